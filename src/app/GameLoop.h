@@ -1,0 +1,17 @@
+#pragma once
+
+#include <vector>
+
+#include "app/Options.h"
+#include "app/ReplayScript.h"
+#include "platform/Platform.h"
+
+namespace varnel {
+
+// Runs the program from start-up to close: delivers replay events before
+// their ticks, dispatches input events to the form, runs the frame timer
+// (back to back when headless, 60 per second otherwise), writes the trace,
+// screenshots and the recording. Returns the exit status.
+int RunGame(platform::Platform& platform, const Options& options, const std::vector<ReplayEvent>& replay);
+
+}  // namespace varnel

@@ -1,0 +1,236 @@
+#include "app/MainForm.h"
+
+#include <cstdio>
+
+#include "app/Pxtone.h"
+#include "app/SettingsFile.h"
+#include "app/TApplication.h"
+#include "app/TMenuPanel.h"
+#include "assets/AssetLoader.h"
+#include "assets/Catalogue.h"
+#include "fighters/TEnemy.h"
+#include "fighters/TMine.h"
+#include "game/Battle.h"
+#include "input/Ddidex.h"
+#include "input/TDXInput.h"
+#include "select/LoadoutScreen.h"
+#include "select/WeaponCatalogue.h"
+
+namespace varnel {
+
+TApplication Application;
+
+TForm1* Form1 = nullptr;
+TDXButton *SingleButton = nullptr, *ConfigButton = nullptr, *EndButton = nullptr;
+TDXButton *StartButton = nullptr, *BackButton = nullptr, *PrevButton = nullptr, *NextButton = nullptr,
+          *SwordButton = nullptr, *MagicButton = nullptr, *KnifeButton = nullptr;
+uint8_t PlayMode = 0;
+TWeapon MineWeapon;
+TEnemyPlayer EnemyPlayer;
+std::array<int8_t, 5> WeaponLimit{};
+bool BoutOver = false;
+bool EnemySelecting = false;
+
+namespace {
+
+void FreeButton(TDXButton*& button) {
+  delete button;
+  button = nullptr;
+}
+
+}  // namespace
+
+// --- Loading, start-up and shutdown ---------------------------------------------
+
+TForm1::TForm1(platform::Platform& platform)
+    : DXSound(platform.audio), DXWaveList(&DXSound), Platform(platform) {
+  Form1 = this;
+  SingleButton = ConfigButton = EndButton = nullptr;
+  StartButton = BackButton = PrevButton = NextButton = SwordButton = MagicButton = KnifeButton = nullptr;
+  PlayMode = 0;
+  MineWeapon = TWeapon{};
+  EnemyPlayer = TEnemyPlayer{};
+  WeaponLimit.fill(0);
+  BoutOver = false;
+  EnemySelecting = false;
+  Mine = nullptr;
+  Enemy = nullptr;
+  LoadComponents();
+  // A halt while the components load ends the program before start-up.
+  if (Application.Terminated) return;
+  FormCreate();
+  created_ = true;
+}
+
+TForm1::~TForm1() {
+  FormDestroy();
+  // Components go with the form: sprites before the display they draw on.
+  DXSpriteEngine.reset();
+  PadInput.reset();
+  MenuMode.reset();
+  if (Form1 == this) Form1 = nullptr;
+}
+
+void TForm1::LoadComponents() {
+  DXDraw = std::make_unique<TDXDraw>(Platform.video, Platform.fonts);
+  DXDraw->Overlay = [this](Surface& frame) { DrawControls(frame); };
+  DXTimer.ActiveOnly = true;
+  DXTimer.Interval = 1;
+  DXSpriteEngine = std::make_unique<TSpriteEngine>(DXDraw.get());
+  DXInput = std::make_unique<TDXInput>(Platform.keyboard, Platform.windowActive);
+  assets::LoadWaveList(DXWaveList);
+  CreateMenuPanel();
+  for (TDXImageList* list : {&SystemList, &WeaponList, &BodyList, &EffectList, &MirrorList, &MirrorEffect})
+    list->DXDraw = DXDraw.get();
+  assets::LoadPictureList(SystemList, "SystemList", assets::SystemPictures());
+  assets::LoadPictureList(WeaponList, "WeaponList", assets::WeaponPictures());
+  assets::LoadPictureList(BodyList, "BodyList", assets::BodyPictures());
+  assets::LoadPictureList(EffectList, "EffectList", assets::EffectPictures());
+  PadInput = std::make_unique<TDDIDEX>(*Platform.directInput);
+  PadInput->SetDebugOption(TDDIDDebugOptions{dioHaltOnError});
+  PadInput->Loaded();
+  PxtoneBind(Platform.music, Platform.audio);
+}
+
+void TForm1::FormCreate() {
+  SaveList = LoadSaveList(Platform.executableFolder + "save.dat");
+  for (int i = 0; i < 5; ++i) WeaponLimit[i] = ReadWeaponLimit(SaveList[i]);
+  for (int i = 0; i < BodyList.Count(); ++i) MirrorCopy(MirrorList, *BodyList.Items(i));
+  for (int i = 0; i < EffectList.Count(); ++i) MirrorCopy(MirrorEffect, *EffectList.Items(i));
+  ChengeWindowMode(0, smTitle);
+  PlayerName = SaveList[5];
+  SystemList.MakeColorTable();
+  DXDraw->DefaultColorTable = SystemList.ColorTable;
+  DXDraw->ColorTable = DXDraw->DefaultColorTable;
+  DXDraw->UpdatePalette();
+  if (!pxtone_Ready(nullptr, 2, 44100, 16, 0.1f, true, nullptr)) MessageBeep("the music player could not start");
+  if (!pxtone_Tune_Load(nullptr, nullptr, "2.ptcop")) MessageBeep("the tune \"2.ptcop\" could not be loaded");
+  pxtone_Tune_SetVolume(1.0);
+  pxtone_Tune_SetLoop(true);
+}
+
+void TForm1::FormClose() {
+  ChengeWindowMode(ScreenMode, 0);
+  if (!pxtone_Tune_Release()) MessageBeep("the tune could not be released");
+  if (!pxtone_Release()) MessageBeep("the music player could not be released");
+}
+
+void TForm1::FormDestroy() { SaveList.clear(); }
+
+void TForm1::PlayCue(int index) {
+  if (TWaveCollectionItem* cue = DXWaveList.Items(index)) cue->Play(false);
+}
+
+// --- The frame ------------------------------------------------------------------
+
+void TForm1::DXTimerTimer(int /*lagCount*/) {
+  if (!DXDraw->CanDraw()) return;
+  DXInput->Refresh();
+  PadInput->PollDevice(2);
+  DXDraw->Fill(0);
+  if (ScreenMode == smTitle) {
+    SingleButton->Draw();
+    ConfigButton->Draw();
+    EndButton->Draw();
+  }
+  if (ScreenMode == smLoadout) SelectDraw();
+  if (ScreenMode == smBattle) BattleStep();
+  DXDraw->Flip();
+}
+
+// --- Screens --------------------------------------------------------------------
+
+void TForm1::ChengeWindowMode(uint8_t oldMode, uint8_t newMode) {
+  switch (oldMode) {
+    case smTitle:
+      ShowMenuPanel(false);
+      FreeButton(SingleButton);
+      FreeButton(ConfigButton);
+      FreeButton(EndButton);
+      break;
+    case smLoadout:
+      FreeButton(BackButton);
+      FreeButton(PrevButton);
+      FreeButton(NextButton);
+      FreeButton(SwordButton);
+      FreeButton(MagicButton);
+      FreeButton(KnifeButton);
+      FreeButton(StartButton);
+      break;
+    case smBattle:
+      pxtone_Tune_Stop();
+      if (Mine) Mine->Kill();
+      if (Enemy) Enemy->Kill();
+      DXSpriteEngine->Clear();
+      Mine = nullptr;
+      Enemy = nullptr;
+      if (Platform.video) Platform.video->SetCursorVisible(true);
+      BoutOver = false;
+      break;
+    default:
+      break;
+  }
+  TDXDraw* d = DXDraw.get();
+  switch (newMode) {
+    case smTitle:
+      ShowMenuPanel(true);
+      SingleButton = new TDXButton(SystemList.Find("Single"), d, 8, 100);
+      ConfigButton = new TDXButton(SystemList.Find("Config"), d, 133, 350);
+      EndButton = new TDXButton(SystemList.Find("end"), d, 0, 450);
+      break;
+    case smLoadout: {
+      EnemySelecting = false;
+      StartButton = new TDXButton(SystemList.Items(15), d, 252, 435);
+      BackButton = new TDXButton(SystemList.Find("Back"), d, 0, 450);
+      PrevButton = new TDXButton(SystemList.Find("AllowRight"), d, 200, 156);
+      NextButton = new TDXButton(SystemList.Find("AllowLeft"), d, 415, 156);
+      SwordButton = new TDXButton(SystemList.Find("Sword"), d, 40, 20);
+      MagicButton = new TDXButton(SystemList.Find("Magic"), d, 240, 20);
+      KnifeButton = new TDXButton(SystemList.Find("Knife"), d, 440, 20);
+      MineWeapon.Category = wcSword;
+      MineWeapon.Index = 0;
+      TWeapon mine;
+      FillWeapon(true, mine);
+      MineWeapon = mine;
+      EnemyPlayer.Weapon.Category = wcSword;
+      EnemyPlayer.Weapon.Index = 0;
+      TWeapon enemy;
+      FillWeapon(false, enemy);
+      EnemyPlayer.Weapon = enemy;
+      break;
+    }
+    case smBattle:
+      pxtone_Tune_Start(0, 0);
+      if (Platform.video) Platform.video->SetCursorVisible(false);
+      SpawnMine();
+      SpawnEnemy();
+      PlayCue(3);
+      break;
+    default:
+      break;
+  }
+  ScreenMode = newMode;
+}
+
+void TForm1::DXDrawMouseDown(int button, int x, int y) {
+  if (button != platform::PlatformEvent::mbLeft) return;
+  if (ScreenMode == smTitle) {
+    if (SingleButton->IsHit(x, y)) SingleButtonClick();
+    if (ConfigButton->IsHit(x, y)) ConfigButtonClick();
+    if (EndButton->IsHit(x, y)) EndButtonClick();
+  }
+  if (ScreenMode == smLoadout) {
+    SelectClick(x, y);
+    if (ScreenMode == smLoadout && BackButton->IsHit(x, y)) ChengeWindowMode(smLoadout, smTitle);
+  }
+}
+
+void TForm1::DXDrawMouseMove(int x, int y) {
+  if (ScreenMode == smTitle) {
+    for (TDXButton* b : {SingleButton, ConfigButton, EndButton}) b->PatternIndex = b->IsHit(x, y) ? 1 : 0;
+  } else if (ScreenMode == smLoadout) {
+    SelectMouseMove(x, y);
+  }
+}
+
+}  // namespace varnel

@@ -1,0 +1,117 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/TDXButton.h"
+#include "platform/Platform.h"
+#include "platform/PlatformEvent.h"
+#include "platform/TDXDraw.h"
+#include "platform/TDXImageList.h"
+#include "platform/TDXSound.h"
+#include "platform/TDXTimer.h"
+#include "platform/TDXWaveList.h"
+#include "platform/TSpriteEngine.h"
+#include "select/TWeapon.h"
+
+namespace varnel {
+
+class TDDIDEX;
+class TDXInput;
+class TMenuPanel;
+
+// Screen modes and play modes.
+enum : uint8_t { smTitle = 1, smLoadout = 2, smBattle = 3 };
+enum : uint8_t { pmTraining = 1, pmVersus = 2 };
+
+// The main window. It owns every component of the program (display, frame
+// timer, sprite engine, input, sound, picture lists, the title's menu panel),
+// reads the settings at start-up and drives the game from one frame handler.
+// Screens are switched only through ChengeWindowMode.
+class TForm1 {
+ public:
+  // Loads the components, then runs FormCreate.
+  explicit TForm1(platform::Platform& platform);
+  // Runs FormDestroy.
+  ~TForm1();
+  TForm1(const TForm1&) = delete;
+  TForm1& operator=(const TForm1&) = delete;
+
+  // Components, in the order the form declares them.
+  std::unique_ptr<TDXDraw> DXDraw;
+  TDXTimer DXTimer;
+  std::unique_ptr<TSpriteEngine> DXSpriteEngine;
+  std::unique_ptr<TDXInput> DXInput;
+  TDXSound DXSound;
+  TDXWaveList DXWaveList;
+  std::unique_ptr<TMenuPanel> MenuMode;
+  TDXImageList SystemList;
+  TDXImageList WeaponList, BodyList, EffectList;
+  TDXImageList MirrorList, MirrorEffect;
+  std::unique_ptr<TDDIDEX> PadInput;
+
+  // Fields.
+  uint8_t ScreenMode = 0;
+  std::string PlayerName;
+  bool IsFullScreen = false;
+  std::vector<std::string> SaveList;
+
+  // Start-up, frame and shutdown.
+  void FormCreate();
+  void DXTimerTimer(int lagCount);
+  void FormClose();
+  void FormDestroy();
+  // Asks the form to close; the frame loop runs FormClose next.
+  void Close() { closeRequested_ = true; }
+  bool CloseRequested() const { return closeRequested_; }
+  // Whether FormCreate has run (a halt while loading skips it).
+  bool Created() const { return created_; }
+
+  // Screens and the mouse.
+  void ChengeWindowMode(uint8_t oldMode, uint8_t newMode);
+  void DXDrawMouseDown(int button, int x, int y);
+  void DXDrawMouseMove(int x, int y);
+
+  // The title's image buttons and menu panel.
+  void SingleButtonClick();
+  void ConfigButtonClick();
+  void EndButtonClick();
+  void StoryButtonClick();
+  void TreButtonClick();
+  void ConfigShow();
+  void SaveButtonClick();
+  void WindFull(bool full);
+
+  // The panel's controls, drawn over the surface and fed with events first.
+  void CreateMenuPanel();
+  void ShowMenuPanel(bool visible);
+  bool ControlsHandleEvent(const platform::PlatformEvent& event);
+  void DrawControls(Surface& frame);
+
+  // Plays cue index of DXWaveList without waiting.
+  void PlayCue(int index);
+
+  platform::Platform& Platform;
+
+ private:
+  void LoadComponents();
+  bool closeRequested_ = false;
+  bool created_ = false;
+  platform::WindowPlacement savedPlacement_;
+};
+
+// Module-level state of the main form's unit; reset when a form is made.
+extern TForm1* Form1;
+extern TDXButton *SingleButton, *ConfigButton, *EndButton;
+extern TDXButton *StartButton, *BackButton, *PrevButton, *NextButton, *SwordButton, *MagicButton, *KnifeButton;
+extern uint8_t PlayMode;
+extern TWeapon MineWeapon;
+extern TEnemyPlayer EnemyPlayer;
+extern std::array<int8_t, 5> WeaponLimit;
+extern bool BoutOver;
+extern bool EnemySelecting;
+
+}  // namespace varnel

@@ -1,0 +1,73 @@
+#include "app/Options.h"
+
+#include <charconv>
+
+namespace varnel {
+namespace {
+
+bool ToLong(const std::string& s, long& out, long lo, long hi) {
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && p == s.data() + s.size() && out >= lo && out <= hi;
+}
+
+}  // namespace
+
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string* error) {
+  Options o;
+  auto fail = [&](const std::string& why) {
+    if (error) *error = why;
+    return std::nullopt;
+  };
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) return false;
+      out = args[++i];
+      return !out.empty();
+    };
+    std::string v;
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--replay") {
+      if (!value(o.replayPath)) return fail("--replay needs a file");
+    } else if (a == "--record") {
+      if (!value(o.recordPath)) return fail("--record needs a file");
+    } else if (a == "--trace") {
+      if (!value(o.tracePath)) return fail("--trace needs a file or -");
+    } else if (a == "--frames") {
+      if (!value(v) || !ToLong(v, o.frames, 0, 2'000'000'000)) return fail("--frames needs a tick count N >= 0");
+    } else if (a == "--scale") {
+      long k = 0;
+      if (!value(v) || !ToLong(v, k, 1, 4)) return fail("--scale needs K = 1, 2, 3 or 4");
+      o.scale = static_cast<int>(k);
+    } else if (a == "--screenshot") {
+      size_t colon;
+      long n = 0;
+      if (!value(v) || (colon = v.find(':')) == std::string::npos || !ToLong(v.substr(0, colon), n, 0, 2'000'000'000) ||
+          colon + 1 >= v.size())
+        return fail("--screenshot needs N:FILE.png");
+      o.screenshots.emplace_back(n, v.substr(colon + 1));
+    } else {
+      return fail("unknown option \"" + a + "\" (see --help)");
+    }
+  }
+  return o;
+}
+
+std::string OptionsHelp() {
+  return "usage: varnel [options]\n"
+         "  --headless             no window and no audio device; ticks run back to back\n"
+         "  --replay FILE          feed the input events of FILE at their ticks\n"
+         "  --record FILE          write every input event received, as a replay\n"
+         "  --frames N             after tick N, close through the normal close path and exit 0\n"
+         "  --trace FILE           after every tick, append one JSON line of state (- = stdout)\n"
+         "  --screenshot N:FILE    after tick N, write the presented frame as PNG (repeatable)\n"
+         "  --scale K              window scaled K times (1..4), nearest neighbour\n"
+         "  --help                 this list\n"
+         "Player 1: arrows or keypad to move, X jump, Z attack, Esc leaves the bout, Space after the result.\n"
+         "Player 2: the first game pad (stick, button 1 jump, button 0 attack).\n";
+}
+
+}  // namespace varnel

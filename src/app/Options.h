@@ -1,0 +1,28 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace varnel {
+
+// The command line of the game (headless runs, replays, traces, screenshots).
+struct Options {
+  bool headless = false;
+  bool help = false;
+  std::string replayPath;
+  std::string recordPath;
+  std::string tracePath;
+  long frames = -1;
+  int scale = 1;
+  std::vector<std::pair<long, std::string>> screenshots;
+};
+
+// Parses argv; on a bad option returns nothing and sets *error.
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string* error);
+
+// The text of --help.
+std::string OptionsHelp();
+
+}  // namespace varnel

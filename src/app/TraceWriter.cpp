@@ -1,0 +1,80 @@
+#include "app/TraceWriter.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "app/MainForm.h"
+#include "app/Pxtone.h"
+#include "fighters/FighterTrace.h"
+#include "fighters/TEnemy.h"
+#include "fighters/TMine.h"
+#include "game/Battle.h"
+#include "select/WeaponJson.h"
+
+namespace varnel {
+
+void AppendDouble(std::string& out, double value) {
+  if (!std::isfinite(value)) {
+    out += "null";
+    return;
+  }
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.17g", value);
+  out += buf;
+}
+
+void AppendJsonString(std::string& out, const std::string& s) {
+  out += '"';
+  for (unsigned char c : s) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\u%04x", c);
+      out += buf;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  out += '"';
+}
+
+std::string TraceLine(long tick, TForm1& form) {
+  std::string s = "{\"frame\":" + std::to_string(tick);
+  s += ",\"screen\":" + std::to_string(form.ScreenMode);
+  s += ",\"playMode\":" + std::to_string(PlayMode);
+  s += std::string(",\"boutOver\":") + (BoutOver ? "true" : "false");
+  s += ",\"loadout\":";
+  if (form.ScreenMode == smLoadout) {
+    s += "{\"selecting\":";
+    s += EnemySelecting ? "2" : "1";
+    s += ",\"p1\":";
+    AppendWeaponJson(s, MineWeapon);
+    s += ",\"p2\":";
+    AppendWeaponJson(s, EnemyPlayer.Weapon);
+    s += "}";
+  } else {
+    s += "null";
+  }
+  bool battle = form.ScreenMode == smBattle;
+  s += ",\"p1\":";
+  AppendFighterJson(s, battle ? Mine : nullptr);
+  s += ",\"p2\":";
+  AppendFighterJson(s, battle ? Enemy : nullptr);
+  s += ",\"sprites\":" + std::to_string(battle ? form.DXSpriteEngine->SpriteCount() : 0);
+  s += ",\"cues\":[";
+  bool first = true;
+  for (const std::string& cue : form.DXWaveList.TakePlayed()) {
+    if (!first) s += ',';
+    first = false;
+    AppendJsonString(s, cue);
+  }
+  s += "],\"beeps\":" + std::to_string(TakeBeepCount());
+  s += ",\"music\":\"";
+  s += PxtoneState();
+  s += "\"}";
+  return s;
+}
+
+}  // namespace varnel

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+namespace varnel::platform {
+
+// The sound device for cues and the failure beep. Without a device every
+// call quietly does nothing.
+class AudioBackend {
+ public:
+  virtual ~AudioBackend() = default;
+  virtual bool Available() const = 0;
+  // Loads a PCM WAV; returns a handle, or -1 when the cue cannot be used.
+  virtual int LoadWave(std::span<const uint8_t> wav) = 0;
+  // Starts a cue from its beginning at once, beside any copies still sounding.
+  virtual void Play(int handle) = 0;
+  // A short tone: the failure beep.
+  virtual void Beep() = 0;
+};
+
+}  // namespace varnel::platform

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <string>
+
+#include "platform/AudioBackend.h"
+#include "platform/EventBackend.h"
+#include "platform/FontBackend.h"
+#include "platform/KeyboardState.h"
+#include "platform/MusicBackend.h"
+#include "platform/VideoBackend.h"
+
+namespace varnel::dinput {
+class Backend;
+}
+
+namespace varnel::platform {
+
+// Everything the game asks of the machine, as one bundle: the SDL backends
+// for the real game, the null ones for tests. The game owns none of them.
+struct Platform {
+  VideoBackend* video = nullptr;
+  FontBackend* fonts = nullptr;
+  AudioBackend* audio = nullptr;
+  MusicBackend* music = nullptr;
+  EventBackend* events = nullptr;
+  dinput::Backend* directInput = nullptr;
+
+  // Keys held, kept from key events; whether the window has the input focus.
+  KeyboardState keyboard;
+  bool windowActive = true;
+  bool headless = false;
+  // The folder of the running executable, with its trailing separator.
+  std::string executableFolder;
+};
+
+}  // namespace varnel::platform

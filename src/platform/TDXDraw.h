@@ -1,0 +1,84 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/Color.h"
+#include "platform/Platform.h"
+#include "platform/Surface.h"
+#include "platform/TCanvas.h"
+
+namespace varnel {
+
+// Display options that the game switches.
+enum TDXDrawOption : uint32_t {
+  doFullScreen = 1u << 0,
+  doAllowReboot = 1u << 1,
+  doWaitVBlank = 1u << 2,
+  doAllowPalette256 = 1u << 3,
+  doStretch = 1u << 4,
+  doCenter = 1u << 5,
+  doFlip = 1u << 6,
+  doSelectDriver = 1u << 7,
+};
+
+// The display: a 640x480 back surface drawn in software, shown in a window or
+// full screen. Full screen shows the frame through the 256-colour palette,
+// each pixel mapped to its nearest palette entry. Window controls (the
+// title's panel) are drawn over the surface when the frame is presented.
+class TDXDraw {
+ public:
+  static constexpr int kWidth = 640, kHeight = 480;
+
+  TDXDraw(platform::VideoBackend* video, platform::FontBackend* fonts);
+
+  uint32_t Options = doAllowReboot | doWaitVBlank | doAllowPalette256 | doStretch | doCenter | doFlip |
+                     doSelectDriver;
+
+  // Life of the drawing surfaces.
+  bool Initialize();
+  void Finalize();
+  bool Initialized() const { return initialized_; }
+  // Whether a frame can be drawn now (initialised and not in the middle of a
+  // re-initialisation).
+  bool CanDraw() const { return initialized_; }
+
+  // Drawing.
+  Surface& BackSurface() { return back_; }
+  void Fill(uint32_t deviceColor);
+  // A fresh canvas on the back surface; release it before presenting.
+  TCanvas& Canvas();
+  // Presents the back surface with the controls drawn over it.
+  void Flip();
+  // The last presented frame, as a screenshot shows it.
+  const Surface& Presented() const { return presented_; }
+
+  // Palette.
+  Palette DefaultColorTable{};
+  Palette ColorTable{};
+  void UpdatePalette();
+
+  // Drawn over the back surface at each flip (window controls).
+  std::function<void(Surface&)> Overlay;
+
+  platform::VideoBackend* Video() const { return video_; }
+  platform::FontBackend* Fonts() const { return fonts_; }
+
+ private:
+  void MapToPalette(Surface& frame);
+
+  platform::VideoBackend* video_;
+  platform::FontBackend* fonts_;
+  bool initialized_ = false;
+  Surface back_{kWidth, kHeight};
+  Surface presented_{kWidth, kHeight};
+  std::unique_ptr<TCanvas> canvas_;
+  Palette palette_{};
+  // Nearest palette entry for each 15-bit colour, filled on demand.
+  std::vector<int16_t> nearest_;
+};
+
+}  // namespace varnel

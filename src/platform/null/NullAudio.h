@@ -1,0 +1,23 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/AudioBackend.h"
+
+namespace varnel::platform {
+
+// A sound device for tests that plays nothing and counts what it was asked.
+class NullAudio : public AudioBackend {
+ public:
+  bool Available() const override { return available; }
+  int LoadWave(std::span<const uint8_t> /*wav*/) override { return loaded++; }
+  void Play(int handle) override { played.push_back(handle); }
+  void Beep() override { ++beeps; }
+
+  bool available = true;
+  int loaded = 0;
+  int beeps = 0;
+  std::vector<int> played;
+};
+
+}  // namespace varnel::platform

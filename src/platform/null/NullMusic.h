@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/MusicBackend.h"
+
+namespace varnel::platform {
+
+// A music player for tests: it logs every call in order and fails on demand.
+class NullMusic : public MusicBackend {
+ public:
+  bool Ready(int, int, int, float) override { return log.push_back("Ready"), readyOk; }
+  bool TuneLoad(const std::string& path) override { return log.push_back("TuneLoad " + path), loadOk; }
+  void SetVolume(double) override { log.push_back("SetVolume"); }
+  void SetLoop(bool) override { log.push_back("SetLoop"); }
+  void Start(int, int) override { log.push_back("Start"); }
+  void Stop() override { log.push_back("Stop"); }
+  bool TuneRelease() override { return log.push_back("TuneRelease"), true; }
+  bool Release() override { return log.push_back("Release"), true; }
+
+  bool readyOk = true, loadOk = true;
+  std::vector<std::string> log;
+};
+
+}  // namespace varnel::platform

@@ -1,0 +1,191 @@
+#include "platform/sdl/SdlEvents.h"
+
+#include <cstring>
+
+#include "app/ReplayScript.h"
+#include "platform/sdl/SdlKeyCodes.h"
+#include "platform/sdl/SdlVideo.h"
+
+namespace varnel::sdl {
+
+using platform::PlatformEvent;
+
+SdlEvents::SdlEvents(SdlVideo& video) : video_(video) {}
+
+SdlEvents::~SdlEvents() {
+  if (virtualHandle_) SDL_JoystickClose(virtualHandle_);
+  if (virtualPad_ >= 0) SDL_JoystickDetachVirtual(virtualPad_);
+}
+
+Uint32 SdlEvents::WindowId() const { return video_.Window() ? SDL_GetWindowID(video_.Window()) : 0; }
+
+bool SdlEvents::Poll(PlatformEvent& event) {
+  SDL_Event e;
+  while (SDL_PollEvent(&e))
+    if (Translate(e, event)) return true;
+  return false;
+}
+
+bool SdlEvents::Translate(const SDL_Event& e, PlatformEvent& out) {
+  using T = PlatformEvent::Type;
+  out = PlatformEvent{};
+  switch (e.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      if (e.key.repeat) return false;
+      out.type = e.type == SDL_KEYDOWN ? T::KeyDown : T::KeyUp;
+      SDL_Keycode sym = e.key.keysym.sym ? e.key.keysym.sym : SDL_GetKeyFromScancode(e.key.keysym.scancode);
+      out.keyName = SDL_GetKeyName(sym);
+      sdlkeys::KeyCodes codes = sdlkeys::Translate(e.key.keysym.scancode);
+      out.dik = codes.dik;
+      out.vk = codes.vk;
+      out.ctrl = (e.key.keysym.mod & KMOD_CTRL) != 0;
+      return true;
+    }
+    case SDL_TEXTINPUT:
+      out.type = T::Text;
+      out.text = e.text.text;
+      return true;
+    case SDL_MOUSEMOTION:
+      out.type = T::MouseMove;
+      out.x = e.motion.x, out.y = e.motion.y;
+      video_.WindowToSurface(out.x, out.y);
+      return true;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      out.type = e.type == SDL_MOUSEBUTTONDOWN ? T::MouseDown : T::MouseUp;
+      out.button = e.button.button == SDL_BUTTON_LEFT    ? PlatformEvent::mbLeft
+                   : e.button.button == SDL_BUTTON_RIGHT ? PlatformEvent::mbRight
+                                                         : PlatformEvent::mbMiddle;
+      out.x = e.button.x, out.y = e.button.y;
+      video_.WindowToSurface(out.x, out.y);
+      return true;
+    case SDL_JOYDEVICEADDED: out.type = T::PadAttach; return true;
+    case SDL_JOYDEVICEREMOVED: out.type = T::PadDetach; return true;
+    case SDL_JOYAXISMOTION:
+      out.type = T::PadAxis;
+      out.index = e.jaxis.axis;
+      out.value = e.jaxis.value;
+      return true;
+    case SDL_JOYBUTTONDOWN:
+    case SDL_JOYBUTTONUP:
+      out.type = e.type == SDL_JOYBUTTONDOWN ? T::PadButtonDown : T::PadButtonUp;
+      out.index = e.jbutton.button;
+      return true;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) return out.type = T::FocusLost, true;
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) return out.type = T::FocusGained, true;
+      return false;
+    case SDL_QUIT: out.type = T::Quit; return true;
+    default: return false;
+  }
+}
+
+void SdlEvents::Deliver(const ReplayEvent& r) {
+  using K = ReplayEvent::Kind;
+  SDL_Event e;
+  std::memset(&e, 0, sizeof e);
+  switch (r.kind) {
+    case K::Key: {
+      SDL_Keycode sym = SDL_GetKeyFromName(r.keyName.c_str());
+      e.type = r.down ? SDL_KEYDOWN : SDL_KEYUP;
+      e.key.windowID = WindowId();
+      e.key.state = r.down ? SDL_PRESSED : SDL_RELEASED;
+      e.key.keysym.sym = sym;
+      e.key.keysym.scancode = SDL_GetScancodeFromKey(sym);
+      SDL_PushEvent(&e);
+      break;
+    }
+    case K::Text: {
+      // A text event holds at most 31 bytes; split at character boundaries.
+      size_t at = 0;
+      while (at < r.text.size()) {
+        size_t n = std::min<size_t>(SDL_TEXTINPUTEVENT_TEXT_SIZE - 1, r.text.size() - at);
+        while (n > 0 && at + n < r.text.size() && (static_cast<unsigned char>(r.text[at + n]) & 0xC0) == 0x80) --n;
+        if (n == 0) break;
+        std::memset(&e, 0, sizeof e);
+        e.type = SDL_TEXTINPUT;
+        e.text.windowID = WindowId();
+        std::memcpy(e.text.text, r.text.data() + at, n);
+        SDL_PushEvent(&e);
+        at += n;
+      }
+      break;
+    }
+    case K::MouseMove: {
+      int x = r.x, y = r.y;
+      video_.SurfaceToWindow(x, y);
+      e.type = SDL_MOUSEMOTION;
+      e.motion.windowID = WindowId();
+      e.motion.x = x, e.motion.y = y;
+      SDL_PushEvent(&e);
+      break;
+    }
+    case K::MouseButton: {
+      int x = r.x, y = r.y;
+      video_.SurfaceToWindow(x, y);
+      e.type = r.down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+      e.button.windowID = WindowId();
+      e.button.button = r.button == ReplayEvent::Left ? SDL_BUTTON_LEFT
+                        : r.button == ReplayEvent::Right ? SDL_BUTTON_RIGHT
+                                                         : SDL_BUTTON_MIDDLE;
+      e.button.state = r.down ? SDL_PRESSED : SDL_RELEASED;
+      e.button.clicks = 1;
+      e.button.x = x, e.button.y = y;
+      SDL_PushEvent(&e);
+      break;
+    }
+    case K::Focus:
+      e.type = SDL_WINDOWEVENT;
+      e.window.windowID = WindowId();
+      e.window.event = r.down ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
+      SDL_PushEvent(&e);
+      break;
+    case K::Quit:
+      e.type = SDL_QUIT;
+      SDL_PushEvent(&e);
+      break;
+    case K::PadAttach:
+      if (virtualPad_ >= 0) break;
+      virtualPad_ = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 2, 32, 1);
+      if (virtualPad_ >= 0) virtualHandle_ = SDL_JoystickOpen(virtualPad_);
+      break;
+    case K::PadDetach:
+      if (virtualPad_ < 0) break;
+      if (virtualHandle_) SDL_JoystickClose(virtualHandle_);
+      SDL_JoystickDetachVirtual(virtualPad_);
+      virtualHandle_ = nullptr;
+      virtualPad_ = -1;
+      break;
+    case K::PadAxis:
+      if (virtualHandle_) SDL_JoystickSetVirtualAxis(virtualHandle_, r.index, static_cast<Sint16>(r.value));
+      break;
+    case K::PadButton:
+      if (virtualHandle_) SDL_JoystickSetVirtualButton(virtualHandle_, r.index, r.down ? 1 : 0);
+      break;
+  }
+}
+
+std::string SdlEvents::ClipboardText() {
+  char* text = SDL_GetClipboardText();
+  std::string out = text ? text : "";
+  SDL_free(text);
+  return out;
+}
+
+uint64_t SdlEvents::NowNs() {
+  static const uint64_t freq = SDL_GetPerformanceFrequency();
+  uint64_t c = SDL_GetPerformanceCounter();
+  return c / freq * 1'000'000'000ull + (c % freq) * 1'000'000'000ull / freq;
+}
+
+void SdlEvents::WaitNs(uint64_t ns) {
+  int ms = static_cast<int>(ns / 1'000'000);
+  if (ms <= 0) {
+    SDL_Delay(0);
+    return;
+  }
+  SDL_WaitEventTimeout(nullptr, ms);
+}
+
+}  // namespace varnel::sdl

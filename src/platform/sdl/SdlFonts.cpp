@@ -1,0 +1,128 @@
+#include "platform/sdl/SdlFonts.h"
+
+#include <fontconfig/fontconfig.h>
+
+#include <cstdio>
+
+namespace varnel::sdl {
+namespace {
+
+constexpr size_t kCacheSize = 128;
+
+// The faces the game names, as fontconfig patterns of faces Debian ships.
+std::string PatternFor(const std::string& face, bool bold) {
+  std::string weight = bold ? ":weight=bold" : "";
+  if (face.find("明朝") != std::string::npos) return "IPAPMincho:lang=ja" + weight;
+  return "IPAPGothic:lang=ja" + weight;
+}
+
+std::string Match(const std::string& pattern) {
+  std::string path;
+  FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
+  if (!pat) return path;
+  FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+  FcDefaultSubstitute(pat);
+  FcResult result;
+  FcPattern* match = FcFontMatch(nullptr, pat, &result);
+  if (match) {
+    FcChar8* file = nullptr;
+    FcCharSet* chars = nullptr;
+    // Only a face that can show Japanese will do.
+    bool japanese = FcPatternGetCharSet(match, FC_CHARSET, 0, &chars) == FcResultMatch &&
+                    FcCharSetHasChar(chars, 0x3042) && FcCharSetHasChar(chars, 0x5263);
+    if (japanese && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch)
+      path = reinterpret_cast<const char*>(file);
+    FcPatternDestroy(match);
+  }
+  FcPatternDestroy(pat);
+  return path;
+}
+
+}  // namespace
+
+SdlFonts::SdlFonts() {
+  ready_ = (TTF_WasInit() || TTF_Init() == 0) && FcInit();
+  if (!ready_) std::fprintf(stderr, "varnel: text cannot be drawn: %s\n", TTF_GetError());
+}
+
+SdlFonts::~SdlFonts() {
+  for (auto& [key, font] : fonts_)
+    if (font) TTF_CloseFont(font);
+}
+
+std::string SdlFonts::ResolveFace(const std::string& faceName, bool bold) {
+  auto key = std::make_pair(faceName, bold);
+  auto it = faces_.find(key);
+  if (it != faces_.end()) return it->second;
+  std::string path = Match(PatternFor(faceName, bold));
+  if (path.empty()) path = Match(":lang=ja");
+  if (path.empty() && !warned_) {
+    warned_ = true;
+    std::fprintf(stderr, "varnel: no font with Japanese characters is installed; texts are not drawn\n");
+  }
+  faces_[key] = path;
+  return path;
+}
+
+TTF_Font* SdlFonts::Open(const platform::FontSpec& spec) {
+  if (!ready_ || spec.PixelSize <= 0) return nullptr;
+  auto key = std::make_tuple(spec.Name, spec.PixelSize, spec.Bold);
+  auto it = fonts_.find(key);
+  if (it != fonts_.end()) return it->second;
+  std::string path = ResolveFace(spec.Name, spec.Bold);
+  TTF_Font* font = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), spec.PixelSize);
+  if (font && spec.Bold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+  fonts_[key] = font;
+  return font;
+}
+
+const SdlFonts::Mask& SdlFonts::Render(const platform::FontSpec& spec, const std::string& utf8) {
+  Key key{spec.Name, spec.PixelSize, spec.Bold, utf8};
+  for (auto it = cache_.begin(); it != cache_.end(); ++it)
+    if (it->first == key) {
+      cache_.splice(cache_.begin(), cache_, it);
+      return cache_.front().second;
+    }
+  Mask mask;
+  if (TTF_Font* font = Open(spec); font && !utf8.empty()) {
+    SDL_Surface* s = TTF_RenderUTF8_Blended(font, utf8.c_str(), SDL_Color{255, 255, 255, 255});
+    if (s) {
+      SDL_Surface* argb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+      SDL_FreeSurface(s);
+      if (argb) {
+        mask.width = argb->w;
+        mask.height = argb->h;
+        mask.alpha.resize(static_cast<size_t>(argb->w) * argb->h);
+        for (int y = 0; y < argb->h; ++y) {
+          auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
+          for (int x = 0; x < argb->w; ++x) mask.alpha[static_cast<size_t>(y) * argb->w + x] = row[x] >> 24;
+        }
+        SDL_FreeSurface(argb);
+      }
+    }
+  }
+  cache_.emplace_front(std::move(key), std::move(mask));
+  if (cache_.size() > kCacheSize) cache_.pop_back();
+  return cache_.front().second;
+}
+
+int SdlFonts::TextWidth(const platform::FontSpec& spec, const std::string& utf8) {
+  TTF_Font* font = Open(spec);
+  int w = 0, h = 0;
+  if (!font || utf8.empty() || TTF_SizeUTF8(font, utf8.c_str(), &w, &h) != 0) return 0;
+  return w;
+}
+
+int SdlFonts::TextHeight(const platform::FontSpec& spec) {
+  TTF_Font* font = Open(spec);
+  return font ? TTF_FontHeight(font) : 0;
+}
+
+void SdlFonts::DrawText(Surface& dest, int x, int y, const platform::FontSpec& spec, uint32_t xrgb,
+                        const std::string& utf8) {
+  const Mask& m = Render(spec, utf8);
+  for (int my = 0; my < m.height; ++my)
+    for (int mx = 0; mx < m.width; ++mx) dest.Blend(x + mx, y + my, xrgb, m.alpha[static_cast<size_t>(my) * m.width + mx]);
+}
+
+}  // namespace varnel::sdl

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <SDL_mixer.h>
+
+#include "platform/MusicBackend.h"
+
+namespace varnel::sdl {
+
+class SdlAudio;
+
+// The tune through SDL_mixer's music player, on the cues' audio device.
+class SdlMusic : public platform::MusicBackend {
+ public:
+  explicit SdlMusic(const SdlAudio& audio) : audio_(audio) {}
+  ~SdlMusic() override;
+
+  bool Ready(int channels, int sampleRate, int bitsPerSample, float bufferSeconds) override;
+  bool TuneLoad(const std::string& path) override;
+  void SetVolume(double volume) override;
+  void SetLoop(bool loop) override { loop_ = loop; }
+  void Start(int startSample, int fadeInMs) override;
+  void Stop() override;
+  bool TuneRelease() override;
+  bool Release() override;
+
+ private:
+  const SdlAudio& audio_;
+  bool ready_ = false;
+  bool loop_ = false;
+  Mix_Music* tune_ = nullptr;
+};
+
+}  // namespace varnel::sdl

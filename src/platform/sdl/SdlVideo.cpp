@@ -1,0 +1,118 @@
+#include "platform/sdl/SdlVideo.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace varnel::sdl {
+
+SdlVideo::SdlVideo(int scale, bool headless) : scale_(scale), headless_(headless) {}
+
+SdlVideo::~SdlVideo() {
+  Finalize();
+  if (window_) SDL_DestroyWindow(window_);
+}
+
+bool SdlVideo::Initialize(bool fullScreen) {
+  fullScreen_ = fullScreen;
+  if (!window_) {
+    Uint32 flags = headless_ ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+    window_ = SDL_CreateWindow("Varnel", 197, 174, 640 * scale_, 480 * scale_, flags);
+    if (!window_) {
+      std::fprintf(stderr, "varnel: cannot open the window: %s\n", SDL_GetError());
+      return false;
+    }
+  }
+  SDL_SetWindowFullscreen(window_, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  SDL_SetWindowBordered(window_, fullScreen ? SDL_FALSE : SDL_TRUE);
+  if (!fullScreen) SDL_SetWindowSize(window_, 640 * scale_, 480 * scale_);
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (!renderer_) {
+    std::fprintf(stderr, "varnel: cannot draw in the window: %s\n", SDL_GetError());
+    return false;
+  }
+  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, 640, 480);
+  return texture_ != nullptr;
+}
+
+void SdlVideo::Finalize() {
+  if (texture_) SDL_DestroyTexture(texture_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  texture_ = nullptr;
+  renderer_ = nullptr;
+}
+
+SDL_Rect SdlVideo::Destination() const {
+  int w = 640 * scale_, h = 480 * scale_;
+  if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+  if (!fullScreen_) return SDL_Rect{0, 0, w, h};
+  // Full screen: the largest 4:3 area, centred.
+  int dw = std::min(w, h * 4 / 3), dh = dw * 3 / 4;
+  return SDL_Rect{(w - dw) / 2, (h - dh) / 2, dw, dh};
+}
+
+void SdlVideo::Present(const Surface& frame) {
+  if (!renderer_ || !texture_) return;
+  SDL_UpdateTexture(texture_, nullptr, frame.Pixels().data(), frame.Width() * 4);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_Rect dst = Destination();
+  SDL_RenderCopy(renderer_, texture_, nullptr, &dst);
+  SDL_RenderPresent(renderer_);
+}
+
+int SdlVideo::OuterWidth() const {
+  if (fullScreen_ || !window_) return 640;
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0) return 640;
+  return 640 + left + right;
+}
+
+void SdlVideo::SetCursorVisible(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
+
+platform::WindowPlacement SdlVideo::SavePlacement() {
+  platform::WindowPlacement p;
+  if (!window_) return p;
+  SDL_GetWindowPosition(window_, &p.X, &p.Y);
+  p.Valid = true;
+  return p;
+}
+
+void SdlVideo::RestorePlacement(const platform::WindowPlacement& placement) {
+  if (window_ && placement.Valid) SDL_SetWindowPosition(window_, placement.X, placement.Y);
+}
+
+void SdlVideo::WindowToSurface(int& x, int& y) const {
+  SDL_Rect d = Destination();
+  if (d.w <= 0 || d.h <= 0) return;
+  // Window points are in the window's own units; the renderer's output may be
+  // larger on high-density screens.
+  int ww = 0, wh = 0, ow = d.w, oh = d.h;
+  if (window_) SDL_GetWindowSize(window_, &ww, &wh);
+  if (renderer_) SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  if (ww > 0 && wh > 0) {
+    x = x * ow / ww;
+    y = y * oh / wh;
+  }
+  x = (x - d.x) * 640 / d.w;
+  y = (y - d.y) * 480 / d.h;
+}
+
+void SdlVideo::SurfaceToWindow(int& x, int& y) const {
+  SDL_Rect d = Destination();
+  int ww = 0, wh = 0, ow = d.w, oh = d.h;
+  if (window_) SDL_GetWindowSize(window_, &ww, &wh);
+  if (renderer_) SDL_GetRendererOutputSize(renderer_, &ow, &oh);
+  // Aim at the middle of the surface pixel, so the way back lands on it.
+  int px = d.x + (2 * x + 1) * d.w / 1280;
+  int py = d.y + (2 * y + 1) * d.h / 960;
+  if (ow > 0 && oh > 0 && ww > 0 && wh > 0) {
+    px = px * ww / ow;
+    py = py * wh / oh;
+  }
+  x = px;
+  y = py;
+}
+
+}  // namespace varnel::sdl

@@ -1,0 +1,46 @@
+#include "select/WeaponCatalogue.h"
+
+#include <array>
+
+#include "app/MainForm.h"
+
+namespace varnel {
+namespace {
+
+struct WeaponRow {
+  uint8_t category;
+  int8_t index;
+  const char* name;
+  uint8_t power, size;
+  int picture;  // WeaponList index
+};
+
+constexpr std::array<WeaponRow, 8> kCatalogue = {{
+    {wcSword, 0, "デュランダル", 3, 3, 0},
+    {wcSword, 1, "ツヴァイハンダー", 4, 4, 4},
+    {wcSword, 2, "天叢雲剣", 2, 2, 5},
+    {wcSword, 3, "フリューゲル", 2, 3, 6},
+    {wcMagic, 0, "エクスカリバー", 3, 4, 1},
+    {wcMagic, 1, "ガルム", 2, 3, 2},
+    {wcMagic, 2, "レヴァンティン", 4, 5, 3},
+    {wcKnife, 0, "アサシンダガー", 5, 1, 7},
+}};
+
+}  // namespace
+
+void FillWeapon(bool forPlayer1, TWeapon& weapon) {
+  TWeapon chosen = forPlayer1 ? MineWeapon : EnemyPlayer.Weapon;
+  for (const WeaponRow& row : kCatalogue) {
+    // The knife has one row whatever its index.
+    if (row.category != chosen.Category || (row.category != wcKnife && row.index != chosen.Index)) continue;
+    weapon.Name = row.name;
+    weapon.Power = row.power;
+    weapon.Size = row.size;
+    weapon.Picture = Form1 ? Form1->WeaponList.Items(row.picture) : nullptr;
+    break;
+  }
+  weapon.Category = chosen.Category;
+  weapon.Index = chosen.Index;
+}
+
+}  // namespace varnel
