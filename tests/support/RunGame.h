@@ -1,0 +1,126 @@
+#pragma once
+
+// Runs the real game binary for end-to-end tests and collects what it
+// prints. The replay is written to a temporary file; the run is headless
+// unless the arguments say otherwise.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace varnel::testing {
+
+struct GameRun {
+  int status = -1;                 // exit status
+  std::vector<std::string> lines;  // standard output, line by line (the trace with --trace -)
+  std::string errors;              // standard error
+};
+
+// A fresh temporary directory for one test.
+inline std::filesystem::path TempDir(const std::string& name) {
+  auto dir = std::filesystem::temp_directory_path() /
+             ("varnel-test-" + name + "-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+inline std::string ShellQuote(const std::string& s) {
+  std::string out = "'";
+  for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+// Runs `varnel --headless [--replay R] ARGS` (replay text given inline, may be
+// empty) in workDir (default: the binary's folder) and waits for it.
+inline GameRun RunGame(const std::string& replay, const std::vector<std::string>& args,
+                       const std::string& workDir = "", bool headless = true) {
+  static int counter = 0;
+  auto dir = std::filesystem::temp_directory_path() / ("varnel-run-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::string id = std::to_string(counter++);
+  std::string errPath = (dir / ("err" + id)).string();
+  std::string cmd;
+  std::string exe = VARNEL_EXE;
+  std::string cwd = workDir.empty() ? std::filesystem::path(exe).parent_path().string() : workDir;
+  cmd = "cd " + ShellQuote(cwd) + " && " + ShellQuote(exe);
+  if (headless) cmd += " --headless";
+  if (!replay.empty()) {
+    std::string replayPath = (dir / ("replay" + id + ".txt")).string();
+    std::ofstream(replayPath) << replay;
+    cmd += " --replay " + ShellQuote(replayPath);
+  }
+  for (const std::string& a : args) cmd += " " + ShellQuote(a);
+  cmd += " 2>" + ShellQuote(errPath);
+  GameRun run;
+  FILE* p = ::popen(cmd.c_str(), "r");
+  if (!p) return run;
+  std::string current;
+  std::array<char, 65536> buf;
+  size_t n;
+  while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) {
+    for (size_t i = 0; i < n; ++i) {
+      if (buf[i] == '\n') {
+        run.lines.push_back(current);
+        current.clear();
+      } else {
+        current += buf[i];
+      }
+    }
+  }
+  if (!current.empty()) run.lines.push_back(current);
+  int raw = ::pclose(p);
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  std::ifstream err(errPath);
+  run.errors.assign(std::istreambuf_iterator<char>(err), std::istreambuf_iterator<char>());
+  return run;
+}
+
+// The value of a top-level or nested field of one trace line, as raw JSON
+// text: JsonField(line, "screen") gives "1"; nested: JsonField(JsonField(line,
+// "p1"), "x").
+inline std::string JsonField(const std::string& json, const std::string& key) {
+  std::string needle = "\"" + key + "\":";
+  int depth = 0;
+  bool inString = false;
+  for (size_t i = 0; i < json.size(); ++i) {
+    char c = json[i];
+    if (inString) {
+      if (c == '\\') ++i;
+      else if (c == '"') inString = false;
+      continue;
+    }
+    if (depth == 1 && json.compare(i, needle.size(), needle) == 0) {
+      size_t start = i + needle.size(), end = start;
+      int d = 0;
+      bool s = false;
+      for (; end < json.size(); ++end) {
+        char e = json[end];
+        if (s) {
+          if (e == '\\') ++end;
+          else if (e == '"') s = false;
+          continue;
+        }
+        if (e == '"') s = true;
+        else if (e == '{' || e == '[') ++d;
+        else if (e == '}' || e == ']') {
+          if (d == 0) break;
+          --d;
+        } else if (e == ',' && d == 0) break;
+      }
+      return json.substr(start, end - start);
+    }
+    if (c == '"') inString = true;
+    else if (c == '{' || c == '[') ++depth;
+    else if (c == '}' || c == ']') --depth;
+  }
+  return "";
+}
+
+}  // namespace varnel::testing
