@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/TDXDraw.h"
 #include "platform/TSpriteEngine.h"
+#include "platform/null/NullFonts.h"
+#include "platform/null/NullVideo.h"
 
 namespace varnel {
 namespace {
@@ -162,6 +165,39 @@ TEST_F(SpriteEngineTest, WorldPositionsAddUpTheParents) {
   EXPECT_DOUBLE_EQ(b->WorldX(), 89.5);
   EXPECT_DOUBLE_EQ(b->WorldY(), 319);
   EXPECT_EQ(b->GetBounds(), (Rect{89, 319, 99, 329}));
+}
+
+TEST_F(SpriteEngineTest, OffScreenSpritesAreNotRenderedButTheirChildrenAreVisited) {
+  platform::NullVideo video;
+  platform::NullFonts fonts;
+  TDXDraw draw(&video, &fonts);
+  TSpriteEngine shown(&draw);
+  auto* away = new Probe(&shown, "away");
+  away->X = 700;  // wholly right of the surface
+  auto* child = new Probe(away, "child");
+  child->X = -200;
+  auto* hidden = new Probe(&shown, "hidden");
+  hidden->Visible = false;
+  new Probe(hidden, "hidden.child");
+  shown.DrawAll();
+  EXPECT_TRUE(log.empty());  // nothing before the display is initialised
+  draw.Initialize();
+  shown.DrawAll();
+  EXPECT_EQ(log, (std::vector<std::string>{"draw child"}));
+}
+
+TEST_F(SpriteEngineTest, AKilledSpriteIsStillDrawnUntilItIsRemoved) {
+  platform::NullVideo video;
+  platform::NullFonts fonts;
+  TDXDraw draw(&video, &fonts);
+  draw.Initialize();
+  TSpriteEngine shown(&draw);
+  auto* a = new Probe(&shown, "a");
+  a->Kill();
+  shown.DrawAll();
+  shown.RemoveDead();
+  shown.DrawAll();
+  EXPECT_EQ(log, (std::vector<std::string>{"draw a"}));
 }
 
 }  // namespace
