@@ -1,0 +1,22 @@
+#include "app/MainForm.h"
+#include "fighters/TEnemy.h"
+#include "fighters/TMine.h"
+#include "game/Battle.h"
+#include "input/TDXInput.h"
+
+namespace varnel {
+
+// The result is chosen afresh each frame: a shot still in flight can fell
+// the winner and turn a win into a draw.
+void DrawResult() {
+  Surface& back = Form1->DXDraw->BackSurface();
+  if (Mine->FFallen && Enemy->FFallen)
+    Form1->SystemList.Items(18)->Draw(back, 256, 200, 0);
+  else if (Mine->FFallen)
+    Form1->SystemList.Items(16)->Draw(back, 163, 200, 0);
+  else
+    Form1->SystemList.Items(17)->Draw(back, 163, 200, 0);
+  if (HasState(InputState::Button3, Form1->DXInput->States)) Form1->ChengeWindowMode(smBattle, smTitle);
+}
+
+}  // namespace varnel

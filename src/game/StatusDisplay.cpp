@@ -1,0 +1,41 @@
+#include <cmath>
+
+#include "app/MainForm.h"
+#include "fighters/TEnemy.h"
+#include "fighters/TMine.h"
+#include "game/Battle.h"
+
+namespace varnel {
+
+// A quarter of the hit points, ties to even (the FPU's default rounding).
+int BarWidth(int hitPoints) {
+  return static_cast<int>(std::nearbyint(hitPoints / 4.0));
+}
+
+// The record's own ratings, not the fighter's derived ones.
+std::string StatusText(const TPlayer& fighter) {
+  return fighter.FWeapon.Name + "P:" + std::to_string(fighter.FWeapon.Power) +
+         "S:" + std::to_string(fighter.FWeapon.Size);
+}
+
+void DrawStatus() {
+  TCanvas& canvas = Form1->DXDraw->Canvas();
+  // Player 2's bar shrinks toward the right edge, player 1's toward the left.
+  canvas.Pen.Color = Color{255, 0, 0};
+  canvas.Brush.Color = Color{255, 0, 0};
+  canvas.Rectangle(640 - BarWidth(Enemy->FHitPoints), 0, 640, 30);
+  canvas.Pen.Color = Color{0, 0, 255};
+  canvas.Brush.Color = Color{0, 0, 255};
+  canvas.Rectangle(0, 0, BarWidth(Mine->FHitPoints), 30);
+
+  canvas.Font.Size = 12;
+  canvas.Brush.Style = TCanvas::TBrushStyle::bsClear;
+  canvas.Font.Color = Color{0, 0, 0};
+  canvas.Font.Bold = true;
+  const std::string enemyText = StatusText(*Enemy);
+  canvas.TextOut(640 - canvas.TextWidth(enemyText), 35, enemyText);
+  canvas.TextOut(0, 35, StatusText(*Mine));
+  canvas.Release();
+}
+
+}  // namespace varnel
