@@ -464,8 +464,9 @@ TEST_F(PadInputTest, EveryReportedFailureHaltsWithItsLine) {
     halts_.clear();
     Load({dioHaltOnError}, &fake);
     EXPECT_EQ(halts_, std::vector<std::string>{c.line});
-    // The program ends at once: nothing after the failed step is set up.
-    EXPECT_EQ(fake.Count(Call::Acquire, GUID_SysKeyboard), 0);
+    // The program ends at once: the failed call is the last one made.
+    EXPECT_EQ(fake.Calls().back().call, c.call);
+    EXPECT_EQ(fake.Calls().back().result, dinput::E_FAIL);
     pad_.reset();
     EXPECT_EQ(fake.OpenDevices(), 0);
   }
