@@ -78,6 +78,7 @@ class TDDIDEX {
   // How a halt ends the program: the application sets a hook that prints the
   // line and has the application exit with status 3; without a hook the line
   // goes to standard error and the process exits with status 3 at once.
+  // Either way Initialize stops at the failed step.
   static std::function<void(const std::string& line)> OnHalt;
 
  private:
