@@ -86,6 +86,7 @@ void TForm1::LoadComponents() {
   assets::LoadPictureList(WeaponList, "WeaponList", assets::WeaponPictures());
   assets::LoadPictureList(BodyList, "BodyList", assets::BodyPictures());
   assets::LoadPictureList(EffectList, "EffectList", assets::EffectPictures());
+  TDDIDEX::SetExecutableFolder(Platform.executableFolder);
   PadInput = std::make_unique<TDDIDEX>(*Platform.directInput);
   PadInput->SetDebugOption(TDDIDDebugOptions{dioHaltOnError});
   PadInput->Loaded();
