@@ -25,9 +25,11 @@ Part* MakePart(TPlayer* fighter, TDXImageList& list, int item) {
   return part;
 }
 
+}  // namespace
+
 // The parts in creation order; the newest is drawn first, so the left arm
 // ends up in front and the right leg at the back.
-void AssembleParts(TPlayer* fighter, TDXImageList& list) {
+void AssembleFighter(TPlayer* fighter, TDXImageList& list) {
   fighter->FLHandSprite = MakePart<TPartSprite>(fighter, list, kLHandItem);
   fighter->FBodySprite = MakePart<TBodySprite>(fighter, list, kBodyItem);
   fighter->FHeadSprite = MakePart<THeadSprite>(fighter, list, kFaceItem);
@@ -52,16 +54,14 @@ void AssembleParts(TPlayer* fighter, TDXImageList& list) {
   }
 }
 
-}  // namespace
-
 void SpawnMine() {
   Mine = new TMine(Form1->DXSpriteEngine.get());
-  AssembleParts(Mine, Form1->BodyList);
+  AssembleFighter(Mine, Form1->BodyList);
 }
 
 void SpawnEnemy() {
   Enemy = new TEnemy(Form1->DXSpriteEngine.get());
-  AssembleParts(Enemy, Form1->MirrorList);
+  AssembleFighter(Enemy, Form1->MirrorList);
   // Player 2's poses count patterns from the end of the mirrored strips.
   for (TPartSprite* part :
        {static_cast<TPartSprite*>(Enemy->FLHandSprite), Enemy->FRHandSprite, Enemy->FLLegSprite,

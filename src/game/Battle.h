@@ -17,6 +17,11 @@ extern TEnemy* Enemy;
 void SpawnMine();
 void SpawnEnemy();
 
+// Gives a fighter its seven parts from a body list (BodyList or
+// MirrorList); the spawns use it, and tests that stand in their own fighter.
+class TDXImageList;
+void AssembleFighter(TPlayer* fighter, TDXImageList& list);
+
 // One frame of the battle screen: input, Escape, move, free, draw.
 void BattleStep();
 // The bout: every sprite, then the status display.

@@ -1,0 +1,70 @@
+#pragma once
+
+// A bout on the null backends, in-process: both fighters spawned from chosen
+// weapon records, player 1 driven through the real keyboard path (key table →
+// DXInput → FStates) and player 2 through a scripted pad, one tick at a time.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+#include "NullPlatform.h"
+#include "app/MainForm.h"
+#include "fighters/TEnemy.h"
+#include "fighters/TMine.h"
+#include "game/Battle.h"
+
+namespace varnel::testing {
+
+// Windows virtual-key codes of player 1's keys.
+enum Vk : int {
+  kVkLeft = 0x25,
+  kVkUp = 0x26,
+  kVkRight = 0x27,
+  kVkDown = 0x28,
+  kVkZ = 0x5A,
+  kVkX = 0x58,
+  kVkSpace = 0x20,
+  kVkEscape = 0x1B
+};
+
+inline TWeapon MakeWeapon(const std::string& name, uint8_t category, uint8_t power, uint8_t size) {
+  TWeapon w;
+  w.Category = category;
+  w.Name = name;
+  w.Power = power;
+  w.Size = size;
+  return w;
+}
+
+struct BattleFixture : ::testing::Test {
+  NullPlatform np;
+  std::optional<dinput::Guid> pad;
+  std::unique_ptr<TForm1> form;
+
+  // Starts the game (with a pad when asked) and enters a bout with these
+  // weapons, as the loadout screen would.
+  void StartBout(const TWeapon& mine, const TWeapon& enemy, bool withPad = false,
+                 uint8_t playMode = pmVersus) {
+    if (withPad) pad = np.pad.AddPad("Pad");
+    form = np.Start();
+    form->ChengeWindowMode(smTitle, smLoadout);
+    PlayMode = playMode;
+    MineWeapon = mine;
+    EnemyPlayer.Weapon = enemy;
+    form->ChengeWindowMode(smLoadout, smBattle);
+  }
+  void StartBout(uint8_t mineSize = 3, uint8_t enemySize = 3, bool withPad = false) {
+    StartBout(MakeWeapon("デュランダル", wcSword, 3, mineSize),
+              MakeWeapon("デュランダル", wcSword, 3, enemySize), withPad);
+  }
+
+  void Key(int vk, bool down) { np.p.keyboard.Set(0, vk, down); }
+  void PadAxis(int axis, int32_t raw) { np.pad.PadState(*pad).axes[axis] = raw; }
+  void PadButton(int button, bool down) { np.pad.PadState(*pad).buttons[button] = down ? 0x80 : 0; }
+  void Tick(int n = 1) {
+    for (int i = 0; i < n; ++i) form->DXTimerTimer(0);
+  }
+};
+
+}  // namespace varnel::testing
