@@ -6,13 +6,25 @@
 
 namespace varnel {
 
-// Reads save.dat into lines (split at CR, LF or CR LF). Lines 0..5 are always
-// there afterwards: a missing file or missing lines take the delivered file's
-// values, and a line on standard error says what was missing.
+// save.dat, read once at start-up and never written: five numbers (two of
+// them cap the loadout's sword and magic indices) and the player name.
+
+// Reads the file's lines (split at CR, LF or CR LF; a last line without a
+// break counts), as UTF-8: a file that is valid UTF-8 is taken as it is,
+// anything else is decoded from Shift-JIS. Lines 0..5 are always there
+// afterwards: a missing file or missing lines take the delivered file's
+// values ("0", "3", "0", "2", "0", empty name), and one line on standard
+// error says what was missing. Lines past 5 are kept but nothing reads them.
 std::vector<std::string> LoadSaveList(const std::string& path);
 
-// A line as a weapon limit: the number rule of the settings file, kept as a
-// signed 8-bit value.
+// A line as a weapon limit: optional leading blanks, an optional sign, then
+// decimal digits or hexadecimal ones after "$", "x" or "0x" (either case),
+// and nothing else. Anything else, or a value outside 32 bits, gives 0. The
+// result keeps the low eight bits, signed (200 gives -56).
 int8_t ReadWeaponLimit(const std::string& line);
+
+// The same rule without the cut to eight bits; false when the line is not
+// such a number.
+bool ParseSettingsInteger(const std::string& line, int32_t& value);
 
 }  // namespace varnel

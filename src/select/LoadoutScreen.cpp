@@ -1,22 +1,125 @@
 #include "select/LoadoutScreen.h"
 
+#include <array>
+
 #include "app/MainForm.h"
+#include "platform/TPictureCollectionItem.h"
+#include "select/WeaponCatalogue.h"
 
 namespace varnel {
+namespace {
 
-// PLACEHOLDER until the loadout work lands.
-void SelectDraw() {
-  for (TDXButton* b : {BackButton, NextButton, PrevButton, SwordButton, MagicButton, KnifeButton, StartButton})
-    b->Draw();
+// Last rows of the catalogue's indexed categories.
+constexpr int8_t kLastSword = 3, kLastMagic = 2;
+// SystemList items of the rating stars.
+constexpr int kFullStar = 12, kZeroStar = 13;
+
+// In the order the screen draws and highlights them.
+std::array<TDXButton*, 7> Buttons() {
+  return {BackButton, NextButton, PrevButton, SwordButton, MagicButton, KnifeButton, StartButton};
 }
 
+bool Hit(const TDXButton* b, int x, int y) {
+  return b && b->IsHit(x, y);
+}
+
+void DrawStars(Surface& back, int y, int filled) {
+  TPictureCollectionItem* full = Form1->SystemList.Items(kFullStar);
+  TPictureCollectionItem* zero = Form1->SystemList.Items(kZeroStar);
+  for (int i = 1; i <= 5; ++i) {
+    int x = 180 + 25 * i;
+    if (zero) zero->Draw(back, x, y, 0);
+    if (full && i <= filled) full->Draw(back, x, y, 0);
+  }
+}
+
+// Wraps an index into 0 .. limit: below 0 goes to the limit, above it to 0.
+void Wrap(int8_t& index, int8_t limit) {
+  if (index < 0) index = limit;
+  if (index > limit) index = 0;
+}
+
+}  // namespace
+
+int8_t UsableLimit(int8_t limit, int8_t lastRow) {
+  return limit < 0 || limit > lastRow ? lastRow : limit;
+}
+
+int PictureLeft(int outerWidth) {
+  int twice = outerWidth - 154;
+  int down = twice >> 1;  // floor, also below zero
+  // An odd difference is a tie: it goes to the even neighbour.
+  return (twice & 1) && (down & 1) ? down + 1 : down;
+}
+
+// --- Drawing ----------------------------------------------------------------------
+
+void SelectDraw() {
+  const TWeapon& shown = EnemySelecting ? EnemyPlayer.Weapon : MineWeapon;
+  for (TDXButton* b : Buttons())
+    if (b) b->Draw();
+
+  Surface& back = Form1->DXDraw->BackSurface();
+  int width = Form1->Platform.video ? Form1->Platform.video->OuterWidth() : 640;
+  if (shown.Picture) shown.Picture->Draw(back, PictureLeft(width), 100, 0);
+
+  TCanvas& c = Form1->DXDraw->Canvas();
+  c.Brush.Style = TCanvas::TBrushStyle::bsClear;
+  c.Font.Color = Color{255, 255, 255};
+  c.Font.Size = 20;
+  c.Font.Name = "ＭＳ Ｐゴシック";
+  c.TextOut(100, 250, shown.Name);
+  c.TextOut(100, 290, "大きさ");
+  c.TextOut(100, 330, "威力");
+  if (PlayMode == pmVersus) c.TextOut(20, 400, EnemySelecting ? "PLAYER2" : "PLAYER1");
+  c.Release();
+
+  DrawStars(back, 292, shown.Size);
+  DrawStars(back, 332, shown.Power);
+}
+
+// --- Mouse ------------------------------------------------------------------------
+
 void SelectClick(int x, int y) {
-  if (StartButton->IsHit(x, y)) Form1->ChengeWindowMode(smLoadout, smBattle);
+  TWeapon& edited = PlayMode == pmVersus && EnemySelecting ? EnemyPlayer.Weapon : MineWeapon;
+  const uint8_t category = edited.Category;
+
+  if (Hit(PrevButton, x, y)) edited.Index = static_cast<int8_t>(edited.Index - 1);
+  if (Hit(NextButton, x, y)) edited.Index = static_cast<int8_t>(edited.Index + 1);
+  if (Hit(SwordButton, x, y)) edited.Category = wcSword;
+  if (Hit(MagicButton, x, y)) edited.Category = wcMagic;
+  if (Hit(KnifeButton, x, y)) edited.Category = wcKnife;
+  // Last of the tests: starting the battle frees every loadout button.
+  if (Hit(StartButton, x, y)) {
+    if (PlayMode == pmTraining || EnemySelecting) {
+      Form1->ChengeWindowMode(smLoadout, smBattle);
+    } else {
+      EnemySelecting = true;
+      Form1->PlayCue(0);
+    }
+  }
+
+  if (edited.Category != category) {
+    edited.Index = 0;
+    Form1->PlayCue(0);
+  }
+  // Limits beyond the catalogue are read as its last row; see UsableLimit.
+  if (edited.Category == wcSword) Wrap(edited.Index, UsableLimit(WeaponLimit[1], kLastSword));
+  if (edited.Category == wcMagic) Wrap(edited.Index, UsableLimit(WeaponLimit[3], kLastMagic));
+
+  TWeapon filled;
+  if (EnemySelecting) {
+    FillWeapon(false, filled);
+    EnemyPlayer.Weapon = filled;
+  } else {
+    FillWeapon(true, filled);
+    MineWeapon = filled;
+  }
 }
 
 void SelectMouseMove(int x, int y) {
-  for (TDXButton* b : {BackButton, NextButton, PrevButton, SwordButton, MagicButton, KnifeButton, StartButton})
-    b->PatternIndex = b->IsHit(x, y) ? 1 : 0;
+  for (TDXButton* b : Buttons())
+    if (b) b->PatternIndex = b->IsHit(x, y) ? 1 : 0;
 }
 
 }  // namespace varnel

@@ -1,10 +1,29 @@
 #pragma once
 
+#include <cstdint>
+
 namespace varnel {
 
-// The loadout screen's frame, click and mouse-move handling.
+// The loadout screen: one player's weapon choice at a time, picked with the
+// mouse. In versus mode player 1 chooses first and the start button hands
+// the screen to player 2; in training only player 1 chooses.
+
+// One frame: buttons, the weapon's picture and name, the two star rows and,
+// in versus mode, whose turn it is.
 void SelectDraw();
+// A left click: the buttons act, then the category change, the index wrap
+// and the refill of the choosing player's record run on every click.
 void SelectClick(int x, int y);
+// Highlights the button under the mouse.
 void SelectMouseMove(int x, int y);
+
+// The highest index the loadout lets a category reach for a settings-file
+// limit: the limit itself when the catalogue has that row, else the
+// category's last row (so every choice has a picture).
+int8_t UsableLimit(int8_t limit, int8_t lastRow);
+
+// Left edge of the weapon picture for a window of outer width w: (w − 154) / 2
+// rounded to the nearest integer, ties to even.
+int PictureLeft(int outerWidth);
 
 }  // namespace varnel
