@@ -4,9 +4,64 @@
 
 #include "CompactPng.h"
 #include "PictureBook.h"
+#include "PoseSheet.h"
+#include "PoseTable.h"
 #include "Sheet.h"
 
 namespace varnel::artgen {
+namespace {
+
+// The four screens put together from the pictures at the places the game
+// draws them, to judge the art in context: title, loadout, a bout (with the
+// status bars and a stand-in for the status text) and a result.
+void Scenes(Sheet& sheet, const std::vector<Picture>& book, int x0, int y0) {
+  auto sys = [&](const char* name) -> const Picture& { return PictureBook::Find(book, "SystemList", name); };
+  auto frame = [&](int i, int& x, int& y) {
+    x = x0 + (i % 2) * 650;
+    y = y0 + (i / 2) * 490;
+    sheet.FillRect(x, y, 640, 480, 0x000000);
+  };
+  int x, y;
+  frame(0, x, y);
+  sheet.Pattern(sys("Single"), 1, false, x + 8, y + 100);
+  sheet.Pattern(sys("Config"), 0, false, x + 133, y + 350);
+  sheet.Pattern(sys("end"), 0, false, x, y + 450);
+
+  frame(1, x, y);
+  sheet.Pattern(sys("Start"), 0, false, x + 252, y + 435);
+  sheet.Pattern(sys("Back"), 0, false, x, y + 450);
+  sheet.Pattern(sys("AllowRight"), 0, false, x + 200, y + 156);
+  sheet.Pattern(sys("AllowLeft"), 1, false, x + 415, y + 156);
+  sheet.Pattern(sys("Sword"), 1, false, x + 40, y + 20);
+  sheet.Pattern(sys("Magic"), 0, false, x + 240, y + 20);
+  sheet.Pattern(sys("Knife"), 0, false, x + 440, y + 20);
+  sheet.Whole(PictureBook::Find(book, "WeaponList", "Sword1"), x + 243, y + 100);
+  sheet.Text("DURANDAL", x + 100, y + 254, 0xFFFFFF, 2);
+  sheet.Text("SIZE", x + 100, y + 294, 0xFFFFFF, 2);
+  sheet.Text("POWER", x + 100, y + 334, 0xFFFFFF, 2);
+  for (int i = 1; i <= 5; ++i) {
+    sheet.Whole(sys(i <= 3 ? "FullStar" : "ZeroStar"), x + 180 + 25 * i, y + 292);
+    sheet.Whole(sys(i <= 3 ? "FullStar" : "ZeroStar"), x + 180 + 25 * i, y + 332);
+  }
+
+  frame(2, x, y);
+  sheet.Whole(sys("NormalBack"), x, y);
+  std::vector<Pose> p1 = PoseTable::ForPlayer(1), p2 = PoseTable::ForPlayer(2);
+  PoseSheet::DrawPose(sheet, book, p2[0], x + 540, y + 297);
+  for (const Pose& p : p1)
+    if (p.name == "neutral 15-22") PoseSheet::DrawPose(sheet, book, p, x + 300, y + 297);
+  sheet.FillRect(x + 640 - 200, y, 200, 30, 0xFF0000);
+  sheet.FillRect(x, y, 250, 30, 0x0000FF);
+  sheet.Text("DURANDAL P:3 S:3", x, y + 37, 0x000000, 2);
+  sheet.Text("DURANDAL P:3 S:3", x + 640 - 190, y + 37, 0x000000, 2);
+
+  frame(3, x, y);
+  sheet.Whole(sys("NormalBack"), x, y);
+  sheet.Whole(sys("P1WIN"), x + 163, y + 200);
+  sheet.Whole(sys("DRAW"), x + 256, y + 260);
+}
+
+}  // namespace
 
 bool PreviewSheet::Write(const std::string& path) {
   const std::vector<Picture> book = PictureBook::Build();
@@ -31,8 +86,9 @@ bool PreviewSheet::Write(const std::string& path) {
     return y + shelf + margin;
   };
   int height = layout(nullptr);
-  Sheet sheet(pageW, height, 0x808488);
+  Sheet sheet(pageW, height + 990, 0x808488);
   layout(&sheet);
+  Scenes(sheet, book, margin, height);
   return CompactPng::Write(path, sheet.Width(), sheet.Height(), sheet.Pixels());
 }
 
