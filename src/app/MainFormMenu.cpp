@@ -1,30 +1,92 @@
-// PLACEHOLDER until the menu panel work lands: the title's image-button
-// actions and the menu panel's handlers.
+// The title's image-button actions, the menu panel's handlers and the switch
+// between a window and full screen.
 #include "app/MainForm.h"
 #include "app/TMenuPanel.h"
 
 namespace varnel {
 
-void TForm1::CreateMenuPanel() { MenuMode = std::make_unique<TMenuPanel>(); }
-void TForm1::ShowMenuPanel(bool /*visible*/) {}
-bool TForm1::ControlsHandleEvent(const platform::PlatformEvent& /*event*/) { return false; }
-void TForm1::DrawControls(Surface& /*frame*/) {}
+// --- The panel's controls -------------------------------------------------------
 
-void TForm1::SingleButtonClick() { PlayCue(0); }
-void TForm1::ConfigButtonClick() { PlayCue(0); }
-void TForm1::EndButtonClick() { Close(); }
+void TForm1::CreateMenuPanel() {
+  MenuMode = std::make_unique<TMenuPanel>(Platform.events, Platform.fonts);
+  MenuMode->StoryButton->OnClick = [this] { StoryButtonClick(); };
+  MenuMode->TreButton->OnClick = [this] { TreButtonClick(); };
+  MenuMode->Config->OnShow = [this] { ConfigShow(); };
+  MenuMode->SaveButton->OnClick = [this] { SaveButtonClick(); };
+  // Hidden until the title screen shows it.
+  MenuMode->SetVisible(false);
+}
+
+void TForm1::ShowMenuPanel(bool visible) {
+  if (MenuMode) MenuMode->SetVisible(visible);
+}
+
+bool TForm1::ControlsHandleEvent(const platform::PlatformEvent& event) {
+  return MenuMode && MenuMode->Host.HandleEvent(event);
+}
+
+void TForm1::DrawControls(Surface& frame) {
+  if (MenuMode) MenuMode->Host.Paint(frame);
+}
+
+// --- Title image buttons ----------------------------------------------------------
+
+void TForm1::SingleButtonClick() {
+  PlayCue(0);
+  MenuMode->SetActivePageIndex(0);
+}
+
+void TForm1::ConfigButtonClick() {
+  PlayCue(0);
+  MenuMode->SetActivePageIndex(1);
+  IsFullScreen = MenuMode->FullScreen->Checked;
+}
+
+void TForm1::EndButtonClick() {
+  Close();
+}
+
+// --- Game menu ------------------------------------------------------------------
+
 void TForm1::StoryButtonClick() {
   PlayMode = pmVersus;
   PlayCue(0);
   ChengeWindowMode(ScreenMode, smLoadout);
 }
+
 void TForm1::TreButtonClick() {
   PlayMode = pmTraining;
   PlayCue(0);
   ChengeWindowMode(ScreenMode, smLoadout);
 }
-void TForm1::ConfigShow() {}
-void TForm1::SaveButtonClick() {}
-void TForm1::WindFull(bool /*full*/) {}
+
+// --- Settings -------------------------------------------------------------------
+
+void TForm1::ConfigShow() {
+  MenuMode->NameEdit->SetText(PlayerName);
+}
+
+void TForm1::SaveButtonClick() {
+  PlayerName = MenuMode->NameEdit->Text();
+  // The box keeps showing what was typed until the page is shown again.
+  if (PlayerName.empty()) PlayerName = "無名の剣士";
+  if (MenuMode->FullScreen->Checked != IsFullScreen) WindFull(MenuMode->FullScreen->Checked);
+  PlayCue(0);
+}
+
+void TForm1::WindFull(bool full) {
+  DXDraw->Finalize();
+  platform::VideoBackend* video = Platform.video;
+  if (full) {
+    // Where the window stood, to put it back there on the way out.
+    if (video) savedPlacement_ = video->SavePlacement();
+    DXDraw->Options |= doFullScreen;
+  } else {
+    if (video && savedPlacement_.Valid) video->RestorePlacement(savedPlacement_);
+    DXDraw->Options &= ~static_cast<uint32_t>(doFullScreen);
+  }
+  DXDraw->Initialize();
+  IsFullScreen = MenuMode->FullScreen->Checked;
+}
 
 }  // namespace varnel

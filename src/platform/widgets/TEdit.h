@@ -1,0 +1,48 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "platform/widgets/TControl.h"
+
+namespace varnel::widgets {
+
+// A single-line text box in a sunken frame. It takes UTF-8 text from text
+// events (typed, or composed by the system's input method) at the caret;
+// Backspace and Delete remove whole characters; Left, Right, Home and End
+// move the caret; Ctrl+V pastes the clipboard's first line. A click focuses
+// it and puts the caret at the nearest character edge. Text longer than the
+// box scrolls so the caret stays in view. No length limit.
+class TEdit : public TControl {
+ public:
+  TEdit() { Color = kWindow; }
+
+  const std::string& Text() const { return text_; }
+  // Replaces the text; the caret goes to its end.
+  void SetText(const std::string& text);
+  // Caret as a byte offset, always on a character edge.
+  size_t CaretPos() const { return caret_; }
+  void Insert(const std::string& utf8);
+
+  bool CanFocus() const override { return true; }
+  bool WantsText() const override { return true; }
+  void MouseDown(int x, int y) override;
+  void KeyDown(const std::string& keyName, bool ctrl) override;
+  void TextInput(const std::string& utf8) override { Insert(utf8); }
+
+  // The frame's width on each side, and the gap before the text.
+  static constexpr int kBorder = 2, kMargin = 1;
+
+ protected:
+  void PaintSelf(Surface& s, platform::FontBackend* fonts, const Rect& r) override;
+
+ private:
+  int TextLeft() const { return kBorder + kMargin - scroll_; }
+
+  std::string text_;
+  size_t caret_ = 0;
+  // How far the text is scrolled to the left, in pixels.
+  int scroll_ = 0;
+};
+
+}  // namespace varnel::widgets
