@@ -101,7 +101,10 @@ std::vector<std::string> LoadSaveList(const std::string& path) {
   if (!found)
     std::fprintf(stderr, "varnel: %s not found; using the delivered settings (limits 3 and 2, no name)\n",
                  path.c_str());
-  else if (read < 6)
+  else if (read == 5)
+    std::fprintf(stderr, "varnel: %s has 5 of its 6 lines; line 5 takes the delivered value (no name)\n",
+                 path.c_str());
+  else if (read < 5)
     std::fprintf(stderr, "varnel: %s has %zu of its 6 lines; lines %zu to 5 take the delivered values\n",
                  path.c_str(), read, read);
   return lines;
