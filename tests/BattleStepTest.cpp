@@ -128,7 +128,7 @@ TEST_F(BattleStepTest, ResultPictureFollowsTheFallenFlagsEveryFrame) {
     form->SystemList.Items(c.item)->Draw(want, c.x, c.y, 0);
     EXPECT_TRUE(Back().Pixels() == want.Pixels());
     EXPECT_EQ(form->ScreenMode, smBattle);
-    form.reset();
+    CloseForm();
   }
 }
 
@@ -156,7 +156,7 @@ TEST_F(BattleStepTest, SpaceReturnsOnlyFromTheResultAndEscapeFromBoth) {
   EXPECT_EQ(form->ScreenMode, smTitle);
   EXPECT_FALSE(BoutOver);
   Key(kVkSpace, false);
-  form.reset();
+  CloseForm();
 
   StartBout();
   Enemy->FFallen = true;

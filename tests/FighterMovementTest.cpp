@@ -68,7 +68,7 @@ TEST_F(FighterMovementTest, HoldingTheJumpLiftsItOnlyWhileTheSinkIsSevenOrMore) 
     EXPECT_EQ(Mine->FJumpSink, c.sinkAfter);
     EXPECT_EQ(Mine->Y, 297.0);
     Key(kVkX, false);
-    form.reset();
+    CloseForm();
   }
   StartBout(3);
   const double held = JumpHeight(true);
@@ -129,7 +129,7 @@ TEST_F(FighterMovementTest, SecondJumpNeedsTheWingSwordAReleaseAndANewPress) {
       EXPECT_EQ(Mine->FJumpTimer, timer - 1);
     }
     Key(kVkX, false);
-    form.reset();
+    CloseForm();
   }
 }
 
@@ -152,7 +152,7 @@ TEST_F(FighterMovementTest, ASecondPressWithinThirteenFramesOfTheReleaseDashes) 
     Tick();
     EXPECT_EQ(Mine->X, x + step + step);
     Key(kVkRight, false);
-    form.reset();
+    CloseForm();
   }
 }
 
@@ -222,7 +222,7 @@ TEST_F(FighterMovementTest, WithoutAPadPlayerTwoNeverMovesInEitherMode) {
     EXPECT_EQ(Enemy->FAttackKind, 0);
     EXPECT_EQ(Enemy->FWalkFrame, 0);
     for (int vk : {kVkLeft, kVkUp, kVkRight, kVkDown, kVkZ, kVkX}) Key(vk, false);
-    form.reset();
+    CloseForm();
   }
 }
 
@@ -307,7 +307,7 @@ TEST_F(AttackChoiceTest, TheKindFollowsTheHeldDirectionOrTheAirAndTheKnifeTakesA
     EXPECT_EQ(probe->calls[0], std::make_pair(std::string(c.operation), c.kind));
     EXPECT_EQ(probe->calls[1], probe->calls[0]);  // fixed once started
     for (int vk : {kVkUp, kVkDown, kVkX, kVkZ}) Key(vk, false);
-    form.reset();
+    CloseForm();
   }
 }
 

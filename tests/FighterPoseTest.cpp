@@ -85,7 +85,7 @@ TEST_F(FighterPoseTest, WeaponDecidesRatingsSpecialAndTrainingCopiesPlayerOne) {
     EXPECT_EQ(Mine->FSize, c.weapon.Size + 5);
     EXPECT_EQ(Enemy->FWeapon.Name, c.weapon.Name);
     EXPECT_EQ(Enemy->FSpecial, c.special);
-    form.reset();
+    CloseForm();
   }
   StartBout(MakeWeapon("ガルム", wcMagic, 2, 3), MakeWeapon("天叢雲剣", wcSword, 2, 2), false, pmVersus);
   EXPECT_EQ(Enemy->FWeapon.Name, "天叢雲剣");
@@ -176,7 +176,7 @@ TEST_F(FighterPoseTest, WalkingPicksTheLegPhaseForwardAndInReverseBackward) {
     Tick(c.ticks);
     ExpectPart(Mine->FLLegSprite, c.lLeg, "p1 lleg");
     Key(c.vk, false);
-    form.reset();
+    CloseForm();
   }
   // In the air the legs keep the standing pose.
   StartBout();

@@ -32,6 +32,7 @@ TEST_F(FighterTraceTest, FighterFieldsInTheirOrderWithTheSinkWidenedFromSingle) 
 }
 
 TEST_F(FighterTraceTest, NoFightersOutsideTheBattle) {
+  CloseForm();
   form = np.Start();
   const std::string line = TraceLine(1, *form);
   EXPECT_EQ(JsonField(line, "p1"), "null");

@@ -46,7 +46,8 @@ struct BattleFixture : ::testing::Test {
   // weapons, as the loadout screen would.
   void StartBout(const TWeapon& mine, const TWeapon& enemy, bool withPad = false,
                  uint8_t playMode = pmVersus) {
-    if (withPad) pad = np.pad.AddPad("Pad");
+    CloseForm();
+    if (withPad && !pad) pad = np.pad.AddPad("Pad");
     form = np.Start();
     form->ChengeWindowMode(smTitle, smLoadout);
     PlayMode = playMode;
@@ -58,6 +59,15 @@ struct BattleFixture : ::testing::Test {
     StartBout(MakeWeapon("デュランダル", wcSword, 3, mineSize),
               MakeWeapon("デュランダル", wcSword, 3, enemySize), withPad);
   }
+
+  // Closes the form the way the program does, so the current screen's
+  // buttons and sprites are freed with it.
+  void CloseForm() {
+    if (!form) return;
+    form->FormClose();
+    form.reset();
+  }
+  ~BattleFixture() override { CloseForm(); }
 
   void Key(int vk, bool down) { np.p.keyboard.Set(0, vk, down); }
   void PadAxis(int axis, int32_t raw) { np.pad.PadState(*pad).axes[axis] = raw; }
