@@ -16,6 +16,11 @@ std::string PatternFor(const std::string& face, bool bold) {
   return "IPAPGothic:lang=ja" + weight;
 }
 
+// Faces whose name carries their weight: "HGP明朝B" is a bold Mincho.
+bool BoldFace(const std::string& face) {
+  return face.size() > 1 && face.back() == 'B' && face.find("明朝") != std::string::npos;
+}
+
 std::string Match(const std::string& pattern) {
   std::string path;
   FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()));
@@ -48,6 +53,7 @@ SdlFonts::SdlFonts() {
 SdlFonts::~SdlFonts() {
   for (auto& [key, font] : fonts_)
     if (font) TTF_CloseFont(font);
+  if (ready_) FcFini();
 }
 
 std::string SdlFonts::ResolveFace(const std::string& faceName, bool bold) {
@@ -69,9 +75,14 @@ TTF_Font* SdlFonts::Open(const platform::FontSpec& spec) {
   auto key = std::make_tuple(spec.Name, spec.PixelSize, spec.Bold);
   auto it = fonts_.find(key);
   if (it != fonts_.end()) return it->second;
-  std::string path = ResolveFace(spec.Name, spec.Bold);
+  bool bold = spec.Bold || BoldFace(spec.Name);
+  std::string path = ResolveFace(spec.Name, bold);
   TTF_Font* font = path.empty() ? nullptr : TTF_OpenFont(path.c_str(), spec.PixelSize);
-  if (font && spec.Bold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+  if (!path.empty() && !font)
+    std::fprintf(stderr, "varnel: cannot open the font %s: %s; its texts are not drawn\n", path.c_str(),
+                 TTF_GetError());
+  // Debian's Japanese faces have no bold cut: the bold is drawn by SDL_ttf.
+  if (font && bold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
   fonts_[key] = font;
   return font;
 }
@@ -94,7 +105,8 @@ const SdlFonts::Mask& SdlFonts::Render(const platform::FontSpec& spec, const std
         mask.height = argb->h;
         mask.alpha.resize(static_cast<size_t>(argb->w) * argb->h);
         for (int y = 0; y < argb->h; ++y) {
-          auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
+          auto* row =
+              reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
           for (int x = 0; x < argb->w; ++x) mask.alpha[static_cast<size_t>(y) * argb->w + x] = row[x] >> 24;
         }
         SDL_FreeSurface(argb);
@@ -122,7 +134,8 @@ void SdlFonts::DrawText(Surface& dest, int x, int y, const platform::FontSpec& s
                         const std::string& utf8) {
   const Mask& m = Render(spec, utf8);
   for (int my = 0; my < m.height; ++my)
-    for (int mx = 0; mx < m.width; ++mx) dest.Blend(x + mx, y + my, xrgb, m.alpha[static_cast<size_t>(my) * m.width + mx]);
+    for (int mx = 0; mx < m.width; ++mx)
+      dest.Blend(x + mx, y + my, xrgb, m.alpha[static_cast<size_t>(my) * m.width + mx]);
 }
 
 }  // namespace varnel::sdl

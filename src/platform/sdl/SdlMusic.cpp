@@ -1,7 +1,5 @@
 #include "platform/sdl/SdlMusic.h"
 
-#include <cstdio>
-
 #include "platform/sdl/SdlAudio.h"
 
 namespace varnel::sdl {
@@ -12,8 +10,8 @@ SdlMusic::~SdlMusic() {
 
 bool SdlMusic::Ready(int /*channels*/, int /*sampleRate*/, int /*bitsPerSample*/, float /*bufferSeconds*/) {
   // The device is opened once for cues and music alike.
+  // The game's failure beep says what went wrong; nothing is printed here.
   ready_ = audio_.Available();
-  if (!ready_) std::fprintf(stderr, "varnel: no sound device for the music\n");
   return ready_;
 }
 
@@ -21,7 +19,6 @@ bool SdlMusic::TuneLoad(const std::string& path) {
   if (!ready_) return false;
   if (tune_) Mix_FreeMusic(tune_);
   tune_ = Mix_LoadMUS(path.c_str());
-  if (!tune_) std::fprintf(stderr, "varnel: cannot load the tune %s: %s\n", path.c_str(), Mix_GetError());
   return tune_ != nullptr;
 }
 
@@ -32,8 +29,10 @@ void SdlMusic::SetVolume(double volume) {
 void SdlMusic::Start(int /*startSample*/, int fadeInMs) {
   if (!tune_) return;
   // Always from the beginning of the tune.
-  if (fadeInMs > 0) Mix_FadeInMusic(tune_, loop_ ? -1 : 1, fadeInMs);
-  else Mix_PlayMusic(tune_, loop_ ? -1 : 1);
+  if (fadeInMs > 0)
+    Mix_FadeInMusic(tune_, loop_ ? -1 : 1, fadeInMs);
+  else
+    Mix_PlayMusic(tune_, loop_ ? -1 : 1);
 }
 
 void SdlMusic::Stop() {
