@@ -64,6 +64,11 @@ TForm1::TForm1(platform::Platform& platform)
 
 TForm1::~TForm1() {
   FormDestroy();
+  // A form destroyed without closing (a halt, a test) still frees the
+  // current screen's buttons.
+  for (TDXButton** b : {&SingleButton, &ConfigButton, &EndButton, &StartButton, &BackButton, &PrevButton,
+                        &NextButton, &SwordButton, &MagicButton, &KnifeButton})
+    FreeButton(*b);
   // Components go with the form: sprites before the display they draw on.
   DXSpriteEngine.reset();
   PadInput.reset();
