@@ -102,7 +102,8 @@ TEST_F(BattleStepTest, EscapeLeavesBeforeAnySpriteMoves) {
   EXPECT_EQ(form->ScreenMode, smTitle);
   EXPECT_EQ(Mine, nullptr);
   EXPECT_EQ(form->DXSpriteEngine->SpriteCount(), 0);
-  EXPECT_TRUE(fonts.lines.empty());  // no status drawn
+  // No status line is drawn (the title's panel, shown again, draws its own texts).
+  for (const auto& line : fonts.lines) EXPECT_EQ(line.text.find("P:"), std::string::npos) << line.text;
 }
 
 struct ResultCase {
