@@ -1,23 +1,34 @@
+#include "app/MainForm.h"
+#include "combat/TEnemyMagicEffect.h"
+#include "fighters/AttackFrames.h"
 #include "fighters/TEnemy.h"
 
 namespace varnel {
 
-// Stand-ins until the attack tables land: every attack ends on its first
-// frame, so the fighter step can call them.
+// Player 2's five attacks, one frame per call, from the attack tables.
+
 void TEnemy::AttackNeutral() {
-  EndAttack(this);
+  if (GroundAttackFrame(*this, kNeutralAttack, kPlayer2) == kNeutralAttack.EndFrame(FSize)) EndAttack(this);
 }
+
 void TEnemy::AttackUp() {
-  EndAttack(this);
+  if (GroundAttackFrame(*this, kUpAttack, kPlayer2) == kUpAttack.EndFrame(FSize)) EndAttack(this);
 }
+
+// A magic weapon also fires its shot, one at a time, as the blade drops low.
 void TEnemy::AttackDown() {
-  EndAttack(this);
+  const int n = GroundAttackFrame(*this, kDownAttack, kPlayer2);
+  if (n == kDownAttack.EndFrame(FSize)) EndAttack(this);
+  if (FWeapon.Category == wcMagic && n == kMagicShotFrame && FMagicReady)
+    new TEnemyMagicEffect(Form1->DXSpriteEngine.get());
 }
+
 void TEnemy::AttackAir() {
-  EndAttack(this);
+  if (AirAttackFrame(*this, kAirAttack, kPlayer2)) EndAttack(this);
 }
+
 void TEnemy::AttackKnife() {
-  EndAttack(this);
+  if (KnifeAttackFrame(*this, kKnifeAttack, kPlayer2)) EndAttack(this);
 }
 
 }  // namespace varnel

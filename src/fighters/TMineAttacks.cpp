@@ -1,23 +1,34 @@
+#include "app/MainForm.h"
+#include "combat/TMineMagicEffect.h"
+#include "fighters/AttackFrames.h"
 #include "fighters/TMine.h"
 
 namespace varnel {
 
-// Stand-ins until the attack tables land: every attack ends on its first
-// frame, so the fighter step can call them.
+// Player 1's five attacks, one frame per call, from the attack tables.
+
 void TMine::AttackNeutral() {
-  EndAttack(this);
+  if (GroundAttackFrame(*this, kNeutralAttack, kPlayer1) == kNeutralAttack.EndFrame(FSize)) EndAttack(this);
 }
+
 void TMine::AttackUp() {
-  EndAttack(this);
+  if (GroundAttackFrame(*this, kUpAttack, kPlayer1) == kUpAttack.EndFrame(FSize)) EndAttack(this);
 }
+
+// A magic weapon also fires its shot, one at a time, as the blade drops low.
 void TMine::AttackDown() {
-  EndAttack(this);
+  const int n = GroundAttackFrame(*this, kDownAttack, kPlayer1);
+  if (n == kDownAttack.EndFrame(FSize)) EndAttack(this);
+  if (FWeapon.Category == wcMagic && n == kMagicShotFrame && FMagicReady)
+    new TMineMagicEffect(Form1->DXSpriteEngine.get());
 }
+
 void TMine::AttackAir() {
-  EndAttack(this);
+  if (AirAttackFrame(*this, kAirAttack, kPlayer1)) EndAttack(this);
 }
+
 void TMine::AttackKnife() {
-  EndAttack(this);
+  if (KnifeAttackFrame(*this, kKnifeAttack, kPlayer1)) EndAttack(this);
 }
 
 }  // namespace varnel
