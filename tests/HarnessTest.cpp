@@ -84,7 +84,12 @@ TEST(Harness, ScreenshotsAreWrittenAfterTheirTick) {
     char sig[8] = {};
     in.read(sig, 8);
     EXPECT_EQ(std::string(sig + 1, 3), "PNG") << p;
-    EXPECT_GT(std::filesystem::file_size(p), 640u * 480u * 3u);
+    // IHDR: the presented frame's size.
+    unsigned char ihdr[16] = {};
+    in.read(reinterpret_cast<char*>(ihdr), 16);
+    EXPECT_EQ((ihdr[8] << 8) | ihdr[9], 0) << p;
+    EXPECT_EQ((ihdr[10] << 8) | ihdr[11], 640) << p;
+    EXPECT_EQ((ihdr[14] << 8) | ihdr[15], 480) << p;
   }
 }
 

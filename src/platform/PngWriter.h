@@ -6,9 +6,10 @@
 
 namespace varnel {
 
-// Writes 0x00RRGGBB pixels (row-major) as a 24-bit PNG. The image data is
-// stored uncompressed (deflate "stored" blocks): screenshots and sheets are
-// for looking at, not for shipping, so no compression library is needed.
+// Writes 0x00RRGGBB pixels (row-major) as a 24-bit PNG. Rows use the "sub"
+// filter and a small LZ77 with deflate's fixed Huffman codes: screenshots and
+// sheets are mostly flat colour, so that is enough to keep them small without
+// a compression library.
 bool WritePng(const std::string& path, int width, int height, const std::vector<uint32_t>& xrgb);
 
 // The same PNG as bytes, for callers that keep it in memory.

@@ -1,6 +1,6 @@
 #include "PoseSheet.h"
 
-#include "CompactPng.h"
+#include "platform/PngWriter.h"
 #include "PictureBook.h"
 
 namespace varnel::artgen {
@@ -65,7 +65,7 @@ bool PoseSheet::Write(const std::string& path) {
       sheet.Text("P" + std::to_string(player) + " " + poses[i].name, x + 5, y + 5, 0xFFFFFF);
     }
   }
-  return CompactPng::Write(path, sheet.Width(), sheet.Height(), sheet.Pixels());
+  return WritePng(path, sheet.Width(), sheet.Height(), sheet.Pixels());
 }
 
 }  // namespace varnel::artgen

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "CompactPng.h"
+#include "platform/PngWriter.h"
 #include "PictureBook.h"
 #include "PoseSheet.h"
 #include "PoseTable.h"
@@ -89,7 +89,7 @@ bool PreviewSheet::Write(const std::string& path) {
   Sheet sheet(pageW, height + 990, 0x808488);
   layout(&sheet);
   Scenes(sheet, book, margin, height);
-  return CompactPng::Write(path, sheet.Width(), sheet.Height(), sheet.Pixels());
+  return WritePng(path, sheet.Width(), sheet.Height(), sheet.Pixels());
 }
 
 }  // namespace varnel::artgen
