@@ -171,6 +171,15 @@ class Wanderer {
     e.kind = K::Key, e.keyName = name, e.down = down;
     return e;
   }
+  // Presses or releases a key of player 1 unless it is already so.
+  void Hold(int tick, const std::string& key, bool down) {
+    if (held_.count(key) == static_cast<size_t>(down)) return;
+    if (down)
+      held_.insert(key);
+    else
+      held_.erase(key);
+    Push(tick, Key(key, down));
+  }
   // A click somewhere inside the box (a move, the press, the release).
   void Click(int tick, const Box& b, int button = ReplayEvent::Left) {
     ReplayEvent e;
@@ -268,7 +277,10 @@ class Wanderer {
   void PlanBattle(int t) {
     if (!inBout_) {  // a new bout
       inBout_ = true;
-      boutEnd_ = t + Uniform(200, 1500);
+      // One bout in three is fought to a result: player 1 presses on and
+      // strikes until someone falls; the others are left early.
+      toTheEnd_ = Chance(1.0 / 3);
+      boutEnd_ = t + (toTheEnd_ ? 4000 : Uniform(200, 1500));
       overSeenAt_ = 0;
       ++summary_.bouts[PlayMode == pmVersus ? 2 : 1];
       if (Mine) summary_.weapons.insert(Mine->FWeapon.Name);
@@ -295,7 +307,14 @@ class Wanderer {
       return;
     }
     // Player 1: press or release a key.
-    if (Chance(0.3)) {
+    if (toTheEnd_ && !overSeenAt_ && Mine && Enemy) {
+      // Keep at striking distance, then strike.
+      const double gap = Enemy->X - Mine->X;
+      Hold(t, "Right", gap > strikeFar_);
+      Hold(t, "Left", gap < strikeNear_);
+      if (gap >= strikeNear_ && gap <= strikeFar_ && t % 12 == 0)
+        Push(t, Key("Z", true)), Push(t + 1, Key("Z", false));
+    } else if (Chance(0.3)) {
       std::string k = kBattleKeys[Uniform(0, 5)];
       bool down = !held_.count(k);
       if (down)
@@ -331,8 +350,9 @@ class Wanderer {
   bool pickedTarget_ = false;
   Choice target_{wcSword, 0};
   int nextWeapon_ = 0, wander_ = 0;
-  bool inBout_ = false, padOn_ = false;
+  bool inBout_ = false, padOn_ = false, toTheEnd_ = false;
   int boutEnd_ = 0, overSeenAt_ = 0;
+  double strikeNear_ = 40, strikeFar_ = 90;
 };
 
 // A pause marker: the default event (Quit with tick set by Push) is never
