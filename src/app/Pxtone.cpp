@@ -39,30 +39,28 @@ bool pxtone_Tune_Load(void* /*module*/, const char* /*resourceType*/, const char
   return gLoaded;
 }
 
+// The player is asked even without a tune (it ignores what it cannot do), so
+// every call the game makes reaches it; only a loaded tune ever plays.
 bool pxtone_Tune_SetVolume(double volume) {
-  if (!gLoaded) return false;
-  gMusic->SetVolume(volume);
-  return true;
+  if (gMusic) gMusic->SetVolume(volume);
+  return gLoaded;
 }
 
 bool pxtone_Tune_SetLoop(bool loop) {
-  if (!gLoaded) return false;
-  gMusic->SetLoop(loop);
-  return true;
+  if (gMusic) gMusic->SetLoop(loop);
+  return gLoaded;
 }
 
 bool pxtone_Tune_Start(int startSample, int fadeInMs) {
-  if (!gLoaded) return false;
-  gMusic->Start(startSample, fadeInMs);
-  gPlaying = true;
-  return true;
+  if (gMusic) gMusic->Start(startSample, fadeInMs);
+  gPlaying = gLoaded;
+  return gLoaded;
 }
 
 bool pxtone_Tune_Stop() {
-  if (!gLoaded) return false;
-  gMusic->Stop();
+  if (gMusic) gMusic->Stop();
   gPlaying = false;
-  return true;
+  return gLoaded;
 }
 
 bool pxtone_Tune_Release() {
