@@ -24,8 +24,8 @@ struct GameRun {
 
 // A fresh temporary directory for one test.
 inline std::filesystem::path TempDir(const std::string& name) {
-  auto dir = std::filesystem::temp_directory_path() /
-             ("varnel-test-" + name + "-" + std::to_string(::getpid()));
+  auto dir =
+      std::filesystem::temp_directory_path() / ("varnel-test-" + name + "-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir;
@@ -37,17 +37,18 @@ inline std::string ShellQuote(const std::string& s) {
   return out + "'";
 }
 
-// Runs `varnel --headless [--replay R] ARGS` (replay text given inline, may be
-// empty) in workDir (default: the binary's folder) and waits for it.
-inline GameRun RunGame(const std::string& replay, const std::vector<std::string>& args,
-                       const std::string& workDir = "", bool headless = true) {
+// Runs `EXE --headless [--replay R] ARGS` (replay text given inline, may be
+// empty) in workDir (default: the executable's folder) and waits for it; exe
+// is the built game unless a test runs a copy of it elsewhere.
+inline GameRun RunGameAt(const std::string& exe, const std::string& replay,
+                         const std::vector<std::string>& args, const std::string& workDir = "",
+                         bool headless = true) {
   static int counter = 0;
   auto dir = std::filesystem::temp_directory_path() / ("varnel-run-" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   std::string id = std::to_string(counter++);
   std::string errPath = (dir / ("err" + id)).string();
   std::string cmd;
-  std::string exe = VARNEL_EXE;
   std::string cwd = workDir.empty() ? std::filesystem::path(exe).parent_path().string() : workDir;
   cmd = "cd " + ShellQuote(cwd) + " && " + ShellQuote(exe);
   if (headless) cmd += " --headless";
@@ -82,6 +83,12 @@ inline GameRun RunGame(const std::string& replay, const std::vector<std::string>
   return run;
 }
 
+// The same with the built game.
+inline GameRun RunGame(const std::string& replay, const std::vector<std::string>& args,
+                       const std::string& workDir = "", bool headless = true) {
+  return RunGameAt(VARNEL_EXE, replay, args, workDir, headless);
+}
+
 // The value of a top-level or nested field of one trace line, as raw JSON
 // text: JsonField(line, "screen") gives "1"; nested: JsonField(JsonField(line,
 // "p1"), "x").
@@ -92,8 +99,10 @@ inline std::string JsonField(const std::string& json, const std::string& key) {
   for (size_t i = 0; i < json.size(); ++i) {
     char c = json[i];
     if (inString) {
-      if (c == '\\') ++i;
-      else if (c == '"') inString = false;
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inString = false;
       continue;
     }
     if (depth == 1 && json.compare(i, needle.size(), needle) == 0) {
@@ -103,22 +112,30 @@ inline std::string JsonField(const std::string& json, const std::string& key) {
       for (; end < json.size(); ++end) {
         char e = json[end];
         if (s) {
-          if (e == '\\') ++end;
-          else if (e == '"') s = false;
+          if (e == '\\')
+            ++end;
+          else if (e == '"')
+            s = false;
           continue;
         }
-        if (e == '"') s = true;
-        else if (e == '{' || e == '[') ++d;
+        if (e == '"')
+          s = true;
+        else if (e == '{' || e == '[')
+          ++d;
         else if (e == '}' || e == ']') {
           if (d == 0) break;
           --d;
-        } else if (e == ',' && d == 0) break;
+        } else if (e == ',' && d == 0)
+          break;
       }
       return json.substr(start, end - start);
     }
-    if (c == '"') inString = true;
-    else if (c == '{' || c == '[') ++depth;
-    else if (c == '}' || c == ']') --depth;
+    if (c == '"')
+      inString = true;
+    else if (c == '{' || c == '[')
+      ++depth;
+    else if (c == '}' || c == ']')
+      --depth;
   }
   return "";
 }
