@@ -1,0 +1,254 @@
+// Magic shots: fired in frame 36 of a magic weapon's downward attack, one at
+// a time per fighter, flying at leg height until they touch the opponent or
+// leave the screen.
+#include <gtest/gtest.h>
+
+#include "combat/TEnemyMagicEffect.h"
+#include "combat/TMineMagicEffect.h"
+#include "support/CombatFixture.h"
+
+namespace varnel {
+namespace {
+
+using namespace testing;
+
+struct CombatMagicTest : CombatFixture {
+  // Holds (or releases) down and attack for one player.
+  void HoldDownAttack(bool player2, bool down) {
+    if (player2) {
+      PadButton(0, down);
+      PadAxis(1, down ? 32767 : 0);
+    } else {
+      Key(kVkZ, down);
+      Key(kVkDown, down);
+    }
+  }
+  void DownAttack(bool player2) {
+    HoldDownAttack(player2, true);
+    Tick();
+    HoldDownAttack(player2, false);
+  }
+  // The fighter's shot in flight, if any.
+  TEffect* ShotOf(bool player2) {
+    TSprite* root = form->DXSpriteEngine.get();
+    for (int i = 0; i < root->Count(); ++i) {
+      TSprite* s = root->Items(i);
+      if (player2 ? dynamic_cast<TEnemyMagicEffect*>(s) != nullptr
+                  : dynamic_cast<TMineMagicEffect*>(s) != nullptr)
+        return static_cast<TEffect*>(s);
+    }
+    return nullptr;
+  }
+  int Shots() { return CountOf<TMineMagicEffect>() + CountOf<TEnemyMagicEffect>(); }
+  TPlayer* Fighter(bool player2) { return player2 ? static_cast<TPlayer*>(Enemy) : Mine; }
+};
+
+TEST_F(CombatMagicTest, ShotLeavesInFrame36AtLegHeightWithItsWeaponsPattern) {
+  for (bool player2 : {false, true}) {
+    for (int index = 0; index < 3; ++index) {
+      SCOPED_TRACE((player2 ? "player 2, magic " : "player 1, magic ") + std::to_string(index));
+      StartBout(Magic(index), Magic(index), true);
+      Tick();
+      TPlayer* f = Fighter(player2);
+      DownAttack(player2);
+      while (f->FAttackFrame < 35) Tick();
+      ASSERT_EQ(Shots(), 0);
+      EXPECT_TRUE(f->FMagicReady);
+      Tick();
+      TEffect* shot = ShotOf(player2);
+      ASSERT_NE(shot, nullptr);
+      EXPECT_EQ(Shots(), 1);
+      EXPECT_FALSE(f->FMagicReady);
+      EXPECT_EQ(shot->Parent(), form->DXSpriteEngine.get());
+      EXPECT_EQ(shot->Image, (player2 ? form->MirrorEffect : form->EffectList).Items(4));
+      EXPECT_EQ(shot->Width, 87);
+      EXPECT_EQ(shot->Height, 24);
+      EXPECT_EQ(shot->FramePos, index);
+      EXPECT_EQ(shot->Y, 406);
+      // Flush with the weapon part's far edge, and not moved in the frame it was fired.
+      const double weaponLeft = f->FWeaponSprite->WorldX();
+      EXPECT_EQ(shot->X, player2 ? weaponLeft : weaponLeft + f->FWeaponSprite->Width - 87);
+      EXPECT_EQ(shot->X, player2 ? 540 - 100 : 100 + 20 + 80 - 87);
+      const double start = shot->X;
+      Tick();
+      EXPECT_EQ(shot->X, start + (player2 ? -5 : 5));
+      EXPECT_EQ(shot->Y, 406);
+    }
+  }
+}
+
+// Held down-attacks, the opponent out of the shot's way: the second attack
+// finds the first shot still in flight and fires none (its slash still
+// comes); the shot dies in the first frame it is fully off screen, and the
+// third attack fires again.
+TEST_F(CombatMagicTest, OneShotAtATimeUntilItLeavesTheScreen) {
+  for (bool player2 : {false, true}) {
+    SCOPED_TRACE(player2 ? "player 2" : "player 1");
+    StartBout(Magic(1), Magic(1), true);
+    Tick();
+    TPlayer* f = Fighter(player2);
+    // Put the opponent behind the caster.
+    if (player2)
+      Mine->X = 620;
+    else
+      Enemy->X = 30;
+    HoldDownAttack(player2, true);
+    const int length = 4 * f->FSize + 39;  // 71
+    std::vector<int> firedAt;
+    std::vector<double> lastX;
+    int killedAt = 0;
+    bool slashInSecondAttack = false;
+    TEffect* flying = nullptr;
+    for (int tick = 1; tick <= 3 * length; ++tick) {
+      Tick();
+      TEffect* shot = ShotOf(player2);
+      if (shot && shot != flying) firedAt.push_back(tick);
+      if (!shot && flying) {
+        killedAt = tick;
+        EXPECT_TRUE(f->FMagicReady);
+      }
+      if (shot) lastX = {shot->WorldX(), shot->WorldX() + shot->Width};
+      flying = shot;
+      EXPECT_EQ(f->FMagicReady, shot == nullptr);
+      if (tick > length && tick <= 2 * length && CountOf<TAtackEffect>(f) > 0) slashInSecondAttack = true;
+      if (killedAt == tick) {
+        // Its last position still overlapped the screen by a few pixels.
+        EXPECT_TRUE(player2 ? lastX[1] >= 0 : lastX[0] <= 640);
+      }
+    }
+    HoldDownAttack(player2, false);
+    EXPECT_EQ(firedAt, (std::vector<int>{36, 2 * length + 36}));
+    EXPECT_EQ(killedAt, 36 + 106);
+    EXPECT_TRUE(slashInSecondAttack);
+    EXPECT_EQ(Mine->FHitPoints + Enemy->FHitPoints, 2000);
+  }
+}
+
+// Both fire at once from the starting places: the shots pass through each
+// other and their casters' own legs, then each takes 20 from the opponent.
+TEST_F(CombatMagicTest, CrossingShotsIgnoreEachOtherAndTheirCasters) {
+  StartBout(Magic(1), Magic(1), true);
+  Tick();
+  HoldDownAttack(false, true);
+  HoldDownAttack(true, true);
+  Tick();
+  HoldDownAttack(false, false);
+  HoldDownAttack(true, false);
+  while (Mine->FAttackFrame < 36) Tick();
+  Cues();
+  bool crossed = false;
+  for (int k = 1; k <= 57; ++k) {
+    Tick();
+    ASSERT_EQ(Shots(), 2) << k;
+    const Rect a = ShotOf(false)->GetBounds(), b = ShotOf(true)->GetBounds();
+    crossed = crossed || a.Overlaps(b);
+  }
+  EXPECT_TRUE(crossed);
+  EXPECT_EQ(Mine->FHitPoints, 1000);
+  EXPECT_EQ(Enemy->FHitPoints, 1000);
+  Tick();  // player 2's shot reaches player 1's right leg first
+  EXPECT_EQ(Mine->FHitPoints, 980);
+  EXPECT_EQ(Enemy->FHitPoints, 1000);
+  Tick();
+  EXPECT_EQ(Enemy->FHitPoints, 980);
+  EXPECT_EQ(Cues(), (std::vector<std::string>{"MagicHit", "MagicHit"}));
+  EXPECT_EQ(Shots(), 0);
+  EXPECT_TRUE(Mine->FMagicReady && Enemy->FMagicReady);
+  // A shot hurts no more than that: no hurt face, no immunity.
+  EXPECT_EQ(Mine->FHurtTimer, 0);
+  EXPECT_TRUE(Mine->FBodySprite->Collidable && Mine->FHeadSprite->Collidable);
+}
+
+// The collision pass goes on with the siblings of a part it has hit, so a
+// shot fired into both legs at once is offered both. One touch is one hit.
+// The slash hit first, so torso and head are immune: the legs are not.
+TEST_F(CombatMagicTest, ShotAcrossBothLegsHitsOnceEvenWhileTheVictimIsImmune) {
+  for (bool player2 : {false, true}) {
+    SCOPED_TRACE(player2 ? "player 2 casts" : "player 1 casts");
+    StartBout(Magic(1), Magic(1), true);
+    Tick();
+    Enemy->X = 160;
+    TPlayer* caster = Fighter(player2);
+    TPlayer* victim = Fighter(!player2);
+    DownAttack(player2);
+    Cues();
+    while (caster->FAttackFrame < 36) Tick();
+    EXPECT_EQ(victim->FHitPoints, 1000 - 7 * 10);
+    EXPECT_EQ(Cues(), std::vector<std::string>{"Hit"});
+    ASSERT_FALSE(victim->FBodySprite->Collidable);
+    const Rect shot = ShotOf(player2)->GetBounds();
+    Rect moved = shot;
+    moved.left += player2 ? -5 : 5;
+    moved.right += player2 ? -5 : 5;
+    ASSERT_TRUE(moved.Overlaps(victim->FLLegSprite->GetBounds()));
+    ASSERT_TRUE(moved.Overlaps(victim->FRLegSprite->GetBounds()));
+    Tick();
+    EXPECT_EQ(victim->FHitPoints, 1000 - 70 - 20);
+    EXPECT_EQ(Cues(), std::vector<std::string>{"MagicHit"});
+    EXPECT_EQ(Shots(), 0);
+    EXPECT_TRUE(caster->FMagicReady);
+  }
+}
+
+// The band of the shot is y 406 to 430. A victim whose lowest part ends at
+// 406 only touches it; one pixel lower it is hit. A real jump at the right
+// time lets the shot pass under.
+TEST_F(CombatMagicTest, ShotPassesUnderAVictimAboveItsBand) {
+  struct Case {
+    double victimY;  // legs end at Y + 85 + 56
+    int hp;
+  };
+  for (const Case& c : {Case{265, 1000}, Case{266, 980}}) {
+    SCOPED_TRACE(c.victimY);
+    StartBout(Magic(1), Magic(1), true);
+    Tick();
+    DownAttack(false);
+    Enemy->Y = c.victimY;  // held there: its step moves Y only in a jump
+    for (int i = 0; i < 36 + 100; ++i) Tick();
+    EXPECT_EQ(Enemy->FHitPoints, c.hp);
+  }
+
+  StartBout(Magic(1), Magic(1), true);
+  Tick();
+  DownAttack(false);
+  while (Mine->FAttackFrame < 36) Tick();
+  for (int k = 1; k <= 45; ++k) Tick();
+  PadButton(1, true);  // player 2 jumps as the shot comes near
+  Tick();
+  PadButton(1, false);
+  bool passedUnder = false;
+  for (int i = 0; i < 90; ++i) {
+    Tick();
+    TEffect* shot = ShotOf(false);
+    if (shot && shot->GetBounds().left > Enemy->FLLegSprite->GetBounds().right) passedUnder = true;
+  }
+  EXPECT_TRUE(passedUnder);
+  EXPECT_EQ(Enemy->FJumpState, 0);
+  EXPECT_EQ(Enemy->FHitPoints, 1000);
+}
+
+// A shot goes on after the bout is decided: the winner can still fall to it,
+// and the result turns into a draw.
+TEST_F(CombatMagicTest, ShotInFlightAfterTheWinCanFellTheWinner) {
+  StartBout(Magic(1), Magic(1), true);
+  Tick();
+  Mine->FHitPoints = 20;
+  Enemy->FHitPoints = 20;
+  HoldDownAttack(false, true);
+  HoldDownAttack(true, true);
+  Tick();
+  HoldDownAttack(false, false);
+  HoldDownAttack(true, false);
+  while (Mine->FAttackFrame < 36) Tick();
+  for (int k = 1; k <= 58; ++k) Tick();
+  EXPECT_TRUE(Mine->FFallen);  // at 0: one shot of 20 fells a fighter at 20
+  EXPECT_EQ(Mine->FHitPoints, 0);
+  EXPECT_FALSE(Enemy->FFallen);
+  Tick();
+  EXPECT_TRUE(BoutOver);
+  EXPECT_TRUE(Enemy->FFallen);
+  EXPECT_EQ(Enemy->FHitPoints, 0);
+}
+
+}  // namespace
+}  // namespace varnel
