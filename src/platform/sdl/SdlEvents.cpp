@@ -180,11 +180,11 @@ uint64_t SdlEvents::NowNs() {
 }
 
 void SdlEvents::WaitNs(uint64_t ns) {
-  int ms = static_cast<int>(ns / 1'000'000);
-  if (ms <= 0) {
-    SDL_Delay(0);
-    return;
-  }
+  // Rounded up: waking a little late costs the frame timer nothing (it keeps
+  // its own schedule), while spinning through the last millisecond of every
+  // tick would cost a good part of a core's time.
+  int ms = static_cast<int>((ns + 999'999) / 1'000'000);
+  if (ms <= 0) return;
   SDL_WaitEventTimeout(nullptr, ms);
 }
 

@@ -25,6 +25,16 @@ bool SdlVideo::Initialize(bool fullScreen) {
   SDL_SetWindowFullscreen(window_, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   SDL_SetWindowBordered(window_, fullScreen ? SDL_FALSE : SDL_TRUE);
   if (!fullScreen) SDL_SetWindowSize(window_, 640 * scale_, 480 * scale_);
+  // A 640x480 window needs no scaling: the frame is copied straight into the
+  // window's own surface, one copy a frame. A renderer is made only to scale
+  // (full screen, --scale 2 and up); without a graphics card it would draw
+  // through a software OpenGL at many times the cost.
+  direct_ = !fullScreen && scale_ == 1;
+  if (direct_) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_GetWindowSurface(window_)) return true;
+    direct_ = false;
+  }
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
@@ -53,6 +63,18 @@ SDL_Rect SdlVideo::Destination() const {
 }
 
 void SdlVideo::Present(const Surface& frame) {
+  if (direct_) {
+    SDL_Surface* target = SDL_GetWindowSurface(window_);
+    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
+        const_cast<uint32_t*>(frame.Pixels().data()), frame.Width(), frame.Height(), 32, frame.Width() * 4,
+        SDL_PIXELFORMAT_RGB888);
+    if (target && source) {
+      SDL_BlitSurface(source, nullptr, target, nullptr);
+      SDL_UpdateWindowSurface(window_);
+    }
+    SDL_FreeSurface(source);
+    return;
+  }
   if (!renderer_ || !texture_) return;
   SDL_UpdateTexture(texture_, nullptr, frame.Pixels().data(), frame.Width() * 4);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);

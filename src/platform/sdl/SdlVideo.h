@@ -32,6 +32,7 @@ class SdlVideo : public platform::VideoBackend {
   int scale_;
   bool headless_;
   bool fullScreen_ = false;
+  bool direct_ = false;  // drawn into the window's surface, no renderer
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
