@@ -3,7 +3,8 @@
 drawn, both hit-point bars have the length the hit points give, and each
 fighter is drawn where its anchor is.
 
-usage: check_frame.py FRAME.png STAGE.bmp TRACE_LINE_JSON
+usage: check_frame.py FRAME.png|FRAME.xwd STAGE.bmp TRACE_LINE_JSON
+(an .xwd file is a capture of the window from the X server, by xwd)
 Prints what it found; exits 1 on the first check that fails."""
 import json
 import struct
@@ -50,6 +51,28 @@ def read_png(path):
     return rows
 
 
+def read_xwd(path):
+    """A 24- or 32-bit TrueColor window dump, as xwd writes it."""
+    data = open(path, "rb").read()
+    f = struct.unpack(">25I", data[:100])
+    header_size, version, width, height = f[0], f[1], f[4], f[5]
+    byte_order, bits_per_pixel, bytes_per_line = f[7], f[11], f[12]
+    red_mask, green_mask, blue_mask, ncolors = f[14], f[15], f[16], f[19]
+    assert version == 7 and bits_per_pixel == 32, "only 32-bit xwd dumps"
+    start = header_size + 12 * ncolors
+    order = "<" if byte_order == 0 else ">"
+
+    def shift(mask):
+        return (mask & -mask).bit_length() - 1
+
+    rs, gs, bs = shift(red_mask), shift(green_mask), shift(blue_mask)
+    rows = []
+    for y in range(height):
+        line = struct.unpack_from(order + "%dI" % width, data, start + y * bytes_per_line)
+        rows.append([((v >> rs) & 255, (v >> gs) & 255, (v >> bs) & 255) for v in line])
+    return rows
+
+
 def read_bmp8(path):
     data = open(path, "rb").read()
     offset = struct.unpack("<I", data[10:14])[0]
@@ -71,7 +94,7 @@ def fail(message):
 
 
 def main():
-    frame = read_png(sys.argv[1])
+    frame = read_xwd(sys.argv[1]) if sys.argv[1].endswith(".xwd") else read_png(sys.argv[1])
     stage = read_bmp8(sys.argv[2])
     line = json.loads(sys.argv[3])
     p1, p2 = line["p1"], line["p2"]

@@ -66,6 +66,13 @@ sleep 0.3
 xdotool keydown Right; sleep 0.8; xdotool keyup Right
 sleep 0.2
 xdotool keydown z; sleep 0.1; xdotool keyup z
+# The window itself, from the X server, once the blow is over (the fighters
+# stand still until the game closes at tick 480).
+have_xwd=""
+if command -v xwd >/dev/null; then
+  sleep 1.2
+  xwd -silent -id "$win" >"$work/window.xwd" && have_xwd=1
+fi
 wait "$game_pid" || { echo "FAIL: the game exited with $?"; cat "$work/game.log"; exit 1; }
 
 python3 - "$work/trace.txt" "$shot_tick" >"$work/checks.txt" <<'PY' || { cat "$work/checks.txt"; exit 1; }
@@ -89,9 +96,12 @@ PY
 cat "$work/checks.txt"
 python3 "$here/check_frame.py" "$work/frame.png" "$stage" "$(cat "$work/trace.txt.shot")"
 
-# Optional second opinion: the window's own contents from the X server.
-if command -v xwd >/dev/null && command -v convert >/dev/null && convert -version 2>/dev/null | grep -q ImageMagick; then
-  echo "(xwd capture available but the window has closed; the presented frame is what was checked)"
+# What the X server shows in the window, against the last traced state.
+if [ -n "$have_xwd" ]; then
+  echo "window capture:"
+  python3 "$here/check_frame.py" "$work/window.xwd" "$stage" "$(tail -1 "$work/trace.txt")"
+else
+  echo "(xwd is not installed: the window's own contents were not captured)"
 fi
 
 # The recorded session, replayed headless, gives the same trace.
