@@ -18,11 +18,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   // A typed text cannot end in CR: the reader takes a CR before the line
-  // break as part of a CR LF break. Such texts are compared without it.
+  // break as part of a CR LF break, so one written back loses its last CR.
   std::vector<varnel::ReplayEvent> expected = *events;
   for (varnel::ReplayEvent& e : expected) {
     if (e.kind != varnel::ReplayEvent::Kind::Text) continue;
-    while (!e.text.empty() && e.text.back() == '\r') e.text.pop_back();
+    if (!e.text.empty() && e.text.back() == '\r') e.text.pop_back();
     if (e.text.empty()) return 0;  // nothing left to write back
   }
   std::string written;
