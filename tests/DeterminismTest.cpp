@@ -99,5 +99,53 @@ INSTANTIATE_TEST_SUITE_P(PlayerOneKeys, KeyLatency,
                                            LatencyCase{"Z", testing::kVkZ, 0x2C, "attackKind"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Through the real program: generated play that goes through the title, the
+// loadout and several bouts.
+TEST(Determinism, TheSameReplayTwiceGivesByteIdenticalTracesAndItsRecordingReplaysTheSame) {
+  constexpr int kTicks = 4000;
+  const std::string replay = soak::MakeSoakReplay(3, kTicks);
+  auto dir = testing::TempDir("determinism");
+  const std::string rec = (dir / "rec.txt").string();
+  const std::vector<std::string> args = {"--frames", std::to_string(kTicks), "--trace", "-"};
+  auto first = testing::RunGame(replay, args);
+  std::vector<std::string> recording = args;
+  recording.insert(recording.end(), {"--record", rec});
+  auto second = testing::RunGame(replay, recording);
+  ASSERT_EQ(first.status, 0) << first.errors;
+  ASSERT_EQ(second.status, 0) << second.errors;
+  ASSERT_EQ(first.lines.size(), static_cast<size_t>(kTicks));
+  EXPECT_TRUE(first.lines == second.lines);
+  int battleTicks = 0;
+  for (const std::string& l : first.lines) battleTicks += JsonField(l, "screen") == "3";
+  EXPECT_GT(battleTicks, kTicks / 4);
+
+  std::ifstream in(rec);
+  std::string recorded((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto replayed = testing::RunGame(recorded, args);
+  ASSERT_EQ(replayed.status, 0) << replayed.errors;
+  EXPECT_TRUE(replayed.lines == first.lines);
+}
+
+// The same through the real event path: a key event due before tick T shows
+// in tick T's trace line, and nothing before it changes.
+TEST(Determinism, AReplayedKeyActsInTheTickItIsDueBefore) {
+  const std::string toBout =
+      "2 mouse down left 50 150\n2 mouse up left 50 150\n"
+      "4 mouse down left 507 312\n4 mouse up left 507 312\n"
+      "6 mouse down left 319 455\n6 mouse up left 319 455\n";
+  constexpr int kDue = 30;
+  const std::vector<std::string> args = {"--frames", std::to_string(kDue), "--trace", "-"};
+  auto idle = testing::RunGame(toBout, args);
+  ASSERT_EQ(idle.lines.size(), static_cast<size_t>(kDue));
+  ASSERT_EQ(JsonField(idle.lines[kDue - 1], "screen"), "3");
+  for (const char* key : {"Right", "Left", "X", "Z"}) {
+    auto pressed = testing::RunGame(toBout + std::to_string(kDue) + " key " + key + " down\n", args);
+    ASSERT_EQ(pressed.status, 0) << pressed.errors;
+    ASSERT_EQ(pressed.lines.size(), idle.lines.size());
+    for (int t = 1; t < kDue; ++t) ASSERT_EQ(pressed.lines[t - 1], idle.lines[t - 1]) << key << " tick " << t;
+    EXPECT_NE(JsonField(pressed.lines[kDue - 1], "p1"), JsonField(idle.lines[kDue - 1], "p1")) << key;
+  }
+}
+
 }  // namespace
 }  // namespace varnel
