@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -233,15 +234,31 @@ TEST_F(PadInputTest, ReleasesEverythingOnReinitializeAndDestruction) {
 
 // --- Reading ----------------------------------------------------------------
 
+// The dead zone is a free property: the lowest integer must not overflow the
+// divisor either.
 TEST_F(PadInputTest, DeadZoneMapping) {
   struct Case {
     int deadZone;
     int32_t raw, mapped;
   };
   const Case cases[] = {
-      {30, -9830, 0},       {30, 9830, 0},      {30, -9831, -1},    {30, 9831, 1},  {30, 0, 0},
-      {30, -32768, -32768}, {30, 32767, 32767}, {30, 20000, 14528}, {0, 5, 5},      {0, -32768, -32768},
-      {100, 32767, 0},      {100, -32768, 0},   {50, 16383, 0},     {50, 16384, 2}, {50, -16385, -2},
+      {30, -9830, 0},
+      {30, 9830, 0},
+      {30, -9831, -1},
+      {30, 9831, 1},
+      {30, 0, 0},
+      {30, -32768, -32768},
+      {30, 32767, 32767},
+      {30, 20000, 14528},
+      {0, 5, 5},
+      {0, -32768, -32768},
+      {100, 32767, 0},
+      {100, -32768, 0},
+      {50, 16383, 0},
+      {50, 16384, 2},
+      {50, -16385, -2},
+      {INT32_MIN, 32767, 32766},
+      {INT32_MIN, -32768, -32767},
   };
   const auto stick = fake_.AddPad("Pad");
   TDDIDEX& pad = Load();

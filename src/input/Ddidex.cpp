@@ -59,7 +59,7 @@ int32_t ApplyDeadZone(int32_t v, int deadZone, int64_t lower, int64_t upper) {
   if (lower <= v && v <= upper) return 0;
   if (deadZone >= 100) return 0;
   const int64_t bound = v < 0 ? lower : upper;
-  return static_cast<int32_t>((v - bound) * 100 / (100 - deadZone));
+  return static_cast<int32_t>((v - bound) * 100 / (100 - static_cast<int64_t>(deadZone)));
 }
 
 int32_t Sign(int32_t v) {
