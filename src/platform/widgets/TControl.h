@@ -10,19 +10,11 @@
 #include "platform/Rect.h"
 #include "platform/Surface.h"
 #include "platform/widgets/Drawing.h"
+#include "platform/widgets/TFont.h"
 
 namespace varnel::widgets {
 
 class TControlHost;
-
-// A control's font: face name as the form gives it, height in pixels.
-struct TFont {
-  std::string Name = "ＭＳ Ｐゴシック";
-  int Size = 12;
-  bool Bold = false;
-  varnel::Color Color = kWindowText;
-  platform::FontSpec Spec() const { return platform::FontSpec{Name, Size, Bold}; }
-};
 
 // The base of our window controls: a rectangle placed relative to its parent,
 // owning its children, drawn in software over the game surface. It gets
