@@ -9,6 +9,7 @@
 
 #include "input/EDDID.h"
 #include "input/TDDIDDebugOption.h"
+#include "input/TDDIDDebugOptions.h"
 #include "platform/dinput/Backend.h"
 
 namespace varnel {

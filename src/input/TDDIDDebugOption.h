@@ -1,28 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <initializer_list>
 
 namespace varnel {
 
 // What the pad component's reporter does with a failed DirectInput call.
 enum TDDIDDebugOption : uint8_t { dioHaltOnError = 0, dioDebugMessage = 1, dioExceptOnError = 2 };
-
-// A set of debug options in one byte, bit n = option n.
-class TDDIDDebugOptions {
- public:
-  constexpr TDDIDDebugOptions() = default;
-  constexpr TDDIDDebugOptions(std::initializer_list<TDDIDDebugOption> options) {
-    for (TDDIDDebugOption o : options) bits_ = static_cast<uint8_t>(bits_ | (1u << o));
-  }
-
-  constexpr bool Contains(TDDIDDebugOption option) const { return (bits_ >> option) & 1; }
-  constexpr uint8_t Bits() const { return bits_; }
-
-  friend constexpr bool operator==(TDDIDDebugOptions, TDDIDDebugOptions) = default;
-
- private:
-  uint8_t bits_ = 0;
-};
 
 }  // namespace varnel
