@@ -14,20 +14,29 @@ using namespace testing;
 
 struct AttackTimelineTest : CombatFixture {
   // Holds or releases the controls of one attack for player 1 (keys) or
-  // player 2 (pad): attack, plus up, down or jump.
-  enum Extra { kNone, kUp, kDown, kJump };
+  // player 2 (pad): attack, plus up, down or jump. kSecondJump presses jump
+  // too, after TakeOff has left the fighter in its first jump.
+  enum Extra { kNone, kUp, kDown, kJump, kSecondJump };
   void Press(bool player2, Extra extra, bool down) {
     if (player2) {
       PadButton(0, down);
       if (extra == kUp) PadAxis(1, down ? -32768 : 0);
       if (extra == kDown) PadAxis(1, down ? 32767 : 0);
-      if (extra == kJump) PadButton(1, down);
+      if (extra == kJump || extra == kSecondJump) PadButton(1, down);
     } else {
       Key(kVkZ, down);
       if (extra == kUp) Key(kVkUp, down);
       if (extra == kDown) Key(kVkDown, down);
-      if (extra == kJump) Key(kVkX, down);
+      if (extra == kJump || extra == kSecondJump) Key(kVkX, down);
     }
+  }
+  // A jump pressed for one tick and released, so that a new press of the
+  // second-jump weapon jumps again.
+  void TakeOff(bool player2) {
+    player2 ? PadButton(1, true) : Key(kVkX, true);
+    Tick();
+    player2 ? PadButton(1, false) : Key(kVkX, false);
+    Tick(3);
   }
   // Starts the attack with a one-tick press.
   void Strike(bool player2, Extra extra) {
@@ -45,6 +54,17 @@ struct AttackTimelineTest : CombatFixture {
     for (int i = 0; i < f->Count(); ++i)
       if (auto* e = dynamic_cast<TAtackEffect*>(f->Items(i))) return e;
     return nullptr;
+  }
+  // A pattern outside its strip draws nothing: every visible part and the
+  // effect must show one of their picture's patterns.
+  void ExpectPatternsInStrips(TPlayer* f) {
+    for (int i = 0; i < f->Count(); ++i) {
+      const auto* s = dynamic_cast<const TImageSprite*>(f->Items(i));
+      if (!s || !s->Visible || !s->Image) continue;
+      const int pattern = static_cast<int>(s->FramePos);
+      EXPECT_GE(pattern, 0) << "child " << i << " in frame " << f->FAttackFrame;
+      EXPECT_LT(pattern, s->Image->PatternCount()) << "child " << i << " in frame " << f->FAttackFrame;
+    }
   }
 };
 
@@ -74,6 +94,10 @@ const TimelineCase kTimelines[] = {
     {"down, player 2, size 6", true, SwordOfSize(1), AttackTimelineTest::kDown, 3, 21, 55, 63},
     {"air from take-off, size 6", false, SwordOfSize(1), AttackTimelineTest::kJump, 4, 9, 31, 49},
     {"air from take-off, player 2, size 10", true, SwordOfSize(5), AttackTimelineTest::kJump, 4, 9, 31, 73},
+    {"air in the second jump, size 8", false, MakeWeapon("フリューゲル", wcSword, 2, 3),
+     AttackTimelineTest::kSecondJump, 4, 9, 31, 61},
+    {"air in the second jump, player 2, size 8", true, MakeWeapon("フリューゲル", wcSword, 2, 3),
+     AttackTimelineTest::kSecondJump, 4, 9, 31, 61},
     {"knife with up held", false, KnifeOfSize(1), AttackTimelineTest::kUp, 2, 10, 31, 41},
     {"knife, player 2, size 10", true, KnifeOfSize(5), AttackTimelineTest::kDown, 3, 10, 31, 61},
 };
@@ -84,11 +108,17 @@ TEST_F(AttackTimelineTest, EffectMadeAndKilledOnItsFramesAttackEndsBySize) {
     StartBout(c.weapon, c.weapon, true);
     Tick();
     TPlayer* f = Fighter(c.player2);
+    if (c.extra == kSecondJump) TakeOff(c.player2);
     Strike(c.player2, c.extra);
     ASSERT_EQ(f->FAttackKind, c.kind);
+    if (c.extra == kSecondJump) {
+      ASSERT_EQ(f->FJumpState, 2);
+    }
+    ExpectPatternsInStrips(f);
     int created = 0, killed = 0, ended = 0, last = f->FAttackFrame;
     for (int i = 0; i < 300 && !ended; ++i) {
       Tick();
+      ExpectPatternsInStrips(f);
       if (f->FAttackKind == 0) {
         ended = last + 1;
         break;
@@ -186,28 +216,38 @@ TEST_F(AttackTimelineTest, SlashPatternSwitchesOnItsFrames) {
   }
 }
 
+// Begun in the second jump of the second-jump sword, the air attack stops
+// that jump's arc just as it stops the first one's.
 TEST_F(AttackTimelineTest, AirAttackDivesThreePixelsAFrameFromFrameNineThenCountsOn) {
-  StartBout(Durandal(), Durandal(), true);
-  Tick();
-  Strike(false, kJump);
-  RunTo(Mine, 9);
-  EXPECT_EQ(Mine->FJumpState, 0);
-  ASSERT_NE(EffectOf(Mine), nullptr);
-  double y = Mine->Y;
-  int diveFrames = 0;
-  while (Mine->FAttackFrame == 9) {
+  for (bool secondJump : {false, true}) {
+    SCOPED_TRACE(secondJump ? "second jump" : "first jump");
+    const TWeapon sword = secondJump ? MakeWeapon("フリューゲル", wcSword, 2, 3) : Durandal();
+    StartBout(sword, Durandal(), true);
     Tick();
-    if (Mine->FAttackFrame != 9) break;
-    EXPECT_EQ(Mine->Y, y + 3);
-    EXPECT_EQ(Mine->FWeaponSprite->X, 13);
-    y = Mine->Y;
-    ++diveFrames;
+    if (secondJump) TakeOff(false);
+    Strike(false, secondJump ? kSecondJump : kJump);
+    ASSERT_EQ(Mine->FJumpState, secondJump ? 2 : 1);
+    RunTo(Mine, 9);
+    EXPECT_EQ(Mine->FJumpState, 0);
+    ASSERT_NE(EffectOf(Mine), nullptr);
+    double y = Mine->Y;
+    int diveFrames = 0;
+    while (Mine->FAttackFrame == 9) {
+      Tick();
+      if (Mine->FAttackFrame != 9) break;
+      EXPECT_EQ(Mine->Y, y + 3);
+      EXPECT_EQ(Mine->FWeaponSprite->X, 13);
+      EXPECT_EQ(Mine->FJumpState, 0);
+      y = Mine->Y;
+      ++diveFrames;
+    }
+    EXPECT_GT(diveFrames, 0);
+    EXPECT_EQ(Mine->Y, 297);  // landed exactly on the ground line
+    EXPECT_EQ(Mine->FAttackFrame, 10);
+    Tick();
+    EXPECT_EQ(Mine->FAttackFrame, 11);
+    CloseForm();
   }
-  EXPECT_GT(diveFrames, 0);
-  EXPECT_EQ(Mine->Y, 297);  // landed exactly on the ground line
-  EXPECT_EQ(Mine->FAttackFrame, 10);
-  Tick();
-  EXPECT_EQ(Mine->FAttackFrame, 11);
 }
 
 TEST_F(AttackTimelineTest, AirAttackBegunTooLateEndsAtTheLandingWithNoEffect) {
