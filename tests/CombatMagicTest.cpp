@@ -182,11 +182,16 @@ TEST_F(CombatMagicTest, ShotAcrossBothLegsHitsOnceEvenWhileTheVictimIsImmune) {
     moved.right += player2 ? -5 : 5;
     ASSERT_TRUE(moved.Overlaps(victim->FLLegSprite->GetBounds()));
     ASSERT_TRUE(moved.Overlaps(victim->FRLegSprite->GetBounds()));
+    const int hurt = victim->FHurtTimer;
+    ASSERT_GT(hurt, 1);
     Tick();
     EXPECT_EQ(victim->FHitPoints, 1000 - 70 - 20);
     EXPECT_EQ(Cues(), std::vector<std::string>{"MagicHit"});
     EXPECT_EQ(Shots(), 0);
     EXPECT_TRUE(caster->FMagicReady);
+    // The shot neither re-arms the slash's immunity nor prolongs the hurt face.
+    EXPECT_FALSE(victim->FBodySprite->Collidable || victim->FHeadSprite->Collidable);
+    EXPECT_EQ(victim->FHurtTimer, hurt - 1);
   }
 }
 
