@@ -11,6 +11,7 @@
 #include "app/Cp932Table.h"
 #include "app/MainForm.h"
 #include "app/SettingsFile.h"
+#include "app/TMenuPanel.h"
 #include "support/NullPlatform.h"
 #include "support/RunGame.h"
 
@@ -140,7 +141,11 @@ TEST(SettingsFileTest, StartUpReadsLimitsAndNameAndNeverWritesTheFile) {
     auto form = np.Start();
     EXPECT_EQ(WeaponLimit, (std::array<int8_t, 5>{3, 2, 16, -56, 0}));
     EXPECT_EQ(form->PlayerName, kName);
+    // The settings page shows it, and applying it keeps it.
+    form->ConfigButtonClick();
+    EXPECT_EQ(form->MenuMode->NameEdit->Text(), kName);
     form->SaveButtonClick();
+    EXPECT_EQ(form->PlayerName, kName);
     form->FormClose();
   }
   EXPECT_EQ(ReadFile(path), bytes);
