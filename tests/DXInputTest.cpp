@@ -3,9 +3,13 @@
 #include <set>
 #include <vector>
 
+#include "app/MainForm.h"
+#include "fighters/TMine.h"
+#include "game/Battle.h"
 #include "input/InputStates.h"
 #include "input/TDXInput.h"
 #include "platform/KeyboardState.h"
+#include "support/NullPlatform.h"
 
 namespace varnel {
 namespace {
@@ -72,7 +76,7 @@ const KeyCase kKeyMap[] = {
 
 TEST_F(DXInputTest, EachKeyEntersAndLeavesItsState) {
   for (const KeyCase& c : kKeyMap) {
-    SCOPED_TRACE(testing::Message() << "VK 0x" << std::hex << c.vk);
+    SCOPED_TRACE(::testing::Message() << "VK 0x" << std::hex << c.vk);
     Press(c.vk, true);
     input_.Refresh();
     EXPECT_EQ(Held(), std::vector<InputState>{c.state});
@@ -147,6 +151,26 @@ TEST_F(DXInputTest, WithoutActiveOnlyAnInactiveWindowStillReads) {
   Press(0x58, true);  // X
   input_.Refresh();
   EXPECT_EQ(Held(), std::vector<InputState>{InputState::Button2});
+}
+
+// Membership does not depend on when the key went down: Z held on the title
+// and the loadout attacks in the first battle frame, without a new press.
+TEST(DXInputFormTest, AKeyHeldWhileTheBattleBeginsCountsFromTheFirstBattleFrame) {
+  for (bool held : {false, true}) {
+    SCOPED_TRACE(held ? "Z held" : "no key");
+    testing::NullPlatform np;
+    auto form = np.Start();
+    np.p.keyboard.Set(0x2C, 0x5A, held);  // Z
+    form->DXTimerTimer(0);
+    form->TreButtonClick();
+    form->DXTimerTimer(0);
+    form->ChengeWindowMode(smLoadout, smBattle);
+    ASSERT_NE(Mine, nullptr);
+    EXPECT_EQ(Mine->FAttackKind, 0);
+    form->DXTimerTimer(0);
+    EXPECT_EQ(Mine->FAttackKind != 0, held);
+    form->FormClose();
+  }
 }
 
 }  // namespace
