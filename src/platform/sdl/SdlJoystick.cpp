@@ -1,0 +1,71 @@
+#include "platform/sdl/SdlJoystick.h"
+
+#include <algorithm>
+
+namespace varnel::dinput {
+namespace {
+
+// Point-of-view value of an SDL hat, in hundredths of a degree clockwise
+// from up.
+uint32_t HatToPov(uint8_t hat) {
+  switch (hat) {
+    case SDL_HAT_UP:
+      return 0;
+    case SDL_HAT_RIGHTUP:
+      return 4500;
+    case SDL_HAT_RIGHT:
+      return 9000;
+    case SDL_HAT_RIGHTDOWN:
+      return 13500;
+    case SDL_HAT_DOWN:
+      return 18000;
+    case SDL_HAT_LEFTDOWN:
+      return 22500;
+    case SDL_HAT_LEFT:
+      return 27000;
+    case SDL_HAT_LEFTUP:
+      return 31500;
+    default:
+      return kPovCentred;
+  }
+}
+
+}  // namespace
+
+SdlJoystick::SdlJoystick(SDL_Joystick* joystick, const bool& windowActive)
+    : BasicDevice(DataFormat::Joystick), joystick_(joystick), windowActive_(windowActive) {
+  SDL_InitSubSystem(SDL_INIT_JOYSTICK);
+}
+
+SdlJoystick::~SdlJoystick() {
+  if (!Released()) Release();
+}
+
+// --- What the joystick knows ------------------------------------------------------
+
+bool SdlJoystick::Attached() const {
+  return SDL_JoystickGetAttached(joystick_) == SDL_TRUE;
+}
+
+int SdlJoystick::AxisCount() const {
+  return std::min(8, SDL_JoystickNumAxes(joystick_));
+}
+
+void SdlJoystick::Refresh() {
+  SDL_JoystickUpdate();
+}
+
+void SdlJoystick::ReadJoystick(DIJOYSTATE& joy) {
+  for (int i = 0; i < AxisCount(); ++i) joy.axes[i] = SDL_JoystickGetAxis(joystick_, i);
+  const int hats = std::min(4, SDL_JoystickNumHats(joystick_));
+  for (int i = 0; i < hats; ++i) joy.pov[i] = HatToPov(SDL_JoystickGetHat(joystick_, i));
+  const int buttons = std::min(32, SDL_JoystickNumButtons(joystick_));
+  for (int i = 0; i < buttons; ++i) joy.buttons[i] = SDL_JoystickGetButton(joystick_, i) ? kButtonDown : 0;
+}
+
+void SdlJoystick::Close() {
+  SDL_JoystickClose(joystick_);
+  SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+}
+
+}  // namespace varnel::dinput
