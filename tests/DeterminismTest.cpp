@@ -71,6 +71,7 @@ struct LatencyCase {
   const char* name;
   int vk, dik;
   const char* field;  // of the fighter, expected to differ after the tick
+  friend void PrintTo(const LatencyCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class KeyLatency : public testing::BattleFixture, public ::testing::WithParamInterface<LatencyCase> {};

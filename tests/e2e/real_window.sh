@@ -18,11 +18,12 @@ cleanup() {
 }
 trap cleanup EXIT
 
-for tool in Xvfb xdotool python3; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIP: $tool is not installed (tools/install-deps.sh installs it)"
-    exit 77
-  fi
+if ! command -v Xvfb >/dev/null; then
+  echo "SKIP: Xvfb is not installed (tools/install-deps.sh installs it)"
+  exit 77
+fi
+for tool in xdotool python3; do
+  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (tools/install-deps.sh installs it)"; exit 1; }
 done
 
 # A free display number, then the server.
