@@ -29,11 +29,11 @@ struct Box {
   int x, y, w, h;
 };
 
-// Button places on the surface.
-constexpr Box kSingle{8, 100, 350, 100}, kConfig{133, 350, 98, 28};
+// Button places on the surface, one pattern of their picture in size.
+constexpr Box kSingle{8, 100, 350, 100}, kConfig{133, 350, 100, 30};
 constexpr Box kStory{367 + 48, 112, 169, 49}, kTre{367 + 56, 288, 169, 49};
-constexpr Box kStart{252, 435, 135, 40}, kBack{0, 450, 94, 30};
-constexpr Box kPrev{200, 156, 160, 40}, kNext{415, 156, 160, 40};
+constexpr Box kStart{252, 435, 135, 40}, kBack{0, 450, 90, 30};
+constexpr Box kPrev{200, 156, 30, 40}, kNext{415, 156, 30, 40};
 constexpr Box kSword{40, 20, 160, 40}, kMagic{240, 20, 160, 40}, kKnife{440, 20, 160, 40};
 
 // Every weapon of the catalogue, by category and index.
