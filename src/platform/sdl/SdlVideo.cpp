@@ -65,9 +65,9 @@ SDL_Rect SdlVideo::Destination() const {
 void SdlVideo::Present(const Surface& frame) {
   if (direct_) {
     SDL_Surface* target = SDL_GetWindowSurface(window_);
-    SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<uint32_t*>(frame.Pixels().data()), frame.Width(), frame.Height(), 32, frame.Width() * 4,
-        SDL_PIXELFORMAT_RGB888);
+    SDL_Surface* source =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(frame.Pixels().data()), frame.Width(),
+                                           frame.Height(), 32, frame.Width() * 4, SDL_PIXELFORMAT_RGB888);
     if (target && source) {
       SDL_BlitSurface(source, nullptr, target, nullptr);
       SDL_UpdateWindowSurface(window_);
