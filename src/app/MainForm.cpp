@@ -79,6 +79,7 @@ TForm1::~TForm1() {
 void TForm1::LoadComponents() {
   DXDraw = std::make_unique<TDXDraw>(Platform.video, Platform.fonts);
   DXDraw->Overlay = [this](Surface& frame) { DrawControls(frame); };
+  DXDraw->OverlayShown = [this] { return MenuMode && MenuMode->Visible(); };
   DXTimer.ActiveOnly = true;
   DXTimer.Interval = 1;
   DXSpriteEngine = std::make_unique<TSpriteEngine>(DXDraw.get());

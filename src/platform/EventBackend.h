@@ -23,7 +23,7 @@ class EventBackend {
   virtual void StartTextInput() = 0;
   virtual void StopTextInput() = 0;
   virtual std::string ClipboardText() = 0;
-  // Monotonic time, and a sleep that wakes early when an event arrives.
+  // Monotonic time, and a sleep until the next tick is due.
   virtual uint64_t NowNs() = 0;
   virtual void WaitNs(uint64_t ns) = 0;
 };

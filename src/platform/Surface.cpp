@@ -1,6 +1,7 @@
 #include "platform/Surface.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace varnel {
 
@@ -14,6 +15,12 @@ void Surface::Fill(const Rect& r, uint32_t xrgb) {
   int l = std::max(r.left, 0), t = std::max(r.top, 0);
   int rt = std::min(r.right, width_), b = std::min(r.bottom, height_);
   if (l >= rt || t >= b) return;
+  // Black, the colour of every frame's clear, is a plain memset (one pass
+  // when the rectangle spans whole rows).
+  if (xrgb == 0 && l == 0 && rt == width_) {
+    std::memset(Row(t), 0, sizeof(uint32_t) * static_cast<size_t>(width_) * (b - t));
+    return;
+  }
   for (int y = t; y < b; ++y) std::fill(Row(y) + l, Row(y) + rt, xrgb);
 }
 

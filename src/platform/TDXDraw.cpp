@@ -55,6 +55,13 @@ void TDXDraw::MapToPalette(Surface& frame) {
 
 void TDXDraw::Flip() {
   if (!initialized_) return;
+  bool overlay = Overlay && (!OverlayShown || OverlayShown());
+  presentedIsBack_ = !overlay && !(Options & doFullScreen);
+  if (presentedIsBack_) {
+    // Nothing drawn over the frame: save a whole-frame copy.
+    if (video_) video_->Present(back_);
+    return;
+  }
   presented_ = back_;
   if (Overlay) Overlay(presented_);
   if (Options & doFullScreen) MapToPalette(presented_);

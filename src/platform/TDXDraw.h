@@ -54,15 +54,17 @@ class TDXDraw {
   // Presents the back surface with the controls drawn over it.
   void Flip();
   // The last presented frame, as a screenshot shows it.
-  const Surface& Presented() const { return presented_; }
+  const Surface& Presented() const { return presentedIsBack_ ? back_ : presented_; }
 
   // Palette.
   Palette DefaultColorTable{};
   Palette ColorTable{};
   void UpdatePalette();
 
-  // Drawn over the back surface at each flip (window controls).
+  // Drawn over the back surface at each flip (window controls), while
+  // OverlayShown says there is something to draw.
   std::function<void(Surface&)> Overlay;
+  std::function<bool()> OverlayShown;
 
   platform::VideoBackend* Video() const { return video_; }
   platform::FontBackend* Fonts() const { return fonts_; }
@@ -75,6 +77,8 @@ class TDXDraw {
   bool initialized_ = false;
   Surface back_{kWidth, kHeight};
   Surface presented_{kWidth, kHeight};
+  // Without controls over it and in a window, the back surface itself is shown.
+  bool presentedIsBack_ = false;
   std::unique_ptr<TCanvas> canvas_;
   Palette palette_{};
   // Nearest palette entry for each 15-bit colour, filled on demand.

@@ -183,9 +183,12 @@ void SdlEvents::WaitNs(uint64_t ns) {
   // Rounded up: waking a little late costs the frame timer nothing (it keeps
   // its own schedule), while spinning through the last millisecond of every
   // tick would cost a good part of a core's time.
+  // A plain sleep, not a wait for events: events are handled right before
+  // each tick anyway, and SDL's event wait wakes every millisecond to poll
+  // while a game pad is open.
   int ms = static_cast<int>((ns + 999'999) / 1'000'000);
   if (ms <= 0) return;
-  SDL_WaitEventTimeout(nullptr, ms);
+  SDL_Delay(static_cast<Uint32>(ms));
 }
 
 }  // namespace varnel::sdl
