@@ -1,9 +1,33 @@
 #include "platform/sdl/SdlVideo.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <string>
 
 namespace varnel::sdl {
+namespace {
+
+// Whether a renderer draws on a graphics card, so that presenting with vsync
+// is cheap. Mesa's software OpenGL (what machines without a card get) does
+// not count: it costs many times a plain copy into the window.
+bool OnGraphicsCard(SDL_Renderer* renderer) {
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || (info.flags & SDL_RENDERER_SOFTWARE)) return false;
+  std::string name = info.name ? info.name : "";
+  if (name.rfind("opengl", 0) != 0) return true;
+  using GetString = const unsigned char* (*)(unsigned int);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* text = getString ? getString(0x1F01 /* GL_RENDERER */) : nullptr;
+  if (!text) return false;
+  std::string gl = reinterpret_cast<const char*>(text);
+  for (char& c : gl) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (const char* soft : {"llvmpipe", "softpipe", "software", "swrast"})
+    if (gl.find(soft) != std::string::npos) return false;
+  return true;
+}
+
+}  // namespace
 
 SdlVideo::SdlVideo(int scale, bool headless) : scale_(scale), headless_(headless) {}
 
@@ -25,18 +49,27 @@ bool SdlVideo::Initialize(bool fullScreen) {
   SDL_SetWindowFullscreen(window_, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   SDL_SetWindowBordered(window_, fullScreen ? SDL_FALSE : SDL_TRUE);
   if (!fullScreen) SDL_SetWindowSize(window_, 640 * scale_, 480 * scale_);
-  // A 640x480 window needs no scaling: the frame is copied straight into the
-  // window's own surface, one copy a frame. A renderer is made only to scale
-  // (full screen, --scale 2 and up); without a graphics card it would draw
-  // through a software OpenGL at many times the cost.
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  // An unscaled window on a graphics card is presented with vsync. Without a
+  // card (or headless) the frame is copied straight into the window's own
+  // surface instead, one copy a frame; a renderer is then made only to scale
+  // (full screen, --scale 2 and up).
   direct_ = !fullScreen && scale_ == 1;
+  if (direct_ && !headless_) {
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (renderer_ && OnGraphicsCard(renderer_)) {
+      direct_ = false;
+    } else if (renderer_) {
+      SDL_DestroyRenderer(renderer_);
+      renderer_ = nullptr;
+    }
+  }
   if (direct_) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_GetWindowSurface(window_)) return true;
     direct_ = false;
   }
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer_) {
     std::fprintf(stderr, "varnel: cannot draw in the window: %s\n", SDL_GetError());
