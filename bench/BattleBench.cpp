@@ -12,12 +12,7 @@
 #include "input/Ddidex.h"
 #include "input/TDXInput.h"
 #include "platform/Platform.h"
-#include "platform/dinput/FakeBackend.h"
-#include "platform/null/NullAudio.h"
-#include "platform/null/NullEvents.h"
-#include "platform/null/NullFonts.h"
-#include "platform/null/NullMusic.h"
-#include "platform/null/NullVideo.h"
+#include "platform/null/NullPlatform.h"
 #include "platform/sdl/SdlFonts.h"
 #include "select/WeaponCatalogue.h"
 
@@ -29,17 +24,13 @@ class BusyBout {
   // Real fonts when asked, so the status text costs what it costs in the game.
   explicit BusyBout(bool realFonts) {
     if (realFonts) sdlFonts_ = std::make_unique<sdl::SdlFonts>();
-    p_.video = &video_;
-    p_.fonts = sdlFonts_ ? static_cast<platform::FontBackend*>(sdlFonts_.get()) : &nullFonts_;
-    p_.audio = &audio_, p_.music = &music_, p_.events = &events_, p_.directInput = &pad_;
-    p_.headless = true;
-    p_.executableFolder = "/nonexistent/";
-    dinput::Guid g = pad_.AddPad("Bench pad");
-    pad_.PadState(g).axes[1] = 32767;
-    pad_.PadState(g).buttons[0] = dinput::kButtonDown;
-    p_.keyboard.Set(0xD0, 0x28, true);  // Down
-    p_.keyboard.Set(0x2C, 0x5A, true);  // Z
-    form_ = std::make_unique<TForm1>(p_);
+    if (sdlFonts_) np_.p.fonts = sdlFonts_.get();
+    dinput::Guid g = np_.pad.AddPad("Bench pad");
+    np_.pad.PadState(g).axes[1] = 32767;
+    np_.pad.PadState(g).buttons[0] = dinput::kButtonDown;
+    np_.p.keyboard.Set(0xD0, 0x28, true);  // Down
+    np_.p.keyboard.Set(0x2C, 0x5A, true);  // Z
+    form_ = std::make_unique<TForm1>(np_.p);
     form_->DXDraw->Initialize();
     Enter();
   }
@@ -62,23 +53,10 @@ class BusyBout {
   TForm1& Form() { return *form_; }
 
  private:
-  platform::NullVideo video_;
-  platform::NullFonts nullFonts_;
+  platform::NullPlatform np_;
   std::unique_ptr<sdl::SdlFonts> sdlFonts_;
-  platform::NullAudio audio_;
-  platform::NullMusic music_;
-  platform::NullEvents events_;
-  dinput::FakeBackend pad_;
-  platform::Platform p_;
   std::unique_ptr<TForm1> form_;
 };
-
-// Sprites below the root, for the counters.
-int SpriteCount(TSprite& root) {
-  int n = 0;
-  for (int i = 0; i < root.Count(); ++i) n += 1 + SpriteCount(*root.Items(i));
-  return n;
-}
 
 // Shots in flight hang directly under the engine, beside the two fighters.
 int ShotCount(TSprite& root) {
@@ -98,7 +76,7 @@ void BM_BattleLogicFrame(benchmark::State& state) {
       bout.Enter();
       state.ResumeTiming();
     }
-    if ((++frames & 63) == 0) sprites += SpriteCount(engine), shots += ShotCount(engine);
+    if ((++frames & 63) == 0) sprites += engine.SpriteCount(), shots += ShotCount(engine);
   }
   // How busy the bout was: sprites in the tree and shots in flight, on average.
   const double samples = static_cast<double>(frames / 64);

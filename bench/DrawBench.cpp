@@ -10,11 +10,8 @@
 #include "assets/Catalogue.h"
 #include "platform/Platform.h"
 #include "platform/TDXDraw.h"
-#include "platform/dinput/FakeBackend.h"
-#include "platform/null/NullAudio.h"
-#include "platform/null/NullEvents.h"
 #include "platform/null/NullFonts.h"
-#include "platform/null/NullMusic.h"
+#include "platform/null/NullPlatform.h"
 #include "platform/null/NullVideo.h"
 
 namespace varnel {
@@ -52,7 +49,8 @@ void BM_SdlKeyedBlit640x480(benchmark::State& state) {
   TDIB dib = KeyedBackground();
   SDL_Surface* src = SDL_CreateRGBSurfaceWithFormat(0, 640, 480, 8, SDL_PIXELFORMAT_INDEX8);
   SDL_Color colors[256];
-  for (int i = 0; i < 256; ++i) colors[i] = SDL_Color{dib.ColorTable[i].r, dib.ColorTable[i].g, dib.ColorTable[i].b, 255};
+  for (int i = 0; i < 256; ++i)
+    colors[i] = SDL_Color{dib.ColorTable[i].r, dib.ColorTable[i].g, dib.ColorTable[i].b, 255};
   SDL_SetPaletteColors(src->format->palette, colors, 0, 256);
   for (int y = 0; y < 480; ++y)
     std::memcpy(static_cast<uint8_t*>(src->pixels) + y * src->pitch, dib.Row(y), 640);
@@ -71,16 +69,8 @@ void BM_SdlKeyedBlit640x480(benchmark::State& state) {
 BENCHMARK(BM_SdlKeyedBlit640x480);
 
 void BM_TitleFrame(benchmark::State& state) {
-  platform::NullVideo video;
-  platform::NullFonts fonts;
-  platform::NullAudio audio;
-  platform::NullMusic music;
-  platform::NullEvents events;
-  dinput::FakeBackend pad;
-  platform::Platform p;
-  p.video = &video, p.fonts = &fonts, p.audio = &audio, p.music = &music, p.events = &events;
-  p.directInput = &pad;
-  TForm1 form(p);
+  platform::NullPlatform np;
+  TForm1 form(np.p);
   form.DXDraw->Initialize();
   for (auto _ : state) form.DXTimerTimer(0);
 }

@@ -36,21 +36,39 @@ class Recorder {
         if (ev.keyName.empty()) return;
         e.kind = K::Key, e.keyName = ev.keyName, e.down = ev.type == T::KeyDown;
         break;
-      case T::Text: e.kind = K::Text, e.text = ev.text; break;
-      case T::MouseMove: e.kind = K::MouseMove, e.x = ev.x, e.y = ev.y; break;
+      case T::Text:
+        e.kind = K::Text, e.text = ev.text;
+        break;
+      case T::MouseMove:
+        e.kind = K::MouseMove, e.x = ev.x, e.y = ev.y;
+        break;
       case T::MouseDown:
       case T::MouseUp:
-        e.kind = K::MouseButton, e.down = ev.type == T::MouseDown, e.button = ev.button, e.x = ev.x, e.y = ev.y;
+        e.kind = K::MouseButton, e.down = ev.type == T::MouseDown, e.button = ev.button, e.x = ev.x,
+        e.y = ev.y;
         break;
-      case T::PadAttach: e.kind = K::PadAttach; break;
-      case T::PadDetach: e.kind = K::PadDetach; break;
-      case T::PadAxis: e.kind = K::PadAxis, e.index = ev.index, e.value = ev.value; break;
+      case T::PadAttach:
+        e.kind = K::PadAttach;
+        break;
+      case T::PadDetach:
+        e.kind = K::PadDetach;
+        break;
+      case T::PadAxis:
+        e.kind = K::PadAxis, e.index = ev.index, e.value = ev.value;
+        break;
       case T::PadButtonDown:
-      case T::PadButtonUp: e.kind = K::PadButton, e.index = ev.index, e.down = ev.type == T::PadButtonDown; break;
+      case T::PadButtonUp:
+        e.kind = K::PadButton, e.index = ev.index, e.down = ev.type == T::PadButtonDown;
+        break;
       case T::FocusLost:
-      case T::FocusGained: e.kind = K::Focus, e.down = ev.type == T::FocusGained; break;
-      case T::Quit: e.kind = K::Quit; break;
-      default: return;
+      case T::FocusGained:
+        e.kind = K::Focus, e.down = ev.type == T::FocusGained;
+        break;
+      case T::Quit:
+        e.kind = K::Quit;
+        break;
+      default:
+        return;
     }
     std::fprintf(file_, "%s\n", FormatReplayEvent(e).c_str());
     std::fflush(file_);
@@ -60,39 +78,51 @@ class Recorder {
   FILE* file_ = nullptr;
 };
 
-// Hands one event to the keyboard table, the window controls and the form.
-void Dispatch(platform::Platform& p, const PlatformEvent& ev) {
+}  // namespace
+
+void DispatchEvent(platform::Platform& p, const PlatformEvent& ev) {
   using T = PlatformEvent::Type;
   switch (ev.type) {
     case T::KeyDown:
-    case T::KeyUp: p.keyboard.Set(ev.dik, ev.vk, ev.type == T::KeyDown); break;
+    case T::KeyUp:
+      p.keyboard.Set(ev.dik, ev.vk, ev.type == T::KeyDown);
+      break;
     case T::FocusLost:
       p.windowActive = false;
       p.keyboard.ReleaseAll();
       break;
-    case T::FocusGained: p.windowActive = true; break;
-    default: break;
+    case T::FocusGained:
+      p.windowActive = true;
+      break;
+    default:
+      break;
   }
   if (!Form1) return;
   switch (ev.type) {
     case T::KeyDown:
     case T::KeyUp:
     case T::Text:
-    case T::MouseUp: Form1->ControlsHandleEvent(ev); break;
+    case T::MouseUp:
+      Form1->ControlsHandleEvent(ev);
+      break;
     case T::MouseDown:
-      if (!Form1->ControlsHandleEvent(ev) && Form1->DXDraw->CanDraw()) Form1->DXDrawMouseDown(ev.button, ev.x, ev.y);
+      if (!Form1->ControlsHandleEvent(ev) && Form1->DXDraw->CanDraw())
+        Form1->DXDrawMouseDown(ev.button, ev.x, ev.y);
       break;
     case T::MouseMove:
       if (!Form1->ControlsHandleEvent(ev) && Form1->DXDraw->CanDraw()) Form1->DXDrawMouseMove(ev.x, ev.y);
       break;
     case T::PadAttach:
-    case T::PadDetach: Form1->PadInput->NotifyDeviceChange(); break;
-    case T::Quit: Form1->Close(); break;
-    default: break;
+    case T::PadDetach:
+      Form1->PadInput->NotifyDeviceChange();
+      break;
+    case T::Quit:
+      Form1->Close();
+      break;
+    default:
+      break;
   }
 }
-
-}  // namespace
 
 int RunGame(platform::Platform& p, const Options& options, const std::vector<ReplayEvent>& replay) {
   Application = TApplication{};
@@ -102,7 +132,8 @@ int RunGame(platform::Platform& p, const Options& options, const std::vector<Rep
     Application.Terminate(3);
   };
   FILE* trace = nullptr;
-  if (options.tracePath == "-") trace = stdout;
+  if (options.tracePath == "-")
+    trace = stdout;
   else if (!options.tracePath.empty() && !(trace = std::fopen(options.tracePath.c_str(), "w")))
     std::fprintf(stderr, "varnel: cannot write the trace %s\n", options.tracePath.c_str());
   Recorder recorder(options.recordPath);
@@ -113,7 +144,7 @@ int RunGame(platform::Platform& p, const Options& options, const std::vector<Rep
     PlatformEvent ev;
     while (p.events->Poll(ev)) {
       recorder.Write(tick + 1 > 0 && Form1 ? tick + 1 : 0, ev);
-      Dispatch(p, ev);
+      DispatchEvent(p, ev);
     }
   };
   auto deliverUpTo = [&](long t) {
@@ -160,8 +191,10 @@ int RunGame(platform::Platform& p, const Options& options, const std::vector<Rep
   }
   if (form->Created()) form->FormClose();
   form.reset();
-  if (trace && trace != stdout) std::fclose(trace);
-  else if (trace) std::fflush(trace);
+  if (trace && trace != stdout)
+    std::fclose(trace);
+  else if (trace)
+    std::fflush(trace);
   return Application.ExitCode;
 }
 

@@ -14,4 +14,8 @@ namespace varnel {
 // screenshots and the recording. Returns the exit status.
 int RunGame(platform::Platform& platform, const Options& options, const std::vector<ReplayEvent>& replay);
 
+// Hands one event to the key table, the window's focus, the title panel's
+// controls and the form (Form1), as the frame loop does.
+void DispatchEvent(platform::Platform& platform, const platform::PlatformEvent& event);
+
 }  // namespace varnel

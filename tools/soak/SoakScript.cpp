@@ -5,6 +5,7 @@
 #include <random>
 #include <vector>
 
+#include "app/GameLoop.h"
 #include "app/MainForm.h"
 #include "app/ReplayScript.h"
 #include "fighters/TEnemy.h"
@@ -12,12 +13,7 @@
 #include "game/Battle.h"
 #include "input/Ddidex.h"
 #include "platform/Platform.h"
-#include "platform/dinput/FakeBackend.h"
-#include "platform/null/NullAudio.h"
-#include "platform/null/NullEvents.h"
-#include "platform/null/NullFonts.h"
-#include "platform/null/NullMusic.h"
-#include "platform/null/NullVideo.h"
+#include "platform/null/NullPlatform.h"
 #include "select/TWeapon.h"
 
 namespace varnel::soak {
@@ -51,89 +47,41 @@ const char* const kBattleKeys[] = {"Left", "Right", "Up", "Down", "X", "Z"};
 // them (keyboard table, focus, form handlers); pad events drive a scripted pad.
 class Game {
  public:
-  Game() {
-    p_.video = &video_;
-    p_.fonts = &fonts_;
-    p_.audio = &audio_;
-    p_.music = &music_;
-    p_.events = &events_;
-    p_.directInput = &pad_;
-    p_.headless = true;
-    p_.executableFolder = "/nonexistent/";
-  }
   void Start() {
-    form_ = std::make_unique<TForm1>(p_);
+    form_ = std::make_unique<TForm1>(np_.p);
     form_->DXDraw->Initialize();
   }
   void Apply(const ReplayEvent& e) {
     switch (e.kind) {
       case K::PadAttach:
-        if (!padAttached_) padGuid_ = pad_.AddPad("Soak pad");
+        if (!padAttached_) padGuid_ = np_.pad.AddPad("Soak pad");
         padAttached_ = true;
         break;
       case K::PadDetach:
-        if (padAttached_) pad_.DetachPad(padGuid_);
+        if (padAttached_) np_.pad.DetachPad(padGuid_);
         padAttached_ = false;
         break;
       case K::PadAxis:
-        if (padAttached_) pad_.PadState(padGuid_).axes[e.index] = e.value;
+        if (padAttached_) np_.pad.PadState(padGuid_).axes[e.index] = e.value;
         break;
       case K::PadButton:
-        if (padAttached_) pad_.PadState(padGuid_).buttons[e.index] = e.down ? dinput::kButtonDown : 0;
+        if (padAttached_) np_.pad.PadState(padGuid_).buttons[e.index] = e.down ? dinput::kButtonDown : 0;
         break;
       default:
         break;
     }
-    events_.Deliver(e);
+    np_.events.Deliver(e);
     platform::PlatformEvent ev;
-    while (events_.Poll(ev)) Dispatch(ev);
+    while (np_.events.Poll(ev)) DispatchEvent(np_.p, ev);
   }
   void Tick() {
-    if (form_->DXTimer.Enabled && (p_.windowActive || !form_->DXTimer.ActiveOnly)) form_->DXTimerTimer(0);
+    if (form_->DXTimer.Enabled && (np_.p.windowActive || !form_->DXTimer.ActiveOnly)) form_->DXTimerTimer(0);
   }
   TForm1& Form() { return *form_; }
   bool Closed() const { return form_ && form_->CloseRequested(); }
 
  private:
-  void Dispatch(const platform::PlatformEvent& ev) {
-    using T = platform::PlatformEvent::Type;
-    if (ev.type == T::KeyDown || ev.type == T::KeyUp) p_.keyboard.Set(ev.dik, ev.vk, ev.type == T::KeyDown);
-    if (ev.type == T::FocusLost) p_.windowActive = false, p_.keyboard.ReleaseAll();
-    if (ev.type == T::FocusGained) p_.windowActive = true;
-    if (!form_) return;
-    switch (ev.type) {
-      case T::KeyDown:
-      case T::KeyUp:
-      case T::Text:
-      case T::MouseUp:
-        form_->ControlsHandleEvent(ev);
-        break;
-      case T::MouseDown:
-        if (!form_->ControlsHandleEvent(ev) && form_->DXDraw->CanDraw())
-          form_->DXDrawMouseDown(ev.button, ev.x, ev.y);
-        break;
-      case T::MouseMove:
-        if (!form_->ControlsHandleEvent(ev) && form_->DXDraw->CanDraw()) form_->DXDrawMouseMove(ev.x, ev.y);
-        break;
-      case T::PadAttach:
-      case T::PadDetach:
-        form_->PadInput->NotifyDeviceChange();
-        break;
-      case T::Quit:
-        form_->Close();
-        break;
-      default:
-        break;
-    }
-  }
-
-  platform::NullVideo video_;
-  platform::NullFonts fonts_;
-  platform::NullAudio audio_;
-  platform::NullMusic music_;
-  platform::NullEvents events_;
-  dinput::FakeBackend pad_;
-  platform::Platform p_;
+  platform::NullPlatform np_;
   std::unique_ptr<TForm1> form_;
   dinput::Guid padGuid_{};
   bool padAttached_ = false;
