@@ -119,9 +119,13 @@ const SdlFonts::Mask& SdlFonts::Render(const platform::FontSpec& spec, const std
 }
 
 int SdlFonts::TextWidth(const platform::FontSpec& spec, const std::string& utf8) {
+  Key key{spec.Name, spec.PixelSize, spec.Bold, utf8};
+  if (auto it = widths_.find(key); it != widths_.end()) return it->second;
   TTF_Font* font = Open(spec);
   int w = 0, h = 0;
-  if (!font || utf8.empty() || TTF_SizeUTF8(font, utf8.c_str(), &w, &h) != 0) return 0;
+  if (!font || utf8.empty() || TTF_SizeUTF8(font, utf8.c_str(), &w, &h) != 0) w = 0;
+  if (widths_.size() >= 4 * kCacheSize) widths_.clear();
+  widths_.emplace(std::move(key), w);
   return w;
 }
 

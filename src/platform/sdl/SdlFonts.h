@@ -43,6 +43,8 @@ class SdlFonts : public platform::FontBackend {
   std::map<std::pair<std::string, bool>, std::string> faces_;
   using Key = std::tuple<std::string, int, bool, std::string>;
   std::list<std::pair<Key, Mask>> cache_;
+  // Widths asked for every frame (the status lines), kept until many pile up.
+  std::map<Key, int> widths_;
 };
 
 }  // namespace varnel::sdl
