@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 namespace varnel::sdl {
@@ -25,6 +26,18 @@ bool OnGraphicsCard(SDL_Renderer* renderer) {
   for (const char* soft : {"llvmpipe", "softpipe", "software", "swrast"})
     if (gl.find(soft) != std::string::npos) return false;
   return true;
+}
+
+// Whether the machine may have a graphics card at all. Without a display
+// device, OpenGL can only be Mesa's software rasteriser, which is not worth
+// loading just to find that out.
+bool MayHaveGraphicsCard() {
+#ifdef __linux__
+  std::error_code error;
+  return std::filesystem::exists("/dev/dri", error);
+#else
+  return true;
+#endif
 }
 
 }  // namespace
@@ -55,7 +68,7 @@ bool SdlVideo::Initialize(bool fullScreen) {
   // surface instead, one copy a frame; a renderer is then made only to scale
   // (full screen, --scale 2 and up).
   direct_ = !fullScreen && scale_ == 1;
-  if (direct_ && !headless_) {
+  if (direct_ && !headless_ && MayHaveGraphicsCard()) {
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (renderer_ && OnGraphicsCard(renderer_)) {
       direct_ = false;
