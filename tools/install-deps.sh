@@ -9,7 +9,7 @@ pkgs=(
   libvorbis-dev libogg-dev
   libgtest-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xdotool x11-utils x11-apps openbox python3
+  xvfb xdotool x11-utils x11-apps openbox python3 time
 )
 missing=()
 for p in "${pkgs[@]}"; do
