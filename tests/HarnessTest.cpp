@@ -68,6 +68,12 @@ TEST(Harness, HelpListsTheOptions) {
     EXPECT_NE(all.find(o), std::string::npos) << o;
 }
 
+TEST(Harness, FramesZeroClosesBeforeTheFirstTick) {
+  auto run = RunGame("", {"--frames", "0", "--trace", "-"});
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_TRUE(run.lines.empty());
+}
+
 TEST(Harness, QuitClosesThroughTheNormalPath) {
   auto run = RunGame("4 quit\n", {"--trace", "-"});
   EXPECT_EQ(run.status, 0);

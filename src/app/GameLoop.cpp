@@ -159,6 +159,11 @@ int RunGame(platform::Platform& p, const Options& options, const std::vector<Rep
   if (!Application.Terminated) form->DXDraw->Initialize();
 
   while (!Application.Terminated && !form->CloseRequested()) {
+    // --frames N: after tick N (0: before the first), close as the user would.
+    if (options.frames >= 0 && tick >= options.frames) {
+      form->Close();
+      break;
+    }
     long upcoming = tick + 1;
     if (!p.headless) {
       // Real time: wait for the tick, handling events as they come.
@@ -187,7 +192,6 @@ int RunGame(platform::Platform& p, const Options& options, const std::vector<Rep
       if (!WritePng(path, frame.Width(), frame.Height(), frame.Pixels()))
         std::fprintf(stderr, "varnel: cannot write the screenshot %s\n", path.c_str());
     }
-    if (options.frames >= 0 && tick >= options.frames) form->Close();
   }
   if (form->Created()) form->FormClose();
   form.reset();
