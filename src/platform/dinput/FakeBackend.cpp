@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/dinput/BasicDevice.h"
+#include "platform/dinput/Enumeration.h"
 
 namespace varnel::dinput {
 
@@ -97,15 +98,9 @@ class FakeBackend::FakeInterface : public DirectInput8 {
   HResult EnumDevices(uint32_t devClass, const EnumCallback& callback, uint32_t flags) override {
     if (HResult hr = fake_.Enter(Call::EnumDevices, std::nullopt, flags)) return hr;
     if (released_) return fake_.Leave(DIERR_NOTINITIALIZED);
-    if ((flags & ~kKnownEnumFlags) || devClass > DI8DEVCLASS_GAMECTRL || devClass == 1)
-      return fake_.Leave(DIERR_INVALIDPARAM);
+    if (HResult bad = CheckEnumArguments(devClass, flags)) return fake_.Leave(bad);
     std::vector<DeviceInstance> found;
-    const bool all = devClass == DI8DEVCLASS_ALL;
-    if ((all || devClass == DI8DEVCLASS_KEYBOARD) && PassesEnumFilter(flags, true, false))
-      found.push_back({GUID_SysKeyboard, "Keyboard", "Keyboard"});
-    if ((all || devClass == DI8DEVCLASS_POINTER) && PassesEnumFilter(flags, true, false))
-      found.push_back({GUID_SysMouse, "Mouse", "Mouse"});
-    if (all || devClass == DI8DEVCLASS_GAMECTRL)
+    if (ListSystemDevices(devClass, flags, found))
       for (const Pad& pad : fake_.pads_)
         if (PassesEnumFilter(flags, pad.attached, pad.forceFeedback))
           found.push_back({pad.guid, pad.name, pad.name});

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/dinput/Enumeration.h"
 #include "platform/sdl/SdlJoystick.h"
 #include "platform/sdl/SdlKeyboard.h"
 #include "platform/sdl/SdlMouse.h"
@@ -59,16 +60,10 @@ HResult SdlDirectInput8::CreateDevice(const Guid& guid, std::unique_ptr<Device>&
 
 HResult SdlDirectInput8::EnumDevices(uint32_t devClass, const EnumCallback& callback, uint32_t flags) {
   if (released_) return DIERR_NOTINITIALIZED;
-  if ((flags & ~kKnownEnumFlags) || devClass > DI8DEVCLASS_GAMECTRL || devClass == 1)
-    return DIERR_INVALIDPARAM;
+  if (HResult bad = CheckEnumArguments(devClass, flags)) return bad;
   // Listed first, called back after: the callback may open devices.
   std::vector<DeviceInstance> found;
-  const bool all = devClass == DI8DEVCLASS_ALL;
-  if ((all || devClass == DI8DEVCLASS_KEYBOARD) && PassesEnumFilter(flags, true, false))
-    found.push_back({GUID_SysKeyboard, "Keyboard", "Keyboard"});
-  if ((all || devClass == DI8DEVCLASS_POINTER) && PassesEnumFilter(flags, true, false))
-    found.push_back({GUID_SysMouse, "Mouse", "Mouse"});
-  if (all || devClass == DI8DEVCLASS_GAMECTRL) {
+  if (ListSystemDevices(devClass, flags, found)) {
     for (int i = 0; i < SDL_NumJoysticks(); ++i) {
       const bool haptic = (flags & DIEDFL_FORCEFEEDBACK) && haptic_ && JoystickIsHaptic(i);
       if (!PassesEnumFilter(flags, true, haptic)) continue;
