@@ -8,17 +8,13 @@
 #include "platform/TDXImageList.h"
 #include "platform/null/NullFonts.h"
 #include "platform/null/NullVideo.h"
+#include "support/ReadyDisplay.h"
 
 namespace varnel {
 namespace {
 
 // A display that can draw, and a list on it.
-struct Fixture {
-  platform::NullVideo video;
-  platform::NullFonts fonts;
-  TDXDraw draw{&video, &fonts};
-  TDXImageList list{&draw};
-  Fixture() { draw.Initialize(); }
+struct Fixture : testing::ReadyDisplay {
   // An item whose pixel (x, y) holds palette index (x + 7 * y) % 250 + 1,
   // palette entry i = (i, 0, 0), entry 0 transparent black.
   TPictureCollectionItem* Striped(int w, int h, int pw, int ph, int skip) {

@@ -6,18 +6,14 @@
 #include "platform/TDXImageList.h"
 #include "platform/null/NullFonts.h"
 #include "platform/null/NullVideo.h"
+#include "support/ReadyDisplay.h"
 
 namespace varnel {
 namespace {
 
-struct Fixture {
-  platform::NullVideo video;
-  platform::NullFonts fonts;
-  TDXDraw draw{&video, &fonts};
-  TDXImageList list{&draw};
+struct Fixture : testing::ReadyDisplay {
   TPictureCollectionItem* back;
   Fixture() {
-    draw.Initialize();
     TDIB dib(181, 30);
     dib.ColorTable[1] = Color{200, 10, 10};
     dib.ColorTable[2] = Color{10, 200, 10};
