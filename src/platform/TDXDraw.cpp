@@ -5,11 +5,13 @@
 
 namespace varnel {
 
-TDXDraw::TDXDraw(platform::VideoBackend* video, platform::FontBackend* fonts) : video_(video), fonts_(fonts) {}
+TDXDraw::TDXDraw(platform::VideoBackend* video, platform::FontBackend* fonts)
+    : video_(video), fonts_(fonts) {}
 
 bool TDXDraw::Initialize() {
   if (initialized_) Finalize();
   initialized_ = !video_ || video_->Initialize((Options & doFullScreen) != 0);
+  shownSinceInitialize_ = false;
   return initialized_;
 }
 
@@ -36,7 +38,7 @@ void TDXDraw::UpdatePalette() {
 
 void TDXDraw::MapToPalette(Surface& frame) {
   if (nearest_.empty()) nearest_.assign(1 << 15, -1);
-  for (uint32_t& p : frame.Pixels()) {
+  for (uint32_t& p : frame.WritablePixels()) {
     int key = ((p >> 9) & 0x7C00) | ((p >> 6) & 0x03E0) | ((p >> 3) & 0x001F);
     int16_t& n = nearest_[key];
     if (n < 0) {
@@ -56,16 +58,22 @@ void TDXDraw::MapToPalette(Surface& frame) {
 void TDXDraw::Flip() {
   if (!initialized_) return;
   bool overlay = Overlay && (!OverlayShown || OverlayShown());
+  bool wasBack = presentedIsBack_ && shownSinceInitialize_;
   presentedIsBack_ = !overlay && !(Options & doFullScreen);
+  shownSinceInitialize_ = true;
   if (presentedIsBack_) {
-    // Nothing drawn over the frame: save a whole-frame copy.
-    if (video_) video_->Present(back_);
+    // Nothing drawn over the frame: show the back surface itself, and only
+    // what changed when it was also the frame shown last.
+    back_.Settle();
+    if (video_) video_->Present(back_, wasBack ? &back_.Changes() : nullptr);
+    back_.ForgetChanges();
     return;
   }
   presented_ = back_;
+  back_.ForgetChanges();
   if (Overlay) Overlay(presented_);
   if (Options & doFullScreen) MapToPalette(presented_);
-  if (video_) video_->Present(presented_);
+  if (video_) video_->Present(presented_, nullptr);
 }
 
 }  // namespace varnel

@@ -35,8 +35,8 @@ class TDXDraw {
 
   TDXDraw(platform::VideoBackend* video, platform::FontBackend* fonts);
 
-  uint32_t Options = doAllowReboot | doWaitVBlank | doAllowPalette256 | doStretch | doCenter | doFlip |
-                     doSelectDriver;
+  uint32_t Options =
+      doAllowReboot | doWaitVBlank | doAllowPalette256 | doStretch | doCenter | doFlip | doSelectDriver;
 
   // Life of the drawing surfaces.
   bool Initialize();
@@ -79,6 +79,8 @@ class TDXDraw {
   Surface presented_{kWidth, kHeight};
   // Without controls over it and in a window, the back surface itself is shown.
   bool presentedIsBack_ = false;
+  // A fresh display has shown nothing yet, so its first frame is shown whole.
+  bool shownSinceInitialize_ = false;
   std::unique_ptr<TCanvas> canvas_;
   Palette palette_{};
   // Nearest palette entry for each 15-bit colour, filled on demand.

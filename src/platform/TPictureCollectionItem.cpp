@@ -1,6 +1,7 @@
 #include "platform/TPictureCollectionItem.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "platform/TDXImageList.h"
@@ -13,6 +14,8 @@ void TPictureCollectionItem::SetPicture(TDIB picture) {
 }
 
 void TPictureCollectionItem::Restore() {
+  static std::atomic<uint64_t> stamps{0};
+  stamp_ = ++stamps;
   int w = Width(), h = Height();
   xrgb_.assign(static_cast<size_t>(w) * h, 0);
   opaque_.assign(static_cast<size_t>(w) * h, 1);
@@ -63,28 +66,88 @@ Rect TPictureCollectionItem::PatternRect(int pattern) const {
   return Rect{x, y, x + pw, y + ph};
 }
 
-bool TPictureCollectionItem::Ready() const { return owner_ && owner_->IsReady(); }
+bool TPictureCollectionItem::Ready() const {
+  return owner_ && owner_->IsReady();
+}
 
-void TPictureCollectionItem::Draw(Surface& dest, int x, int y, int pattern) const {
-  if (!Ready() || pattern < 0 || pattern >= PatternCount()) return;
-  Rect src = PatternRect(pattern);
+bool TPictureCollectionItem::Placement(int width, int height, int x, int y, int pattern, Rect& src,
+                                       Rect& dst) const {
+  Rect p = PatternRect(pattern);
   // Clip the pattern against the destination.
-  int sx0 = src.left + std::max(0, -x), sx1 = src.right - std::max(0, x + src.Width() - dest.Width());
-  int sy0 = src.top + std::max(0, -y), sy1 = src.bottom - std::max(0, y + src.Height() - dest.Height());
-  sx1 = std::min(sx1, Width());
-  sy1 = std::min(sy1, Height());
-  if (sx0 >= sx1 || sy0 >= sy1) return;
-  int dx = x - src.left, dy = y - src.top;
+  src.left = p.left + std::max(0, -x);
+  src.right = std::min(p.right - std::max(0, x + p.Width() - width), Width());
+  src.top = p.top + std::max(0, -y);
+  src.bottom = std::min(p.bottom - std::max(0, y + p.Height() - height), Height());
+  if (src.left >= src.right || src.top >= src.bottom) return false;
+  int dx = x - p.left, dy = y - p.top;
+  dst = Rect{src.left + dx, src.top + dy, src.right + dx, src.bottom + dy};
+  return true;
+}
+
+bool TPictureCollectionItem::Solid(const Rect& src) const {
+  for (int sy = src.top; sy < src.bottom; ++sy) {
+    bool covered = false;
+    for (uint32_t k = rowStart_[sy]; k < rowStart_[sy + 1] && !covered; ++k)
+      covered = runs_[k].first <= src.left && runs_[k].first + runs_[k].second >= src.right;
+    if (!covered) return false;
+  }
+  return true;
+}
+
+Rect TPictureCollectionItem::OpaqueBounds(const Rect& src) const {
+  Rect b{src.right, src.bottom, src.left, src.top};
+  for (int sy = src.top; sy < src.bottom; ++sy) {
+    for (uint32_t k = rowStart_[sy]; k < rowStart_[sy + 1]; ++k) {
+      int l = std::max<int>(runs_[k].first, src.left);
+      int r = std::min<int>(runs_[k].first + runs_[k].second, src.right);
+      if (l >= r) continue;
+      b.left = std::min(b.left, l);
+      b.right = std::max(b.right, r);
+      b.top = std::min(b.top, sy);
+      b.bottom = sy + 1;
+    }
+  }
+  return b;
+}
+
+void TPictureCollectionItem::Blit(uint32_t* pixels, int stride, const Rect& clip, int x, int y,
+                                  int pattern) const {
+  Rect p = PatternRect(pattern);
+  int dx = x - p.left, dy = y - p.top;
+  // The clip in source pixels, inside the pattern and the picture.
+  int sx0 = std::max(clip.left - dx, p.left), sx1 = std::min({clip.right - dx, p.right, Width()});
+  int sy0 = std::max(clip.top - dy, p.top), sy1 = std::min({clip.bottom - dy, p.bottom, Height()});
   int w = Width();
   for (int sy = sy0; sy < sy1; ++sy) {
     const uint32_t* srow = xrgb_.data() + static_cast<size_t>(sy) * w;
-    uint32_t* drow = dest.Row(sy + dy) + dx;
+    uint32_t* drow = pixels + static_cast<size_t>(sy + dy) * stride;
     for (uint32_t k = rowStart_[sy]; k < rowStart_[sy + 1]; ++k) {
       int a = std::max<int>(runs_[k].first, sx0);
       int b = std::min<int>(runs_[k].first + runs_[k].second, sx1);
-      if (a < b) std::memcpy(drow + a, srow + a, sizeof(uint32_t) * (b - a));
+      if (a < b) std::memcpy(drow + a + dx, srow + a, sizeof(uint32_t) * (b - a));
     }
   }
+}
+
+void TPictureCollectionItem::Draw(Surface& dest, int x, int y, int pattern) const {
+  if (!Ready() || pattern < 0 || pattern >= PatternCount()) return;
+  Rect src, dst;
+  if (!Placement(dest.Width(), dest.Height(), x, y, pattern, src, dst)) return;
+  if (dst == dest.Bounds() && Solid(src)) {
+    // Covers every pixel: a base, which the surface need not repaint where
+    // nothing was drawn over it since the same draw last frame.
+    Surface::BaseKey key{stamp_, {pattern, x, y}};
+    dest.PaintBase(key, [this, x, y, pattern](uint32_t* pixels, int stride, const Rect& r) {
+      Blit(pixels, stride, r, x, y, pattern);
+    });
+    return;
+  }
+  // Only the part with opaque pixels in it changes.
+  Rect drawn = OpaqueBounds(src);
+  if (drawn.left >= drawn.right) return;
+  int dx = dst.left - src.left, dy = dst.top - src.top;
+  drawn = Rect{drawn.left + dx, drawn.top + dy, drawn.right + dx, drawn.bottom + dy};
+  Blit(dest.Touch(drawn), dest.Width(), drawn, x, y, pattern);
 }
 
 void TPictureCollectionItem::StretchDraw(Surface& dest, const Rect& rect, int pattern) const {
@@ -97,10 +160,12 @@ void TPictureCollectionItem::StretchDraw(Surface& dest, const Rect& rect, int pa
   if (rect.Width() <= 0 || rect.Height() <= 0) return;
   int x0 = std::max(rect.left, 0), x1 = std::min(rect.right, dest.Width());
   int y0 = std::max(rect.top, 0), y1 = std::min(rect.bottom, dest.Height());
+  if (x0 >= x1 || y0 >= y1) return;
+  uint32_t* pixels = dest.Touch(Rect{x0, y0, x1, y1});
   for (int y = y0; y < y1; ++y) {
     int sy = src.top + (y - rect.top) * src.Height() / rect.Height();
     if (sy >= Height()) continue;
-    uint32_t* drow = dest.Row(y);
+    uint32_t* drow = pixels + static_cast<size_t>(y) * dest.Width();
     for (int x = x0; x < x1; ++x) {
       int sx = src.left + (x - rect.left) * src.Width() / rect.Width();
       if (sx < Width() && Opaque(sx, sy)) drow[x] = xrgb_[static_cast<size_t>(sy) * Width() + sx];

@@ -50,9 +50,23 @@ class TPictureCollectionItem {
 
  private:
   bool Ready() const;
+  // The part of pattern `pattern` placed at (x, y) that lands on a
+  // width x height surface, as source and destination rectangles; false
+  // when nothing lands.
+  bool Placement(int width, int height, int x, int y, int pattern, Rect& src, Rect& dst) const;
+  // Whether every pixel of the source rectangle is drawn (no transparent one).
+  bool Solid(const Rect& src) const;
+  // The smallest rectangle holding every drawn pixel of the source
+  // rectangle; empty (left >= right) when there is none.
+  Rect OpaqueBounds(const Rect& src) const;
+  // Draws the placed pattern inside `clip` (destination pixels, `stride` to a row).
+  void Blit(uint32_t* pixels, int stride, const Rect& clip, int x, int y, int pattern) const;
   bool Opaque(int x, int y) const { return opaque_[static_cast<size_t>(y) * Width() + x] != 0; }
 
   TDXImageList* owner_;
+  // Tells this picture's full-screen draws apart from any other's, and from
+  // its own before the last Restore().
+  uint64_t stamp_ = 0;
   TDIB picture_;
   std::vector<uint32_t> xrgb_;
   std::vector<uint8_t> opaque_;

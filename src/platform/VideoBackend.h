@@ -1,6 +1,9 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/Color.h"
+#include "platform/Rect.h"
 #include "platform/Surface.h"
 
 namespace varnel::platform {
@@ -19,8 +22,9 @@ class VideoBackend {
   virtual bool Initialize(bool fullScreen) = 0;
   virtual void Finalize() = 0;
   // Shows one composed frame. In full screen the frame has already been
-  // mapped to the 256-colour palette.
-  virtual void Present(const Surface& frame) = 0;
+  // mapped to the 256-colour palette. `changed` lists where it differs from
+  // the frame presented before; null when it may differ anywhere.
+  virtual void Present(const Surface& frame, const std::vector<Rect>* changed) = 0;
   // The window's outer width including its frame; 640 in full screen.
   virtual int OuterWidth() const = 0;
   virtual void SetCursorVisible(bool visible) = 0;

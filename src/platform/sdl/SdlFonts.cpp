@@ -137,9 +137,7 @@ int SdlFonts::TextHeight(const platform::FontSpec& spec) {
 void SdlFonts::DrawText(Surface& dest, int x, int y, const platform::FontSpec& spec, uint32_t xrgb,
                         const std::string& utf8) {
   const Mask& m = Render(spec, utf8);
-  for (int my = 0; my < m.height; ++my)
-    for (int mx = 0; mx < m.width; ++mx)
-      dest.Blend(x + mx, y + my, xrgb, m.alpha[static_cast<size_t>(my) * m.width + mx]);
+  if (!m.alpha.empty()) dest.BlendMask(x, y, m.width, m.height, m.alpha.data(), xrgb);
 }
 
 }  // namespace varnel::sdl

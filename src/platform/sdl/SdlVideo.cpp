@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace varnel::sdl {
 namespace {
@@ -45,12 +46,38 @@ bool MayHaveGraphicsCard() {
 SdlVideo::SdlVideo(int scale, bool headless) : scale_(scale), headless_(headless) {}
 
 SdlVideo::~SdlVideo() {
+  if (watching_) SDL_DelEventWatch(&SdlVideo::WatchWindow, this);
   Finalize();
   if (window_) SDL_DestroyWindow(window_);
 }
 
+int SdlVideo::WatchWindow(void* self, SDL_Event* event) {
+  auto* video = static_cast<SdlVideo*>(self);
+  if (event->type == SDL_WINDOWEVENT && video->window_ &&
+      event->window.windowID == SDL_GetWindowID(video->window_)) {
+    switch (event->window.event) {
+      case SDL_WINDOWEVENT_SHOWN:
+      case SDL_WINDOWEVENT_EXPOSED:
+      case SDL_WINDOWEVENT_RESIZED:
+      case SDL_WINDOWEVENT_SIZE_CHANGED:
+      case SDL_WINDOWEVENT_RESTORED:
+      case SDL_WINDOWEVENT_MAXIMIZED:
+        video->showWhole_ = true;
+        break;
+      default:
+        break;
+    }
+  }
+  return 0;
+}
+
 bool SdlVideo::Initialize(bool fullScreen) {
   fullScreen_ = fullScreen;
+  showWhole_ = true;
+  if (!watching_) {
+    SDL_AddEventWatch(&SdlVideo::WatchWindow, this);
+    watching_ = true;
+  }
   if (!window_) {
     Uint32 flags = headless_ ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     window_ = SDL_CreateWindow("Varnel", 197, 174, 640 * scale_, 480 * scale_, flags);
@@ -82,7 +109,8 @@ bool SdlVideo::Initialize(bool fullScreen) {
     if (SDL_GetWindowSurface(window_)) return true;
     direct_ = false;
   }
-  if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+  if (!renderer_)
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
   if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer_) {
     std::fprintf(stderr, "varnel: cannot draw in the window: %s\n", SDL_GetError());
@@ -108,17 +136,35 @@ SDL_Rect SdlVideo::Destination() const {
   return SDL_Rect{(w - dw) / 2, (h - dh) / 2, dw, dh};
 }
 
-void SdlVideo::Present(const Surface& frame) {
+void SdlVideo::Present(const Surface& frame, const std::vector<Rect>* changed) {
   if (direct_) {
     SDL_Surface* target = SDL_GetWindowSurface(window_);
+    if (!target) return;
+    bool whole = !changed || showWhole_ || target != shown_ || target->w != frame.Width() ||
+                 target->h != frame.Height();
+    if (!whole && changed->empty()) return;  // the window shows this frame already
     SDL_Surface* source =
         SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(frame.Pixels().data()), frame.Width(),
                                            frame.Height(), 32, frame.Width() * 4, SDL_PIXELFORMAT_RGB888);
-    if (target && source) {
+    if (!source) return;
+    if (whole) {
       SDL_BlitSurface(source, nullptr, target, nullptr);
       SDL_UpdateWindowSurface(window_);
+    } else {
+      // Only the parts that changed are copied and sent to the window.
+      std::vector<SDL_Rect> rects;
+      rects.reserve(changed->size());
+      for (const Rect& r : *changed) {
+        SDL_Rect area{r.left, r.top, r.Width(), r.Height()};
+        SDL_Rect to = area;
+        SDL_BlitSurface(source, &area, target, &to);
+        rects.push_back(area);
+      }
+      SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
     }
     SDL_FreeSurface(source);
+    shown_ = target;
+    showWhole_ = false;
     return;
   }
   if (!renderer_ || !texture_) return;
@@ -137,7 +183,9 @@ int SdlVideo::OuterWidth() const {
   return 640 + left + right;
 }
 
-void SdlVideo::SetCursorVisible(bool visible) { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
+void SdlVideo::SetCursorVisible(bool visible) {
+  SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
 
 platform::WindowPlacement SdlVideo::SavePlacement() {
   platform::WindowPlacement p;

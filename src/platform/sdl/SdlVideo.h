@@ -15,7 +15,7 @@ class SdlVideo : public platform::VideoBackend {
 
   bool Initialize(bool fullScreen) override;
   void Finalize() override;
-  void Present(const Surface& frame) override;
+  void Present(const Surface& frame, const std::vector<Rect>* changed) override;
   int OuterWidth() const override;
   void SetCursorVisible(bool visible) override;
   platform::WindowPlacement SavePlacement() override;
@@ -28,6 +28,8 @@ class SdlVideo : public platform::VideoBackend {
 
  private:
   SDL_Rect Destination() const;
+  // Notes the events after which the window must be shown whole again.
+  static int WatchWindow(void* self, SDL_Event* event);
 
   int scale_;
   bool headless_;
@@ -36,6 +38,11 @@ class SdlVideo : public platform::VideoBackend {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
+  // What the window's own surface holds: the next frame is copied whole
+  // after the window was uncovered, resized or made anew.
+  bool showWhole_ = true;
+  SDL_Surface* shown_ = nullptr;
+  bool watching_ = false;
 };
 
 }  // namespace varnel::sdl

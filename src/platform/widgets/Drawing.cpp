@@ -32,7 +32,7 @@ void DrawFocusRect(Surface& s, const Rect& r) {
   // Every other pixel, inverted, as the system draws it.
   auto dot = [&](int x, int y) {
     if (x < 0 || y < 0 || x >= s.Width() || y >= s.Height() || ((x + y) & 1)) return;
-    s.Row(y)[x] ^= 0xFFFFFF;
+    s.WritableRow(y)[x] ^= 0xFFFFFF;
   };
   for (int x = r.left; x < r.right; ++x) dot(x, r.top), dot(x, r.bottom - 1);
   for (int y = r.top + 1; y < r.bottom - 1; ++y) dot(r.left, y), dot(r.right - 1, y);
@@ -46,10 +46,11 @@ void DrawText(Surface& s, platform::FontBackend* fonts, const Rect& clip, int x,
   // Drawn onto a copy of the clip area, so nothing spills outside it.
   Surface area(c.Width(), c.Height());
   for (int row = 0; row < c.Height(); ++row)
-    std::copy_n(s.Row(c.top + row) + c.left, c.Width(), area.Row(row));
+    std::copy_n(s.Row(c.top + row) + c.left, c.Width(), area.WritableRow(row));
   fonts->DrawText(area, x - c.left, y - c.top, font, color.ToXrgb(), text);
+  uint32_t* pixels = s.Touch(c);
   for (int row = 0; row < c.Height(); ++row)
-    std::copy_n(area.Row(row), c.Width(), s.Row(c.top + row) + c.left);
+    std::copy_n(area.Row(row), c.Width(), pixels + static_cast<size_t>(c.top + row) * s.Width() + c.left);
 }
 
 }  // namespace varnel::widgets

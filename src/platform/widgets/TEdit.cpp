@@ -88,7 +88,7 @@ void TEdit::PaintSelf(Surface& s, platform::FontBackend* fonts, const Rect& r) {
     int x = r.left + TextLeft() + caretX;
     for (int cy = std::max(y, inside.top); cy < std::min(y + h, inside.bottom); ++cy)
       if (x >= inside.left && x < inside.right && x < s.Width() && cy >= 0 && cy < s.Height())
-        s.Row(cy)[x] ^= 0xFFFFFF;
+        s.WritableRow(cy)[x] ^= 0xFFFFFF;
   }
 }
 
