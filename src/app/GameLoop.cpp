@@ -166,15 +166,13 @@ int RunGame(platform::Platform& p, const Options& options, const std::vector<Rep
     }
     long upcoming = tick + 1;
     if (!p.headless) {
-      // Real time: wait for the tick, handling events as they come.
+      // Real time: sleep until the tick is due. The events that came in the
+      // meantime are handled right before it, so none waits a frame.
       for (;;) {
-        pump();
-        if (form->CloseRequested() || Application.Terminated) break;
         uint64_t wait = form->DXTimer.WaitNs(p.events->NowNs());
         if (wait == 0 && form->DXTimer.Due(p.events->NowNs())) break;
         p.events->WaitNs(wait > 0 ? wait : 1'000'000);
       }
-      if (form->CloseRequested() || Application.Terminated) break;
     }
     deliverUpTo(upcoming);
     pump();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -152,12 +153,22 @@ void SdlVideo::Present(const Surface& frame, const std::vector<Rect>* changed) {
       SDL_UpdateWindowSurface(window_);
     } else {
       // Only the parts that changed are copied and sent to the window.
+      bool sameFormat = target->format->format == SDL_PIXELFORMAT_RGB888 && !SDL_MUSTLOCK(target);
       std::vector<SDL_Rect> rects;
       rects.reserve(changed->size());
       for (const Rect& r : *changed) {
         SDL_Rect area{r.left, r.top, r.Width(), r.Height()};
-        SDL_Rect to = area;
-        SDL_BlitSurface(source, &area, target, &to);
+        if (sameFormat) {
+          // A plain copy of rows: SDL's blit costs more to set up than a
+          // small part takes to copy.
+          for (int y = r.top; y < r.bottom; ++y)
+            std::memcpy(
+                static_cast<uint8_t*>(target->pixels) + static_cast<size_t>(y) * target->pitch + r.left * 4,
+                frame.Row(y) + r.left, sizeof(uint32_t) * r.Width());
+        } else {
+          SDL_Rect to = area;
+          SDL_BlitSurface(source, &area, target, &to);
+        }
         rects.push_back(area);
       }
       SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
