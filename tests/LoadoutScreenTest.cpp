@@ -285,9 +285,9 @@ TEST_F(LoadoutScreenTest, FrameDrawsThePictureTextsAndStars) {
 
     for (int i = 1; i <= 5; ++i) {
       int x = 180 + 25 * i;
-      EXPECT_EQ(Block(back, x, 292, 21, 21), i <= c.size ? full.Pixels() : zero.Pixels())
+      EXPECT_EQ(Block(back, x, 292, 21, 21), Block(i <= c.size ? full : zero, 0, 0, 21, 21))
           << "size star " << i;
-      EXPECT_EQ(Block(back, x, 332, 21, 21), i <= c.power ? full.Pixels() : zero.Pixels())
+      EXPECT_EQ(Block(back, x, 332, 21, 21), Block(i <= c.power ? full : zero, 0, 0, 21, 21))
           << "power star " << i;
     }
     form->ChengeWindowMode(smLoadout, smTitle);

@@ -134,7 +134,7 @@ void Chunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_
 
 }  // namespace
 
-std::vector<uint8_t> EncodePng(int width, int height, const std::vector<uint32_t>& xrgb) {
+std::vector<uint8_t> EncodePng(int width, int height, std::span<const uint32_t> xrgb) {
   // Each row with the "sub" filter: flat runs become zeros, which LZ77 eats.
   std::vector<uint8_t> raw;
   raw.reserve(static_cast<size_t>(height) * (width * 3 + 1));
@@ -165,7 +165,7 @@ std::vector<uint8_t> EncodePng(int width, int height, const std::vector<uint32_t
   return png;
 }
 
-bool WritePng(const std::string& path, int width, int height, const std::vector<uint32_t>& xrgb) {
+bool WritePng(const std::string& path, int width, int height, std::span<const uint32_t> xrgb) {
   if (width <= 0 || height <= 0 || xrgb.size() < static_cast<size_t>(width) * height) return false;
   std::vector<uint8_t> png = EncodePng(width, height, xrgb);
   FILE* f = std::fopen(path.c_str(), "wb");

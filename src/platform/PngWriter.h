@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -10,9 +11,9 @@ namespace varnel {
 // filter and a small LZ77 with deflate's fixed Huffman codes: screenshots and
 // sheets are mostly flat colour, so that is enough to keep them small without
 // a compression library.
-bool WritePng(const std::string& path, int width, int height, const std::vector<uint32_t>& xrgb);
+bool WritePng(const std::string& path, int width, int height, std::span<const uint32_t> xrgb);
 
 // The same PNG as bytes, for callers that keep it in memory.
-std::vector<uint8_t> EncodePng(int width, int height, const std::vector<uint32_t>& xrgb);
+std::vector<uint8_t> EncodePng(int width, int height, std::span<const uint32_t> xrgb);
 
 }  // namespace varnel

@@ -66,7 +66,7 @@ uint32_t* Surface::Touch(const Rect& r) {
   return pixels_.data();
 }
 
-std::vector<uint32_t>& Surface::WritablePixels() {
+PixelVector& Surface::WritablePixels() {
   Settle();
   ForgetBase();
   return pixels_;

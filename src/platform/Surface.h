@@ -9,6 +9,7 @@
 
 #include "platform/Color.h"
 #include "platform/Damage.h"
+#include "platform/PixelArena.h"
 #include "platform/Rect.h"
 
 namespace varnel {
@@ -41,7 +42,7 @@ class Surface {
   // Reading; a base paint still waiting is done first.
   const uint32_t* Row(int y) const { return Pixels().data() + static_cast<size_t>(y) * width_; }
   uint32_t Pixel(int x, int y) const { return Row(y)[x]; }
-  const std::vector<uint32_t>& Pixels() const {
+  const PixelVector& Pixels() const {
     Settle();
     return pixels_;
   }
@@ -52,7 +53,7 @@ class Surface {
   // everything counts as changed and the base is forgotten.
   uint32_t* Touch(const Rect& r);
   uint32_t* WritableRow(int y) { return WritablePixels().data() + static_cast<size_t>(y) * width_; }
-  std::vector<uint32_t>& WritablePixels();
+  PixelVector& WritablePixels();
 
   // Fills the given rectangle (clipped) with one colour; a fill of the whole
   // surface is a base.
@@ -96,7 +97,7 @@ class Surface {
   int width_ = 0, height_ = 0;
   // Mutable: reading does a waiting base paint first, which the reader
   // cannot tell from the paint having been done at once.
-  mutable std::vector<uint32_t> pixels_;
+  mutable PixelVector pixels_;
   mutable std::optional<PendingBase> pending_;
   mutable std::optional<BaseKey> base_;
   mutable Damage sinceBase_;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/Color.h"
+#include "platform/PixelArena.h"
 #include "platform/Rect.h"
 #include "platform/Surface.h"
 #include "platform/TDIB.h"
@@ -68,7 +69,7 @@ class TPictureCollectionItem {
   // its own before the last Restore().
   uint64_t stamp_ = 0;
   TDIB picture_;
-  std::vector<uint32_t> xrgb_;
+  PixelVector xrgb_;
   std::vector<uint8_t> opaque_;
   // Opaque runs: for row y, runs_[rowStart_[y] .. rowStart_[y+1]) as (x, length).
   std::vector<uint32_t> rowStart_;
