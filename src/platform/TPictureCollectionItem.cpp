@@ -14,6 +14,7 @@ void TPictureCollectionItem::SetPicture(TDIB picture) {
 }
 
 void TPictureCollectionItem::Restore() {
+  bounds_.clear();
   static std::atomic<uint64_t> stamps{0};
   stamp_ = ++stamps;
   int w = Width(), h = Height();
@@ -94,6 +95,17 @@ bool TPictureCollectionItem::Solid(const Rect& src) const {
   return true;
 }
 
+Rect TPictureCollectionItem::PatternBounds(int pattern) const {
+  // Found once per pattern: the pattern geometry may change before a draw.
+  Rect p = PatternRect(pattern);
+  auto key = std::array<int, 5>{pattern, p.left, p.top, p.right, p.bottom};
+  if (auto it = bounds_.find(key); it != bounds_.end()) return it->second;
+  Rect clipped{p.left, p.top, std::min(p.right, Width()), std::min(p.bottom, Height())};
+  Rect b = clipped.left < clipped.right && clipped.top < clipped.bottom ? OpaqueBounds(clipped) : Rect{};
+  bounds_.emplace(key, b);
+  return b;
+}
+
 Rect TPictureCollectionItem::OpaqueBounds(const Rect& src) const {
   Rect b{src.right, src.bottom, src.left, src.top};
   for (int sy = src.top; sy < src.bottom; ++sy) {
@@ -121,9 +133,12 @@ void TPictureCollectionItem::Blit(uint32_t* pixels, int stride, const Rect& clip
   for (int sy = sy0; sy < sy1; ++sy) {
     const uint32_t* srow = xrgb_.data() + static_cast<size_t>(sy) * w;
     uint32_t* drow = pixels + static_cast<size_t>(sy + dy) * stride;
-    for (uint32_t k = rowStart_[sy]; k < rowStart_[sy + 1]; ++k) {
-      int a = std::max<int>(runs_[k].first, sx0);
-      int b = std::min<int>(runs_[k].first + runs_[k].second, sx1);
+    // Runs go left to right: start at the first that reaches the clip.
+    auto first = std::partition_point(runs_.begin() + rowStart_[sy], runs_.begin() + rowStart_[sy + 1],
+                                      [sx0](const auto& run) { return run.first + run.second <= sx0; });
+    for (auto run = first; run != runs_.begin() + rowStart_[sy + 1] && run->first < sx1; ++run) {
+      int a = std::max<int>(run->first, sx0);
+      int b = std::min<int>(run->first + run->second, sx1);
       if (a < b) std::memcpy(drow + a + dx, srow + a, sizeof(uint32_t) * (b - a));
     }
   }
@@ -143,8 +158,10 @@ void TPictureCollectionItem::Draw(Surface& dest, int x, int y, int pattern) cons
     return;
   }
   // Only the part with opaque pixels in it changes.
-  Rect drawn = OpaqueBounds(src);
-  if (drawn.left >= drawn.right) return;
+  Rect drawn = PatternBounds(pattern);
+  drawn = Rect{std::max(drawn.left, src.left), std::max(drawn.top, src.top), std::min(drawn.right, src.right),
+               std::min(drawn.bottom, src.bottom)};
+  if (drawn.left >= drawn.right || drawn.top >= drawn.bottom) return;
   int dx = dst.left - src.left, dy = dst.top - src.top;
   drawn = Rect{drawn.left + dx, drawn.top + dy, drawn.right + dx, drawn.bottom + dy};
   Blit(dest.Touch(drawn), dest.Width(), drawn, x, y, pattern);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -60,6 +62,8 @@ class TPictureCollectionItem {
   // The smallest rectangle holding every drawn pixel of the source
   // rectangle; empty (left >= right) when there is none.
   Rect OpaqueBounds(const Rect& src) const;
+  // The same for a whole pattern, remembered.
+  Rect PatternBounds(int pattern) const;
   // Draws the placed pattern inside `clip` (destination pixels, `stride` to a row).
   void Blit(uint32_t* pixels, int stride, const Rect& clip, int x, int y, int pattern) const;
   bool Opaque(int x, int y) const { return opaque_[static_cast<size_t>(y) * Width() + x] != 0; }
@@ -74,6 +78,7 @@ class TPictureCollectionItem {
   // Opaque runs: for row y, runs_[rowStart_[y] .. rowStart_[y+1]) as (x, length).
   std::vector<uint32_t> rowStart_;
   std::vector<std::pair<uint16_t, uint16_t>> runs_;
+  mutable std::map<std::array<int, 5>, Rect> bounds_;
 };
 
 }  // namespace varnel
