@@ -72,6 +72,13 @@ struct Frame {
       if (o.kind == 2) s.BlendMask(o.x, o.y, 8, 8, mask.data(), 0xFF0000);
       if (o.kind == 3)
         p.sprite->StretchDraw(s, Rect{o.x, o.y, o.x + 5 + o.a % 30, o.y + 3 + o.b % 30}, o.a % 4);
+      // A read in the middle of a frame, and a direct write.
+      if (o.kind == 4) (void)s.Pixel(std::clamp(o.x, 0, kW - 1), std::clamp(o.y, 0, kH - 1));
+      if (o.kind == 5) {
+        Rect r{std::clamp(o.x, 0, kW - 3), std::clamp(o.y, 0, kH - 3), 0, 0};
+        r.right = r.left + 3, r.bottom = r.top + 3;
+        s.Touch(r)[r.top * kW + r.left + 1] = 0xABCDEF;
+      }
     }
   }
 };
@@ -85,14 +92,40 @@ TEST(Surface, RepaintingOnlyWhatMovedGivesTheSamePixelsAsAFullRedraw) {
 
   Surface kept(kW, kH);   // drawn on frame after frame
   Surface window = kept;  // what a window shows, updated only where a frame changed
-  for (int frame = 0; frame < 400; ++frame) {
-    Frame f;
-    // Mostly the same base, as a bout has; now and then another one.
+  Frame last;
+  for (int frame = 0; frame < 3000; ++frame) {
+    // Mostly the last frame a little changed, over the same base, as a bout
+    // goes; now and then another base or a frame quite new.
+    auto op = [&] {
+      int kind = pick(0, 20);
+      kind = kind < 10 ? 0 : kind < 13 ? 1 : kind < 16 ? 2 : kind < 18 ? 3 : kind < 19 ? 4 : 5;
+      return Frame::Op{kind, pick(-15, kW + 5), pick(-15, kH + 5), pick(0, 99), pick(0, 99)};
+    };
+    Frame f = last;
+    f.forget = pick(0, 40) == 0;
     int r = pick(0, 19);
-    f.base = r < 14 ? 0 : r - 14 < 2 ? 1 : r - 14 < 4 ? 2 : 3;
-    f.forget = pick(0, 30) == 0;
-    for (int n = pick(0, 6); n > 0; --n)
-      f.ops.push_back({pick(0, 3), pick(-15, kW + 5), pick(-15, kH + 5), pick(0, 99), pick(0, 99)});
+    if (r >= 17) f.base = pick(0, 3);
+    if (r == 16 || f.ops.empty()) {
+      f.ops.clear();
+      for (int n = pick(0, 8); n > 0; --n) f.ops.push_back(op());
+    }
+    for (int n = pick(0, 3); n > 0 && !f.ops.empty(); --n) {
+      size_t i = pick(0, static_cast<int>(f.ops.size()) - 1);
+      switch (pick(0, 3)) {
+        case 0:
+          f.ops[i] = op();
+          break;  // one moves or changes
+        case 1:
+          f.ops.insert(f.ops.begin() + i, op());
+          break;  // one more
+        case 2:
+          f.ops.erase(f.ops.begin() + i);
+          break;  // one fewer
+        default:
+          std::swap(f.ops[i], f.ops[(i + 1) % f.ops.size()]);  // two change places
+      }
+    }
+    last = f;
 
     f.DrawOn(kept, p, mask);
     Surface fresh(kW, kH);
@@ -123,11 +156,10 @@ TEST(Surface, AStillFrameChangesNothingAndAMovedSpriteOnlyWhereItWasAndIs) {
   Surface before = s;
   s.ForgetChanges();
   frame(10);
-  // Redrawn over the same base in the same place: the pixels are the same,
-  // and only the sprite's own opaque box is listed.
+  // Redrawn the same over the same base: the pixels are the same, and
+  // nothing is listed as changed.
   EXPECT_EQ(s.Pixels(), before.Pixels());
-  for (const Rect& r : s.Changes())
-    EXPECT_TRUE(r.left >= 10 && r.right <= 20 && r.top >= 20 && r.bottom <= 32);
+  EXPECT_TRUE(s.Changes().empty());
   s.ForgetChanges();
   frame(50);
   int x0 = kW, x1 = 0;

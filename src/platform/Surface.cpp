@@ -10,6 +10,9 @@ Rect Clip(const Rect& r, int width, int height) {
   return Rect{std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, width), std::min(r.bottom, height)};
 }
 
+// Paint sources of the surface's own (pictures use their stamps, shifted).
+constexpr uint64_t kFillSource = 1, kTextSource = 2;
+
 bool Empty(const Rect& r) {
   return r.left >= r.right || r.top >= r.bottom;
 }
@@ -41,7 +44,8 @@ Surface& Surface::operator=(const Surface& other) {
   width_ = other.width_;
   height_ = other.height_;
   pixels_ = other.Pixels();
-  pending_.reset();
+  pendingBase_.reset();
+  pendingDraws_.clear();
   ForgetBase();
   return *this;
 }
@@ -50,17 +54,104 @@ void Surface::Resize(int width, int height) {
   width_ = std::max(0, width);
   height_ = std::max(0, height);
   pixels_.assign(static_cast<size_t>(width_) * height_, 0);
-  pending_.reset();
+  pendingBase_.reset();
+  pendingDraws_.clear();
   ForgetBase();
 }
 
-// --- Writing --------------------------------------------------------------------
+// --- Painting -------------------------------------------------------------------
+
+void Surface::PaintBase(const PaintKey& key, Painter painter) {
+  // Whatever still waits would be painted over entirely: it is dropped.
+  pendingDraws_.clear();
+  pendingBase_ = Paint{key, Bounds(), std::move(painter)};
+}
+
+void Surface::PaintOver(const PaintKey& key, const Rect& r, Painter painter) {
+  Rect c = Clip(r, width_, height_);
+  if (Empty(c)) return;
+  if (pendingBase_ && pendingDraws_.size() < kMaxDraws) {
+    pendingDraws_.push_back(Paint{key, c, std::move(painter)});
+    return;
+  }
+  Settle();
+  painter(pixels_.data(), width_, c);
+  NoteDrawn(key, c, true);
+  changed_.Add(c);
+}
+
+void Surface::NoteDrawn(const PaintKey& key, const Rect& r, bool comparable) const {
+  if (drawn_.size() >= kMaxDraws) {
+    drawnComplete_ = false;
+    return;
+  }
+  drawn_.push_back(Drawn{key, r, comparable});
+}
+
+Damage Surface::Differences() const {
+  // The longest run of draws the two frames share in order: outside the
+  // rest, every pixel has the same draws over the same base, in the same
+  // order, so it is as it was.
+  const size_t n = drawn_.size(), m = pendingDraws_.size();
+  auto same = [&](size_t i, size_t j) {
+    return drawn_[i].comparable && drawn_[i].rect == pendingDraws_[j].rect &&
+           drawn_[i].key == pendingDraws_[j].key;
+  };
+  std::vector<uint16_t> lcs((n + 1) * (m + 1), 0);
+  auto at = [&](size_t i, size_t j) -> uint16_t& { return lcs[i * (m + 1) + j]; };
+  for (size_t i = n; i-- > 0;)
+    for (size_t j = m; j-- > 0;)
+      at(i, j) = same(i, j) ? at(i + 1, j + 1) + 1 : std::max(at(i + 1, j), at(i, j + 1));
+  Damage d;
+  size_t i = 0, j = 0;
+  while (i < n || j < m) {
+    if (i < n && j < m && same(i, j) && at(i, j) == at(i + 1, j + 1) + 1) {
+      ++i, ++j;
+    } else if (j == m || (i < n && at(i + 1, j) >= at(i, j + 1))) {
+      d.Add(drawn_[i++].rect);
+    } else {
+      d.Add(pendingDraws_[j++].rect);
+    }
+  }
+  return d;
+}
+
+void Surface::Settle() const {
+  if (!pendingBase_) return;
+  Paint base = std::move(*pendingBase_);
+  pendingBase_.reset();
+  if (base_ && *base_ == base.key && drawnComplete_) {
+    // The pixels are the last frame's: paint again only where it differs.
+    Damage d = Differences();
+    for (const Rect& r : d.Rects()) {
+      base.paint(pixels_.data(), width_, r);
+      for (const Paint& p : pendingDraws_) {
+        if (!p.rect.Overlaps(r)) continue;
+        Rect both{std::max(p.rect.left, r.left), std::max(p.rect.top, r.top), std::min(p.rect.right, r.right),
+                  std::min(p.rect.bottom, r.bottom)};
+        p.paint(pixels_.data(), width_, both);
+      }
+      changed_.Add(r);
+    }
+  } else {
+    base.paint(pixels_.data(), width_, Bounds());
+    for (const Paint& p : pendingDraws_) p.paint(pixels_.data(), width_, p.rect);
+    changed_.SetAll(Bounds());
+  }
+  base_ = base.key;
+  drawn_.clear();
+  drawnComplete_ = true;
+  for (const Paint& p : pendingDraws_) NoteDrawn(p.key, p.rect, true);
+  pendingDraws_.clear();
+}
+
+// --- Writing directly -----------------------------------------------------------
 
 uint32_t* Surface::Touch(const Rect& r) {
   Settle();
   Rect c = Clip(r, width_, height_);
   if (!Empty(c)) {
-    sinceBase_.Add(c);
+    NoteDrawn(PaintKey{}, c, false);
     changed_.Add(c);
   }
   return pixels_.data();
@@ -74,69 +165,53 @@ PixelVector& Surface::WritablePixels() {
 
 void Surface::ForgetBase() {
   base_.reset();
-  sinceBase_.Clear();
+  drawn_.clear();
+  drawnComplete_ = false;
   changed_.SetAll(Bounds());
 }
+
+// --- Fills and text -------------------------------------------------------------
 
 void Surface::Fill(const Rect& r, uint32_t xrgb) {
   Rect c = Clip(r, width_, height_);
   if (Empty(c)) return;
-  if (c == Bounds()) {
-    PaintBase(BaseKey{0, {xrgb, 0, 0}}, [xrgb](uint32_t* pixels, int stride, const Rect& area) {
-      FillPixels(pixels, stride, area, xrgb);
-    });
-    return;
-  }
-  FillPixels(Touch(c), width_, c, xrgb);
+  Painter fill = [xrgb](uint32_t* pixels, int stride, const Rect& area) {
+    FillPixels(pixels, stride, area, xrgb);
+  };
+  PaintKey key{kFillSource, {xrgb, 0, 0}, nullptr};
+  if (c == Bounds())
+    PaintBase(key, std::move(fill));
+  else
+    PaintOver(key, c, std::move(fill));
 }
 
 void Surface::BlendMask(int x, int y, int width, int height, const uint8_t* alpha, uint32_t xrgb) {
   Rect c = Clip(Rect{x, y, x + width, y + height}, width_, height_);
-  if (Empty(c)) return;
-  uint32_t* pixels = Touch(c);
-  for (int py = c.top; py < c.bottom; ++py) {
-    const uint8_t* a = alpha + static_cast<size_t>(py - y) * width;
-    uint32_t* row = pixels + static_cast<size_t>(py) * width_;
-    for (int px = c.left; px < c.right; ++px) {
-      uint32_t k = a[px - x];
-      if (k == 0) continue;
-      if (k == 255) {
-        row[px] = xrgb;
-        continue;
+  if (Empty(c) || width <= 0 || height <= 0) return;
+  // The mask is kept with the paint: the font's cache may drop its own copy.
+  auto mask =
+      std::make_shared<const std::vector<uint8_t>>(alpha, alpha + static_cast<size_t>(width) * height);
+  PaintKey key{kTextSource, {xrgb, x, y}, mask};
+  PaintOver(key, c, [mask, x, y, width, xrgb](uint32_t* pixels, int stride, const Rect& area) {
+    for (int py = area.top; py < area.bottom; ++py) {
+      const uint8_t* a = mask->data() + static_cast<size_t>(py - y) * width;
+      uint32_t* row = pixels + static_cast<size_t>(py) * stride;
+      for (int px = area.left; px < area.right; ++px) {
+        uint32_t k = a[px - x];
+        if (k == 0) continue;
+        if (k == 255) {
+          row[px] = xrgb;
+          continue;
+        }
+        uint32_t d = row[px], out = 0;
+        for (int s = 0; s <= 16; s += 8) {
+          uint32_t f = (xrgb >> s) & 0xFF, b = (d >> s) & 0xFF;
+          out |= ((f * k + b * (255 - k) + 127) / 255) << s;
+        }
+        row[px] = out;
       }
-      uint32_t d = row[px], out = 0;
-      for (int s = 0; s <= 16; s += 8) {
-        uint32_t f = (xrgb >> s) & 0xFF, b = (d >> s) & 0xFF;
-        out |= ((f * k + b * (255 - k) + 127) / 255) << s;
-      }
-      row[px] = out;
     }
-  }
-}
-
-// --- Bases ----------------------------------------------------------------------
-
-void Surface::PaintBase(const BaseKey& key, BasePainter painter) {
-  // A paint still waiting would be painted over entirely: it is dropped.
-  pending_ = PendingBase{key, std::move(painter)};
-}
-
-void Surface::Settle() const {
-  if (!pending_) return;
-  PendingBase p = std::move(*pending_);
-  pending_.reset();
-  if (base_ && *base_ == p.key) {
-    // Outside what was drawn since, the pixels are this paint already.
-    for (const Rect& r : sinceBase_.Rects()) {
-      p.paint(pixels_.data(), width_, r);
-      changed_.Add(r);
-    }
-  } else {
-    p.paint(pixels_.data(), width_, Bounds());
-    changed_.SetAll(Bounds());
-  }
-  base_ = p.key;
-  sinceBase_.Clear();
+  });
 }
 
 }  // namespace varnel

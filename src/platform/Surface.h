@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -17,18 +18,20 @@ namespace varnel {
 // A picture in memory drawn in software: 0x00RRGGBB pixels, row-major. The
 // display's back surface, the presented frame and screenshots are Surfaces.
 //
-// Most frames start by painting the whole surface with the same thing (a
-// clear, a full-screen stage) and then draw a little over it. So a surface
-// remembers its base, the last whole-surface paint, and where it has been
-// written since. Painting the same base again repaints only those places,
-// and a base paint waits until something is drawn over it, so that a clear
-// right before a full-screen picture costs nothing. The surface also keeps
-// what changed since the last present, so only those parts need showing.
+// Most frames paint the whole surface with the same thing (a clear, a
+// full-screen stage) and then draw the same few things over it, a little
+// moved. So a surface remembers its base, the last whole-surface paint, and
+// the draws made over it. A base paint waits, and so do the draws after it,
+// until the surface is read or drawn on directly; then only the places where
+// this frame's draws differ from the last frame's are painted again. A clear
+// right before a full-screen picture costs nothing, and a status line drawn
+// the same as last frame costs next to nothing. The surface also keeps what
+// changed since the last present, so only those parts need showing.
 class Surface {
  public:
   Surface() = default;
   Surface(int width, int height) { Resize(width, height); }
-  // A copy takes the pixels; it knows nothing of the original's base.
+  // A copy takes the pixels; it knows nothing of the original's draws.
   Surface(const Surface& other);
   Surface& operator=(const Surface& other);
   Surface(Surface&&) = default;
@@ -39,7 +42,7 @@ class Surface {
   int Height() const { return height_; }
   Rect Bounds() const { return Rect{0, 0, width_, height_}; }
 
-  // Reading; a base paint still waiting is done first.
+  // Reading; the waiting paints are done first.
   const uint32_t* Row(int y) const { return Pixels().data() + static_cast<size_t>(y) * width_; }
   uint32_t Pixel(int x, int y) const { return Row(y)[x]; }
   const PixelVector& Pixels() const {
@@ -47,9 +50,30 @@ class Surface {
     return pixels_;
   }
 
-  // Writing. Touch names the rectangle a writer is about to change (clipped
-  // to the surface) and gives the pixels, Width() to a row, to write inside
-  // it. WritableRow() and WritablePixels() do not say where: after them
+  // What names a paint: equal keys over equal rectangles paint equal pixels.
+  // `data` is compared by content (a text's coverage mask).
+  struct PaintKey {
+    uint64_t source = 0;
+    std::array<int64_t, 3> detail{};
+    std::shared_ptr<const std::vector<uint8_t>> data;
+    friend bool operator==(const PaintKey& a, const PaintKey& b) {
+      return a.source == b.source && a.detail == b.detail &&
+             (a.data == b.data || (a.data && b.data && *a.data == *b.data));
+    }
+  };
+  // Writes a paint inside the given rectangle of the pixels (`stride` to a row).
+  using Painter = std::function<void(uint32_t* pixels, int stride, const Rect& r)>;
+
+  // Paints every pixel of the surface.
+  void PaintBase(const PaintKey& key, Painter painter);
+  // Paints inside `r` (clipped to the surface), over what is there.
+  void PaintOver(const PaintKey& key, const Rect& r, Painter painter);
+  // Does the waiting paints now.
+  void Settle() const;
+
+  // Writing directly. Touch does the waiting paints, names the rectangle the
+  // caller is about to change and gives the pixels, Width() to a row.
+  // WritableRow() and WritablePixels() do not say where: after them
   // everything counts as changed and the base is forgotten.
   uint32_t* Touch(const Rect& r);
   uint32_t* WritableRow(int y) { return WritablePixels().data() + static_cast<size_t>(y) * width_; }
@@ -63,19 +87,6 @@ class Surface {
   // top left is at (x, y) (anti-aliased text).
   void BlendMask(int x, int y, int width, int height, const uint8_t* alpha, uint32_t xrgb);
 
-  // Bases. The key names what is painted (equal keys paint equal pixels);
-  // the painter writes that paint inside a given rectangle of the pixels.
-  struct BaseKey {
-    uint64_t source = 0;
-    std::array<int64_t, 3> detail{};
-    friend bool operator==(const BaseKey&, const BaseKey&) = default;
-  };
-  using BasePainter = std::function<void(uint32_t* pixels, int stride, const Rect& r)>;
-  // Paints every pixel of the surface (done when next drawn over or read).
-  void PaintBase(const BaseKey& key, BasePainter painter);
-  // Does a waiting base paint now.
-  void Settle() const;
-
   // What changed since ForgetChanges(): the only parts that need showing
   // again over the frame presented then.
   const std::vector<Rect>& Changes() const {
@@ -88,19 +99,35 @@ class Surface {
   }
 
  private:
-  struct PendingBase {
-    BaseKey key;
-    BasePainter paint;
+  struct Paint {
+    PaintKey key;
+    Rect rect;
+    Painter paint;
   };
+  // A draw made since the base, as the next frame compares with it. Direct
+  // writes are listed too, as never equal to anything.
+  struct Drawn {
+    PaintKey key;
+    Rect rect;
+    bool comparable;
+  };
+  // So many draws in one frame that comparing them is not worth it.
+  static constexpr size_t kMaxDraws = 256;
+
   void ForgetBase();
+  void NoteDrawn(const PaintKey& key, const Rect& r, bool comparable) const;
+  // Where this frame's draws differ from the last frame's.
+  Damage Differences() const;
 
   int width_ = 0, height_ = 0;
-  // Mutable: reading does a waiting base paint first, which the reader
-  // cannot tell from the paint having been done at once.
+  // Mutable: reading does the waiting paints first, which the reader cannot
+  // tell from their having been done at once.
   mutable PixelVector pixels_;
-  mutable std::optional<PendingBase> pending_;
-  mutable std::optional<BaseKey> base_;
-  mutable Damage sinceBase_;
+  mutable std::optional<Paint> pendingBase_;
+  mutable std::vector<Paint> pendingDraws_;
+  mutable std::optional<PaintKey> base_;
+  mutable std::vector<Drawn> drawn_;
+  mutable bool drawnComplete_ = false;
   mutable Damage changed_;
 };
 

@@ -67,6 +67,17 @@ Rect TPictureCollectionItem::PatternRect(int pattern) const {
   return Rect{x, y, x + pw, y + ph};
 }
 
+Surface::PaintKey TPictureCollectionItem::PaintKey(int kind, int pattern, int x, int y) const {
+  // The picture as restored, how it is drawn, and the pattern's place in it
+  // (the geometry fields may change between draws).
+  Rect p = PatternRect(pattern);
+  auto pack = [](int64_t a, int64_t b) { return (a << 32) | static_cast<uint32_t>(b); };
+  return Surface::PaintKey{(stamp_ << 2) | static_cast<uint64_t>(kind),
+                           {pack(pattern, x), pack(y, p.left),
+                            pack(p.top, (static_cast<int64_t>(p.Width()) << 16) | (p.Height() & 0xFFFF))},
+                           nullptr};
+}
+
 bool TPictureCollectionItem::Ready() const {
   return owner_ && owner_->IsReady();
 }
@@ -151,10 +162,10 @@ void TPictureCollectionItem::Draw(Surface& dest, int x, int y, int pattern) cons
   if (dst == dest.Bounds() && Solid(src)) {
     // Covers every pixel: a base, which the surface need not repaint where
     // nothing was drawn over it since the same draw last frame.
-    Surface::BaseKey key{stamp_, {pattern, x, y}};
-    dest.PaintBase(key, [this, x, y, pattern](uint32_t* pixels, int stride, const Rect& r) {
-      Blit(pixels, stride, r, x, y, pattern);
-    });
+    dest.PaintBase(PaintKey(0, pattern, x, y),
+                   [this, x, y, pattern](uint32_t* pixels, int stride, const Rect& r) {
+                     Blit(pixels, stride, r, x, y, pattern);
+                   });
     return;
   }
   // Only the part with opaque pixels in it changes.
@@ -164,7 +175,10 @@ void TPictureCollectionItem::Draw(Surface& dest, int x, int y, int pattern) cons
   if (drawn.left >= drawn.right || drawn.top >= drawn.bottom) return;
   int dx = dst.left - src.left, dy = dst.top - src.top;
   drawn = Rect{drawn.left + dx, drawn.top + dy, drawn.right + dx, drawn.bottom + dy};
-  Blit(dest.Touch(drawn), dest.Width(), drawn, x, y, pattern);
+  dest.PaintOver(PaintKey(0, pattern, x, y), drawn,
+                 [this, x, y, pattern](uint32_t* pixels, int stride, const Rect& r) {
+                   Blit(pixels, stride, r, x, y, pattern);
+                 });
 }
 
 void TPictureCollectionItem::StretchDraw(Surface& dest, const Rect& rect, int pattern) const {
@@ -175,19 +189,19 @@ void TPictureCollectionItem::StretchDraw(Surface& dest, const Rect& rect, int pa
     return;
   }
   if (rect.Width() <= 0 || rect.Height() <= 0) return;
-  int x0 = std::max(rect.left, 0), x1 = std::min(rect.right, dest.Width());
-  int y0 = std::max(rect.top, 0), y1 = std::min(rect.bottom, dest.Height());
-  if (x0 >= x1 || y0 >= y1) return;
-  uint32_t* pixels = dest.Touch(Rect{x0, y0, x1, y1});
-  for (int y = y0; y < y1; ++y) {
-    int sy = src.top + (y - rect.top) * src.Height() / rect.Height();
-    if (sy >= Height()) continue;
-    uint32_t* drow = pixels + static_cast<size_t>(y) * dest.Width();
-    for (int x = x0; x < x1; ++x) {
-      int sx = src.left + (x - rect.left) * src.Width() / rect.Width();
-      if (sx < Width() && Opaque(sx, sy)) drow[x] = xrgb_[static_cast<size_t>(sy) * Width() + sx];
+  Surface::PaintKey key = PaintKey(1, pattern, rect.left, rect.top);
+  // The stretched size is in the rectangle, which the surface compares too.
+  dest.PaintOver(key, rect, [this, rect, src](uint32_t* pixels, int stride, const Rect& clip) {
+    for (int y = clip.top; y < clip.bottom; ++y) {
+      int sy = src.top + (y - rect.top) * src.Height() / rect.Height();
+      if (sy >= Height()) continue;
+      uint32_t* drow = pixels + static_cast<size_t>(y) * stride;
+      for (int x = clip.left; x < clip.right; ++x) {
+        int sx = src.left + (x - rect.left) * src.Width() / rect.Width();
+        if (sx < Width() && Opaque(sx, sy)) drow[x] = xrgb_[static_cast<size_t>(sy) * Width() + sx];
+      }
     }
-  }
+  });
 }
 
 }  // namespace varnel

@@ -53,6 +53,8 @@ class TPictureCollectionItem {
 
  private:
   bool Ready() const;
+  // What names a draw of this picture to the surface; kind 0 a draw, 1 stretched.
+  Surface::PaintKey PaintKey(int kind, int pattern, int x, int y) const;
   // The part of pattern `pattern` placed at (x, y) that lands on a
   // width x height surface, as source and destination rectangles; false
   // when nothing lands.
