@@ -87,9 +87,14 @@ BENCHMARK(BM_BattleLogicFrame);
 
 // One whole frame of the battle screen as the frame handler runs it: input,
 // logic, background, sprites, status text in the game's font, the flip.
+// With argument 1 the back surface forgets its last frame first, so all of
+// it is drawn again (the figure with a target); with 0 only what differs from
+// the last frame is, as in the game.
 void BM_BattleWholeFrame(benchmark::State& state) {
   BusyBout bout(true);
+  const bool whole = state.range(0) != 0;
   for (auto _ : state) {
+    if (whole) bout.Form().DXDraw->BackSurface().WritableRow(0);
     bout.Form().DXTimerTimer(0);
     if (BoutOver) {
       state.PauseTiming();
@@ -98,7 +103,7 @@ void BM_BattleWholeFrame(benchmark::State& state) {
     }
   }
 }
-BENCHMARK(BM_BattleWholeFrame);
+BENCHMARK(BM_BattleWholeFrame)->ArgName("whole")->Arg(1)->Arg(0);
 
 }  // namespace
 }  // namespace varnel
