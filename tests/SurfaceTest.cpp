@@ -60,7 +60,8 @@ struct Frame {
   std::vector<Op> ops;
   bool forget = false;  // an untracked write
 
-  void DrawOn(Surface& s, const Pictures& p, const std::vector<uint8_t>& mask) const {
+  using Mask = std::shared_ptr<const std::vector<uint8_t>>;
+  void DrawOn(Surface& s, const Pictures& p, const Mask& mask) const {
     if (forget) s.WritableRow(kH / 2)[kW / 2] = 0x123456;
     if (base == 0 || base == 3) s.Clear(0);
     if (base == 0) p.stage->Draw(s, 0, 0, 0);
@@ -69,7 +70,9 @@ struct Frame {
     for (const Op& o : ops) {
       if (o.kind == 0) p.sprite->Draw(s, o.x, o.y, o.a % 4);
       if (o.kind == 1) s.Fill(Rect{o.x, o.y, o.x + o.a % 20, o.y + o.b % 20}, 0x00FF00 + o.a);
-      if (o.kind == 2) s.BlendMask(o.x, o.y, 8, 8, mask.data(), 0xFF0000);
+      // The font's own mask, or an equal copy of it.
+      if (o.kind == 2)
+        s.BlendMask(o.x, o.y, 8, 8, o.a % 2 ? mask : std::make_shared<std::vector<uint8_t>>(*mask), 0xFF0000);
       if (o.kind == 3)
         p.sprite->StretchDraw(s, Rect{o.x, o.y, o.x + 5 + o.a % 30, o.y + 3 + o.b % 30}, o.a % 4);
       // A read in the middle of a frame, and a direct write.
@@ -87,8 +90,9 @@ TEST(Surface, RepaintingOnlyWhatMovedGivesTheSamePixelsAsAFullRedraw) {
   Pictures p;
   std::mt19937 rng(20261218);
   auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
-  std::vector<uint8_t> mask(64);
-  for (size_t i = 0; i < mask.size(); ++i) mask[i] = static_cast<uint8_t>(i * 37 % 256);
+  std::vector<uint8_t> coverage(64);
+  for (size_t i = 0; i < coverage.size(); ++i) coverage[i] = static_cast<uint8_t>(i * 37 % 256);
+  auto mask = std::make_shared<const std::vector<uint8_t>>(coverage);
 
   Surface kept(kW, kH);   // drawn on frame after frame
   Surface window = kept;  // what a window shows, updated only where a frame changed

@@ -97,8 +97,8 @@ Damage Surface::Differences() const {
     return drawn_[i].comparable && drawn_[i].rect == pendingDraws_[j].rect &&
            drawn_[i].key == pendingDraws_[j].key;
   };
-  std::vector<uint16_t> lcs((n + 1) * (m + 1), 0);
-  auto at = [&](size_t i, size_t j) -> uint16_t& { return lcs[i * (m + 1) + j]; };
+  lcs_.assign((n + 1) * (m + 1), 0);
+  auto at = [&](size_t i, size_t j) -> uint16_t& { return lcs_[i * (m + 1) + j]; };
   for (size_t i = n; i-- > 0;)
     for (size_t j = m; j-- > 0;)
       at(i, j) = same(i, j) ? at(i + 1, j + 1) + 1 : std::max(at(i + 1, j), at(i, j + 1));
@@ -185,12 +185,11 @@ void Surface::Fill(const Rect& r, uint32_t xrgb) {
     PaintOver(key, c, std::move(fill));
 }
 
-void Surface::BlendMask(int x, int y, int width, int height, const uint8_t* alpha, uint32_t xrgb) {
+void Surface::BlendMask(int x, int y, int width, int height, std::shared_ptr<const std::vector<uint8_t>> mask,
+                        uint32_t xrgb) {
   Rect c = Clip(Rect{x, y, x + width, y + height}, width_, height_);
-  if (Empty(c) || width <= 0 || height <= 0) return;
-  // The mask is kept with the paint: the font's cache may drop its own copy.
-  auto mask =
-      std::make_shared<const std::vector<uint8_t>>(alpha, alpha + static_cast<size_t>(width) * height);
+  if (Empty(c) || width <= 0 || height <= 0 || !mask || mask->size() < static_cast<size_t>(width) * height)
+    return;
   PaintKey key{kTextSource, {xrgb, x, y}, mask};
   PaintOver(key, c, [mask, x, y, width, xrgb](uint32_t* pixels, int stride, const Rect& area) {
     for (int py = area.top; py < area.bottom; ++py) {

@@ -84,8 +84,10 @@ class Surface {
   void Fill(const Rect& r, uint32_t xrgb);
   void Clear(uint32_t xrgb) { Fill(Bounds(), xrgb); }
   // Blends one colour through a width x height mask of 8-bit coverage whose
-  // top left is at (x, y) (anti-aliased text).
-  void BlendMask(int x, int y, int width, int height, const uint8_t* alpha, uint32_t xrgb);
+  // top left is at (x, y) (anti-aliased text). The mask is kept, not copied,
+  // until the draw is painted; the same mask again is known at once.
+  void BlendMask(int x, int y, int width, int height, std::shared_ptr<const std::vector<uint8_t>> alpha,
+                 uint32_t xrgb);
 
   // What changed since ForgetChanges(): the only parts that need showing
   // again over the frame presented then.
@@ -128,6 +130,8 @@ class Surface {
   mutable std::optional<PaintKey> base_;
   mutable std::vector<Drawn> drawn_;
   mutable bool drawnComplete_ = false;
+  // The comparison's table, kept so a frame does not allocate it anew.
+  mutable std::vector<uint16_t> lcs_;
   mutable Damage changed_;
 };
 

@@ -103,12 +103,13 @@ const SdlFonts::Mask& SdlFonts::Render(const platform::FontSpec& spec, const std
       if (argb) {
         mask.width = argb->w;
         mask.height = argb->h;
-        mask.alpha.resize(static_cast<size_t>(argb->w) * argb->h);
+        std::vector<uint8_t> alpha(static_cast<size_t>(argb->w) * argb->h);
         for (int y = 0; y < argb->h; ++y) {
           auto* row =
               reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
-          for (int x = 0; x < argb->w; ++x) mask.alpha[static_cast<size_t>(y) * argb->w + x] = row[x] >> 24;
+          for (int x = 0; x < argb->w; ++x) alpha[static_cast<size_t>(y) * argb->w + x] = row[x] >> 24;
         }
+        mask.alpha = std::make_shared<const std::vector<uint8_t>>(std::move(alpha));
         SDL_FreeSurface(argb);
       }
     }
@@ -137,7 +138,7 @@ int SdlFonts::TextHeight(const platform::FontSpec& spec) {
 void SdlFonts::DrawText(Surface& dest, int x, int y, const platform::FontSpec& spec, uint32_t xrgb,
                         const std::string& utf8) {
   const Mask& m = Render(spec, utf8);
-  if (!m.alpha.empty()) dest.BlendMask(x, y, m.width, m.height, m.alpha.data(), xrgb);
+  if (m.alpha) dest.BlendMask(x, y, m.width, m.height, m.alpha, xrgb);
 }
 
 }  // namespace varnel::sdl

@@ -32,7 +32,8 @@ class SdlFonts : public platform::FontBackend {
  private:
   struct Mask {
     int width = 0, height = 0;
-    std::vector<uint8_t> alpha;
+    // Shared with the surfaces that keep a draw of it until it is painted.
+    std::shared_ptr<const std::vector<uint8_t>> alpha;
   };
   TTF_Font* Open(const platform::FontSpec& font);
   const Mask& Render(const platform::FontSpec& font, const std::string& utf8);
