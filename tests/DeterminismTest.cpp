@@ -26,12 +26,7 @@ std::vector<std::string> ScriptedBoutTrace(int ticks) {
   dinput::Guid pad = np.pad.AddPad("Pad");
   auto form = np.Start();
   form->ChengeWindowMode(smTitle, smLoadout);
-  PlayMode = pmVersus;
-  MineWeapon.Category = wcMagic, MineWeapon.Index = 0;
-  FillWeapon(true, MineWeapon);
-  EnemyPlayer.Weapon.Category = wcSword, EnemyPlayer.Weapon.Index = 3;
-  FillWeapon(false, EnemyPlayer.Weapon);
-  form->ChengeWindowMode(smLoadout, smBattle);
+  testing::EnterVersusMagicAgainstSword(*form, 0, 3);
   std::vector<std::string> trace;
   for (int t = 1; t <= ticks; ++t) {
     const int phase = t % 120;

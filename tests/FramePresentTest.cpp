@@ -41,12 +41,7 @@ std::vector<uint64_t> Session(bool fullRedraw) {
   for (int t = 0; t < 5; ++t) tick();
   form->ChengeWindowMode(smTitle, smLoadout);
   for (int t = 0; t < 3; ++t) tick();
-  PlayMode = pmVersus;
-  MineWeapon.Category = wcMagic, MineWeapon.Index = 1;
-  FillWeapon(true, MineWeapon);
-  EnemyPlayer.Weapon.Category = wcSword, EnemyPlayer.Weapon.Index = 2;
-  FillWeapon(false, EnemyPlayer.Weapon);
-  form->ChengeWindowMode(smLoadout, smBattle);
+  testing::EnterVersusMagicAgainstSword(*form, 1, 2);
   for (int t = 1; t <= 700; ++t) {
     const int phase = t % 100;
     np.p.keyboard.Set(0xCD, testing::kVkRight, phase < 25);

@@ -13,6 +13,7 @@
 #include "fighters/TEnemy.h"
 #include "fighters/TMine.h"
 #include "game/Battle.h"
+#include "select/WeaponCatalogue.h"
 
 namespace varnel::testing {
 
@@ -35,6 +36,17 @@ inline TWeapon MakeWeapon(const std::string& name, uint8_t category, uint8_t pow
   w.Power = power;
   w.Size = size;
   return w;
+}
+
+// From the loadout into a versus bout of a magic weapon (player 1) against
+// a sword (player 2), both rows of the catalogue, as the loadout would.
+inline void EnterVersusMagicAgainstSword(TForm1& form, uint8_t magicIndex, uint8_t swordIndex) {
+  PlayMode = pmVersus;
+  MineWeapon.Category = wcMagic, MineWeapon.Index = magicIndex;
+  FillWeapon(true, MineWeapon);
+  EnemyPlayer.Weapon.Category = wcSword, EnemyPlayer.Weapon.Index = swordIndex;
+  FillWeapon(false, EnemyPlayer.Weapon);
+  form.ChengeWindowMode(smLoadout, smBattle);
 }
 
 struct BattleFixture : ::testing::Test {
