@@ -8,8 +8,6 @@
 #include "app/TMenuPanel.h"
 #include "assets/AssetLoader.h"
 #include "assets/Catalogue.h"
-#include "fighters/TEnemy.h"
-#include "fighters/TMine.h"
 #include "game/Battle.h"
 #include "input/Ddidex.h"
 #include "input/TDXInput.h"
@@ -53,8 +51,7 @@ TForm1::TForm1(platform::Platform& platform)
   WeaponLimit.fill(0);
   BoutOver = false;
   EnemySelecting = false;
-  Mine = nullptr;
-  Enemy = nullptr;
+  ForgetFighters();
   LoadComponents();
   // A halt while the components load ends the program before start-up.
   if (Application.Terminated) return;
@@ -166,11 +163,7 @@ void TForm1::ChengeWindowMode(uint8_t oldMode, uint8_t newMode) {
       break;
     case smBattle:
       pxtone_Tune_Stop();
-      if (Mine) Mine->Kill();
-      if (Enemy) Enemy->Kill();
-      DXSpriteEngine->Clear();
-      Mine = nullptr;
-      Enemy = nullptr;
+      ForgetFighters();
       if (Platform.video) Platform.video->SetCursorVisible(true);
       BoutOver = false;
       break;
@@ -209,8 +202,7 @@ void TForm1::ChengeWindowMode(uint8_t oldMode, uint8_t newMode) {
     case smBattle:
       pxtone_Tune_Start(0, 0);
       if (Platform.video) Platform.video->SetCursorVisible(false);
-      SpawnMine();
-      SpawnEnemy();
+      SpawnFighters();
       PlayCue(3);
       break;
     default:

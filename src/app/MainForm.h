@@ -16,6 +16,7 @@
 #include "platform/TDXWaveList.h"
 #include "platform/TSpriteEngine.h"
 #include "select/TWeapon.h"
+#include "session/BoutSession.h"
 
 namespace varnel {
 
@@ -52,6 +53,8 @@ class TForm1 {
   TDXImageList WeaponList, BodyList, EffectList;
   TDXImageList MirrorList, MirrorEffect;
   std::unique_ptr<TDDIDEX> PadInput;
+  // The bout of the battle screen.
+  BoutSession Bout;
 
   // Fields.
   uint8_t ScreenMode = 0;

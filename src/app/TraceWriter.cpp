@@ -5,9 +5,8 @@
 
 #include "app/MainForm.h"
 #include "app/Pxtone.h"
-#include "fighters/FighterTrace.h"
-#include "fighters/TEnemy.h"
-#include "fighters/TMine.h"
+#include "app/FighterTrace.h"
+#include "battle/Battle.h"
 #include "game/Battle.h"
 #include "select/WeaponJson.h"
 
@@ -59,10 +58,10 @@ std::string TraceLine(long tick, TForm1& form) {
   }
   bool battle = form.ScreenMode == smBattle;
   s += ",\"p1\":";
-  AppendFighterJson(s, battle ? Mine : nullptr);
+  AppendFighterJson(s, battle ? Mine : nullptr, form.Bout.Records[0]);
   s += ",\"p2\":";
-  AppendFighterJson(s, battle ? Enemy : nullptr);
-  s += ",\"sprites\":" + std::to_string(battle ? form.DXSpriteEngine->SpriteCount() : 0);
+  AppendFighterJson(s, battle ? Enemy : nullptr, form.Bout.Records[1]);
+  s += ",\"sprites\":" + std::to_string(battle ? SpriteCount(form.Bout.State) : 0);
   s += ",\"cues\":[";
   bool first = true;
   for (const std::string& cue : form.DXWaveList.TakePlayed()) {
@@ -73,7 +72,15 @@ std::string TraceLine(long tick, TForm1& form) {
   s += "],\"beeps\":" + std::to_string(TakeBeepCount());
   s += ",\"music\":\"";
   s += PxtoneState();
-  s += "\"}";
+  s += "\",\"hash\":";
+  if (battle) {
+    char hash[20];
+    std::snprintf(hash, sizeof hash, "\"%016llx\"", static_cast<unsigned long long>(Hash(form.Bout.State)));
+    s += hash;
+  } else {
+    s += "null";
+  }
+  s += "}";
   return s;
 }
 

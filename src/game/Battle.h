@@ -2,27 +2,25 @@
 
 #include <string>
 
+#include "battle/BattleState.h"
+
 namespace varnel {
 
-class TMine;
-class TEnemy;
-class TPlayer;
+struct TWeapon;
 
-// The current bout's fighters; null outside the battle screen.
-extern TMine* Mine;
-extern TEnemy* Enemy;
+// The current bout's fighters, inside the form's bout; null outside the
+// battle screen.
+extern TPlayer* Mine;
+extern TPlayer* Enemy;
 
-// Builds player 1's and player 2's fighter with their seven parts, in the
-// order that fixes how the parts cover each other.
-void SpawnMine();
-void SpawnEnemy();
+// Starts the form's bout: player 1 with MineWeapon, player 2 with player 2's
+// weapon (player 1's in training), both at their starts.
+void SpawnFighters();
+// Forgets the fighters when the bout is left.
+void ForgetFighters();
 
-// Gives a fighter its seven parts from a body list (BodyList or
-// MirrorList); the spawns use it, and tests that stand in their own fighter.
-class TDXImageList;
-void AssembleFighter(TPlayer* fighter, TDXImageList& list);
-
-// One frame of the battle screen: input, Escape, move, free, draw.
+// One frame of the battle screen: Escape, the step from both players'
+// controls, its cues, then the stage, the bout or the result.
 void BattleStep();
 // The bout: every sprite, then the status display.
 void DrawBattle();
@@ -32,8 +30,8 @@ void DrawStatus();
 void DrawResult();
 
 // Helpers of the status display, open for tests: the bar length of a hit
-// point count (a quarter, ties to even) and a fighter's weapon line.
+// point count (a quarter, ties to even) and a weapon record's line.
 int BarWidth(int hitPoints);
-std::string StatusText(const TPlayer& fighter);
+std::string StatusText(const TWeapon& record);
 
 }  // namespace varnel

@@ -1,21 +1,30 @@
 #include "app/MainForm.h"
-#include "fighters/TEnemy.h"
-#include "fighters/TMine.h"
 #include "game/Battle.h"
+#include "input/BattleControls.h"
 #include "input/TDXInput.h"
+#include "view/BoutView.h"
 
 namespace varnel {
 
+namespace {
+
+// The wave list's cues that the bout's events name.
+int CueIndex(BattleCue cue) {
+  return cue == BattleCue::MagicHit ? 1 : 2;
+}
+
+}  // namespace
+
 void BattleStep() {
-  Mine->FStates = Form1->DXInput->States;
-  // Escape is looked at before anything moves; leaving frees the bout, so
+  // Escape is looked at before anything moves; leaving ends the bout, so
   // nothing of it may be touched after the switch.
   if (HasState(InputState::Button9, Form1->DXInput->States)) {
     Form1->ChengeWindowMode(smBattle, smTitle);
     return;
   }
-  Form1->DXSpriteEngine->MoveAll(1);
-  Form1->DXSpriteEngine->RemoveDead();
+  const StepEvents events = Form1->Bout.Step(ReadBattleInput(*Form1->DXInput, *Form1->PadInput));
+  for (int i = 0; i < events.cueCount; ++i) Form1->PlayCue(CueIndex(events.cues[i]));
+  if (events.boutOver) BoutOver = true;
   Form1->SystemList.Items(14)->Draw(Form1->DXDraw->BackSurface(), 0, 0, 0);
   if (!BoutOver)
     DrawBattle();
@@ -24,7 +33,9 @@ void BattleStep() {
 }
 
 void DrawBattle() {
-  Form1->DXSpriteEngine->DrawAll();
+  const BoutPictures pictures{{&Form1->BodyList, &Form1->MirrorList},
+                              {&Form1->EffectList, &Form1->MirrorEffect}};
+  DrawBoutSprites(Form1->DXDraw->BackSurface(), Form1->Bout.State, pictures);
   DrawStatus();
 }
 

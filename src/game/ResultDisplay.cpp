@@ -1,6 +1,4 @@
 #include "app/MainForm.h"
-#include "fighters/TEnemy.h"
-#include "fighters/TMine.h"
 #include "game/Battle.h"
 #include "input/TDXInput.h"
 

@@ -1,8 +1,6 @@
 #include <cmath>
 
 #include "app/MainForm.h"
-#include "fighters/TEnemy.h"
-#include "fighters/TMine.h"
 #include "game/Battle.h"
 
 namespace varnel {
@@ -13,9 +11,8 @@ int BarWidth(int hitPoints) {
 }
 
 // The record's own ratings, not the fighter's derived ones.
-std::string StatusText(const TPlayer& fighter) {
-  return fighter.FWeapon.Name + "P:" + std::to_string(fighter.FWeapon.Power) +
-         "S:" + std::to_string(fighter.FWeapon.Size);
+std::string StatusText(const TWeapon& record) {
+  return record.Name + "P:" + std::to_string(record.Power) + "S:" + std::to_string(record.Size);
 }
 
 void DrawStatus() {
@@ -32,9 +29,9 @@ void DrawStatus() {
   canvas.Brush.Style = TCanvas::TBrushStyle::bsClear;
   canvas.Font.Color = Color{0, 0, 0};
   canvas.Font.Bold = true;
-  const std::string enemyText = StatusText(*Enemy);
+  const std::string enemyText = StatusText(Form1->Bout.Records[1]);
   canvas.TextOut(640 - canvas.TextWidth(enemyText), 35, enemyText);
-  canvas.TextOut(0, 35, StatusText(*Mine));
+  canvas.TextOut(0, 35, StatusText(Form1->Bout.Records[0]));
   canvas.Release();
 }
 

@@ -3,12 +3,11 @@
 #include <cstdint>
 #include <string>
 
+#include "battle/WeaponCategory.h"
+
 namespace varnel {
 
 class TPictureCollectionItem;
-
-// Weapon categories; 1 is never used.
-enum : uint8_t { wcSword = 0, wcMagic = 2, wcKnife = 3 };
 
 // A weapon as the game passes it around: chosen on the loadout screen,
 // copied into the fighter, shown in the status line. Copied whole.

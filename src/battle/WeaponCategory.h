@@ -1,0 +1,10 @@
+#pragma once
+
+#include <cstdint>
+
+namespace varnel {
+
+// Weapon categories; 1 is never used.
+enum : uint8_t { wcSword = 0, wcMagic = 2, wcKnife = 3 };
+
+}  // namespace varnel

@@ -1,7 +1,0 @@
-#include "combat/TEffect.h"
-
-namespace varnel {
-
-void TEffect::Advance(int /*moveCount*/) {}
-
-}  // namespace varnel

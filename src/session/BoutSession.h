@@ -1,0 +1,51 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include "battle/Battle.h"
+#include "select/TWeapon.h"
+
+namespace varnel {
+
+// The running bout: its state, the two weapon records it was made from (the
+// names the status line and the trace show), and the step the battle screen
+// runs once a tick. With a sync-test depth N it also checks, after every
+// step, that restoring the state of N steps earlier and stepping it again
+// with the same inputs gives the same hash; the events of those re-run steps
+// are dropped, so no cue sounds twice.
+class BoutSession {
+ public:
+  static constexpr int kMaxSyncTestDepth = 8;
+
+  // A first difference found by the sync test.
+  struct Mismatch {
+    uint32_t tick;  // the bout tick whose re-run differed (1 = after the first step)
+    uint64_t played, rerun;
+  };
+
+  // A new bout between these records, drawn with these pictures' sizes.
+  void Start(const TWeapon& player1, const TWeapon& player2, const SideArt& art1, const SideArt& art2);
+  // One tick of the bout.
+  StepEvents Step(const TickInput& input);
+
+  BattleState State;
+  TWeapon Records[2];
+  // 0 (off) or 1..kMaxSyncTestDepth.
+  int SyncTestDepth = 0;
+  std::optional<Mismatch> FirstMismatch;
+
+ private:
+  void SyncTest();
+
+  // The states before each of the last steps and those steps' inputs.
+  struct Saved {
+    BattleState before;
+    TickInput input;
+  };
+  std::array<Saved, kMaxSyncTestDepth> ring_{};
+  uint32_t steps_ = 0;
+};
+
+}  // namespace varnel
