@@ -156,6 +156,7 @@ int RunGame(platform::Platform& p, const Options& options, const std::vector<Rep
   deliverUpTo(0);
   pump();
   auto form = std::make_unique<TForm1>(p);
+  form->Bout.SyncTestDepth = options.synctest;
   if (!Application.Terminated) form->DXDraw->Initialize();
 
   while (!Application.Terminated && !form->CloseRequested()) {
@@ -183,6 +184,12 @@ int RunGame(platform::Platform& p, const Options& options, const std::vector<Rep
     if (trace) {
       std::string line = TraceLine(tick, *form);
       std::fprintf(trace, "%s\n", line.c_str());
+    }
+    if (const auto& m = form->Bout.FirstMismatch) {
+      std::fprintf(stderr, "varnel: synctest: tick %ld (bout tick %u) differs on re-run: %016llx played, %016llx re-run\n",
+                   tick, m->tick, static_cast<unsigned long long>(m->played), static_cast<unsigned long long>(m->rerun));
+      Application.Terminate(4);
+      break;
     }
     for (const auto& [n, path] : options.screenshots) {
       if (n != tick) continue;

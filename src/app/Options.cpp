@@ -42,6 +42,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       long k = 0;
       if (!value(v) || !ToLong(v, k, 1, 4)) return fail("--scale needs K = 1, 2, 3 or 4");
       o.scale = static_cast<int>(k);
+    } else if (a == "--synctest") {
+      long n = 0;
+      if (!value(v) || !ToLong(v, n, 1, 8)) return fail("--synctest needs N = 1..8");
+      o.synctest = static_cast<int>(n);
     } else if (a == "--screenshot") {
       size_t colon;
       long n = 0;
@@ -65,6 +69,8 @@ std::string OptionsHelp() {
          "  --trace FILE           after every tick, append one JSON line of state (- = stdout)\n"
          "  --screenshot N:FILE    after tick N, write the presented frame as PNG (repeatable)\n"
          "  --scale K              window scaled K times (1..4), nearest neighbour\n"
+         "  --synctest N           every battle tick, restore the state of N ticks earlier (1..8),\n"
+         "                         step it again to now and compare hashes; exit 4 at a difference\n"
          "  --help                 this list\n"
          "Player 1: arrows or keypad to move, X jump, Z attack, Esc leaves the bout, Space after the result.\n"
          "Player 2: the first game pad (stick, button 1 jump, button 0 attack).\n";

@@ -16,6 +16,8 @@ struct Options {
   std::string tracePath;
   long frames = -1;
   int scale = 1;
+  // 0 off, else 1..8: every battle tick re-runs that many ticks and compares.
+  int synctest = 0;
   std::vector<std::pair<long, std::string>> screenshots;
 };
 
