@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "app/MainForm.h"
-#include "fighters/TMine.h"
+#include "battle/Battle.h"
 #include "game/Battle.h"
 #include "input/Ddidex.h"
 #include "input/TDXInput.h"
@@ -45,9 +45,6 @@ class BusyBout {
     EnemyPlayer.Weapon.Category = wcSword, EnemyPlayer.Weapon.Index = 2;
     FillWeapon(false, EnemyPlayer.Weapon);
     form_->ChengeWindowMode(smLoadout, smBattle);
-    form_->DXInput->Refresh();
-    form_->PadInput->PollDevice(2);
-    Mine->FStates = form_->DXInput->States;
   }
 
   TForm1& Form() { return *form_; }
@@ -58,32 +55,85 @@ class BusyBout {
   std::unique_ptr<TForm1> form_;
 };
 
-// Shots in flight hang directly under the engine, beside the two fighters.
-int ShotCount(TSprite& root) {
-  return root.Count() - 2;
-}
-
-// The move pass alone: every sprite advanced once, then the dead freed.
-void BM_BattleLogicFrame(benchmark::State& state) {
-  BusyBout bout(false);
-  TSpriteEngine& engine = *bout.Form().DXSpriteEngine;
-  long sprites = 0, shots = 0, frames = 0;
-  for (auto _ : state) {
-    engine.MoveAll(1);
-    engine.RemoveDead();
-    if (BoutOver) {
-      state.PauseTiming();
-      bout.Enter();
-      state.ResumeTiming();
-    }
-    if ((++frames & 63) == 0) sprites += engine.SpriteCount(), shots += ShotCount(engine);
+// The core alone: the same busy bout as a state, with both players holding
+// down and attack (player 1 casts whenever it may). Run for a while first so
+// that a shot is in flight and both slashes are out.
+struct BusyState {
+  BattleState start;
+  TickInput input;
+  BusyState() {
+    BusyBout bout(false);
+    input.player[0].bits = Controls::kDown | Controls::kAttack;
+    input.player[1].bits = Controls::kDown | Controls::kAttack;
+    start = bout.Form().Bout.State;
+    for (int i = 0; i < 60; ++i) Step(start, input);
   }
-  // How busy the bout was: sprites in the tree and shots in flight, on average.
-  const double samples = static_cast<double>(frames / 64);
-  state.counters["sprites"] = samples > 0 ? sprites / samples : 0;
-  state.counters["shots"] = samples > 0 ? shots / samples : 0;
+};
+
+// One step of the bout.
+void BM_BattleStep(benchmark::State& state) {
+  BusyState busy;
+  BattleState s = busy.start;
+  long shots = 0, steps = 0;
+  for (auto _ : state) {
+    const StepEvents e = Step(s, busy.input);
+    if (e.boutOver) s = busy.start;
+    if ((++steps & 63) == 0) shots += s.ShotCount;
+  }
+  state.counters["shots"] = steps >= 64 ? static_cast<double>(shots) / (steps / 64) : 0;
 }
-BENCHMARK(BM_BattleLogicFrame);
+BENCHMARK(BM_BattleStep);
+
+// Saving the state and restoring it: two plain copies.
+void BM_BattleSaveRestore(benchmark::State& state) {
+  BusyState busy;
+  BattleState live = busy.start, saved;
+  for (auto _ : state) {
+    saved = live;
+    benchmark::DoNotOptimize(saved);
+    live = saved;
+    benchmark::ClobberMemory();
+  }
+  state.counters["bytes"] = sizeof(BattleState);
+}
+BENCHMARK(BM_BattleSaveRestore);
+
+void BM_BattleHash(benchmark::State& state) {
+  BusyState busy;
+  for (auto _ : state) benchmark::DoNotOptimize(Hash(busy.start));
+}
+BENCHMARK(BM_BattleHash);
+
+// The worst rollback of the online game: restore the state of 8 ticks ago,
+// then 8 times step and save.
+void BM_BattleRollback8(benchmark::State& state) {
+  BusyState busy;
+  BattleState ring[9];
+  ring[0] = busy.start;
+  for (int i = 1; i <= 8; ++i) (ring[i] = ring[i - 1]), Step(ring[i], busy.input);
+  BattleState s;
+  for (auto _ : state) {
+    s = ring[0];
+    for (int i = 1; i <= 8; ++i) {
+      Step(s, busy.input);
+      ring[i] = s;
+    }
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_BattleRollback8);
+
+// A million headless steps without drawing, as one run.
+void BM_BattleMillionSteps(benchmark::State& state) {
+  BusyState busy;
+  for (auto _ : state) {
+    BattleState s = busy.start;
+    for (int i = 0; i < 1'000'000; ++i)
+      if (Step(s, busy.input).boutOver) s = busy.start;
+    benchmark::DoNotOptimize(s);
+  }
+}
+BENCHMARK(BM_BattleMillionSteps)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // One whole frame of the battle screen as the frame handler runs it: input,
 // logic, background, sprites, status text in the game's font, the flip.

@@ -40,11 +40,11 @@ struct PartState {
 };
 
 // The slash of a melee attack, placed relative to its fighter, and its hit
-// box, placed relative to the slash (the box's Y is always 0). The box may be
-// gone while the slash still shows.
+// box, placed relative to the slash. The box may be gone while the slash
+// still shows.
 struct EffectState {
   double X = 0, Y = 0;
-  double BoxX = 0;
+  double BoxX = 0, BoxY = 0;
   int32_t FDamage = 0;
   int16_t Width = 0, Height = 0;
   int16_t BoxWidth = 0, BoxHeight = 0;

@@ -43,9 +43,9 @@ inline double EffectWorldY(const TPlayer& f) {
 inline SpriteBox EffectBox(const TPlayer& f) {
   return BoxAt(EffectWorldX(f), EffectWorldY(f), f.Effect.Width, f.Effect.Height);
 }
-// The hit box sits at BoxX, 0 inside its slash.
 inline SpriteBox HitBox(const TPlayer& f) {
-  return BoxAt(EffectWorldX(f) + f.Effect.BoxX, EffectWorldY(f) + 0.0, f.Effect.BoxWidth, f.Effect.BoxHeight);
+  return BoxAt(EffectWorldX(f) + f.Effect.BoxX, EffectWorldY(f) + f.Effect.BoxY, f.Effect.BoxWidth,
+               f.Effect.BoxHeight);
 }
 
 inline SpriteBox ShotBox(const ShotState& s) {

@@ -20,15 +20,27 @@ inline uint64_t Rotl(uint64_t v, int r) {
 
 static_assert(sizeof(BattleState) % 8 == 0);
 
+// Four lanes take turns over the words, so the multiplications of
+// neighbouring words do not wait for each other; then the lanes are folded.
 uint64_t Hash(const BattleState& state) {
+  constexpr size_t kWords = sizeof(BattleState) / 8;
   const auto* bytes = reinterpret_cast<const unsigned char*>(&state);
-  uint64_t h = sizeof(BattleState) * kMul1;
-  for (size_t i = 0; i < sizeof(BattleState); i += 8) {
+  auto mix = [](uint64_t h, const unsigned char* at) {
     uint64_t word;
-    std::memcpy(&word, bytes + i, 8);
-    h ^= Rotl(word * kMul2, 31) * kMul1;
-    h = Rotl(h, 27) * 5 + 0x52dce729;
+    std::memcpy(&word, at, 8);
+    return Rotl(h ^ (word * kMul2), 29) * kMul1;
+  };
+  uint64_t a = kMul1, b = kMul2, c = kMul1 ^ kMul2, d = sizeof(BattleState);
+  size_t i = 0;
+  for (; i + 4 <= kWords; i += 4) {
+    a = mix(a, bytes + i * 8);
+    b = mix(b, bytes + i * 8 + 8);
+    c = mix(c, bytes + i * 8 + 16);
+    d = mix(d, bytes + i * 8 + 24);
   }
+  for (; i < kWords; ++i) a = mix(a, bytes + i * 8);
+  uint64_t h = 0;
+  for (uint64_t l : {a, b, c, d}) h = Rotl(h ^ l, 23) * kMul2 + 0x52dce729;
   h ^= h >> 33;
   h *= kMul2;
   h ^= h >> 29;

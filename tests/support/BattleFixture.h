@@ -2,7 +2,8 @@
 
 // A bout on the null backends, in-process: both fighters spawned from chosen
 // weapon records, player 1 driven through the real keyboard path (key table →
-// DXInput → FStates) and player 2 through a scripted pad, one tick at a time.
+// DXInput → the step's controls) and player 2 through a scripted pad, one
+// tick at a time.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,8 +11,9 @@
 
 #include "NullPlatform.h"
 #include "app/MainForm.h"
-#include "fighters/TEnemy.h"
-#include "fighters/TMine.h"
+#include "battle/Battle.h"
+#include "battle/BattleRules.h"
+#include "battle/SpriteBox.h"
 #include "game/Battle.h"
 #include "select/WeaponCatalogue.h"
 
@@ -84,6 +86,13 @@ struct BattleFixture : ::testing::Test {
   void Key(int vk, bool down) { np.p.keyboard.Set(0, vk, down); }
   void PadAxis(int axis, int32_t raw) { np.pad.PadState(*pad).axes[axis] = raw; }
   void PadButton(int button, bool down) { np.pad.PadState(*pad).buttons[button] = down ? 0x80 : 0; }
+  // The bout's state, and a fighter's side in it.
+  BattleState& State() { return form->Bout.State; }
+  // The screen box of a fighter's part, as hit tests see it.
+  static Rect BoxOf(const TPlayer& f, const PartState& part) {
+    const SpriteBox b = PartBox(f, part);
+    return Rect{b.left, b.top, b.right, b.bottom};
+  }
   void Tick(int n = 1) {
     for (int i = 0; i < n; ++i) form->DXTimerTimer(0);
   }

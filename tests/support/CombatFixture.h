@@ -6,13 +6,7 @@
 #include <vector>
 
 #include "BattleFixture.h"
-#include "combat/AttackEffectFactory.h"
-#include "combat/TAtackEffect.h"
-#include "combat/TCollision.h"
-#include "fighters/TBodySprite.h"
-#include "fighters/THeadSprite.h"
-#include "fighters/TPartSprite.h"
-#include "fighters/TWeaponSprite.h"
+#include "battle/AttackEffects.h"
 
 namespace varnel::testing {
 
@@ -41,27 +35,37 @@ struct CombatFixture : BattleFixture {
             std::max(a.bottom, b.bottom)};
   }
 
-  // An effect of `kind` under `owner` whose hit box is moved to cover the
-  // screen rectangle `world` (the effect itself stays where the kind puts it).
-  TCollision* BoxOver(TPlayer* owner, uint8_t kind, const Rect& world) {
-    TAtackEffect* effect = CreateAttackEffect(owner, kind);
-    TCollision* box = effect->FCollision;
-    box->X = world.left - effect->WorldX();
-    box->Y = world.top - effect->WorldY();
-    box->Width = world.Width();
-    box->Height = world.Height();
-    return box;
+  // A slash of `kind` under `owner` whose hit box is moved to cover the
+  // screen rectangle `world` (the slash itself stays where the kind puts it).
+  EffectState* BoxOver(TPlayer* owner, uint8_t kind, const Rect& world) {
+    EffectState* effect = CreateAttackEffect(State(), owner->Side, kind);
+    effect->BoxX = world.left - EffectWorldX(*owner);
+    effect->BoxY = world.top - EffectWorldY(*owner);
+    effect->BoxWidth = static_cast<int16_t>(world.Width());
+    effect->BoxHeight = static_cast<int16_t>(world.Height());
+    return effect;
   }
 
-  // Sprites of a class anywhere in the tree.
-  template <class T>
-  int CountOf(const TSprite* root = nullptr) {
-    if (!root) root = form->DXSpriteEngine.get();
+  // The screen box of a fighter's slash and of its hit box.
+  static Rect EffectRect(const TPlayer& f) {
+    const SpriteBox b = EffectBox(f);
+    return Rect{b.left, b.top, b.right, b.bottom};
+  }
+  static Rect HitBoxRect(const TPlayer& f) {
+    const SpriteBox b = HitBox(f);
+    return Rect{b.left, b.top, b.right, b.bottom};
+  }
+
+  // Slashes, hit boxes and shots in the bout.
+  int Effects() {
+    return (State().Fighters[0].Effect.Life != kGone) + (State().Fighters[1].Effect.Life != kGone);
+  }
+  int HitBoxes() {
     int n = 0;
-    for (int i = 0; i < root->Count(); ++i)
-      n += (dynamic_cast<const T*>(root->Items(i)) ? 1 : 0) + CountOf<T>(root->Items(i));
+    for (const TPlayer& f : State().Fighters) n += f.Effect.Life != kGone && f.Effect.BoxLife != kGone;
     return n;
   }
+  int Shots() { return State().ShotCount; }
 };
 
 }  // namespace varnel::testing

@@ -24,8 +24,8 @@ struct GameRun {
 
 // A fresh temporary directory for one test.
 inline std::filesystem::path TempDir(const std::string& name) {
-  auto dir = std::filesystem::temp_directory_path() /
-             ("varnel-test-" + name + "-" + std::to_string(::getpid()));
+  auto dir =
+      std::filesystem::temp_directory_path() / ("varnel-test-" + name + "-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   return dir;
@@ -99,8 +99,10 @@ inline std::string JsonField(const std::string& json, const std::string& key) {
   for (size_t i = 0; i < json.size(); ++i) {
     char c = json[i];
     if (inString) {
-      if (c == '\\') ++i;
-      else if (c == '"') inString = false;
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inString = false;
       continue;
     }
     if (depth == 1 && json.compare(i, needle.size(), needle) == 0) {
@@ -110,22 +112,30 @@ inline std::string JsonField(const std::string& json, const std::string& key) {
       for (; end < json.size(); ++end) {
         char e = json[end];
         if (s) {
-          if (e == '\\') ++end;
-          else if (e == '"') s = false;
+          if (e == '\\')
+            ++end;
+          else if (e == '"')
+            s = false;
           continue;
         }
-        if (e == '"') s = true;
-        else if (e == '{' || e == '[') ++d;
+        if (e == '"')
+          s = true;
+        else if (e == '{' || e == '[')
+          ++d;
         else if (e == '}' || e == ']') {
           if (d == 0) break;
           --d;
-        } else if (e == ',' && d == 0) break;
+        } else if (e == ',' && d == 0)
+          break;
       }
       return json.substr(start, end - start);
     }
-    if (c == '"') inString = true;
-    else if (c == '{' || c == '[') ++depth;
-    else if (c == '}' || c == ']') --depth;
+    if (c == '"')
+      inString = true;
+    else if (c == '{' || c == '[')
+      ++depth;
+    else if (c == '}' || c == ']')
+      --depth;
   }
   return "";
 }

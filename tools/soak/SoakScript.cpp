@@ -8,8 +8,6 @@
 #include "app/GameLoop.h"
 #include "app/MainForm.h"
 #include "app/ReplayScript.h"
-#include "fighters/TEnemy.h"
-#include "fighters/TMine.h"
 #include "game/Battle.h"
 #include "input/Ddidex.h"
 #include "platform/Platform.h"
@@ -231,8 +229,8 @@ class Wanderer {
       boutEnd_ = t + (toTheEnd_ ? 4000 : Uniform(200, 1500));
       overSeenAt_ = 0;
       ++summary_.bouts[PlayMode == pmVersus ? 2 : 1];
-      if (Mine) summary_.weapons.insert(Mine->FWeapon.Name);
-      if (Enemy) summary_.weapons.insert(Enemy->FWeapon.Name);
+      if (Mine) summary_.weapons.insert(Form1->Bout.Records[0].Name);
+      if (Enemy) summary_.weapons.insert(Form1->Bout.Records[1].Name);
     }
     if (BoutOver && overSeenAt_ == 0) {
       overSeenAt_ = t;
