@@ -31,14 +31,14 @@ uint64_t Hash(const BattleState& state) {
     return Rotl(h ^ (word * kMul2), 29) * kMul1;
   };
   uint64_t a = kMul1, b = kMul2, c = kMul1 ^ kMul2, d = sizeof(BattleState);
-  size_t i = 0;
-  for (; i + 4 <= kWords; i += 4) {
+  constexpr size_t kWhole = kWords / 4 * 4;
+  for (size_t i = 0; i < kWhole; i += 4) {
     a = mix(a, bytes + i * 8);
     b = mix(b, bytes + i * 8 + 8);
     c = mix(c, bytes + i * 8 + 16);
     d = mix(d, bytes + i * 8 + 24);
   }
-  for (; i < kWords; ++i) a = mix(a, bytes + i * 8);
+  for (size_t i = kWhole; i < kWords; ++i) a = mix(a, bytes + i * 8);
   uint64_t h = 0;
   for (uint64_t l : {a, b, c, d}) h = Rotl(h ^ l, 23) * kMul2 + 0x52dce729;
   h ^= h >> 33;
