@@ -7,14 +7,6 @@
 namespace varnel {
 namespace {
 
-struct WeaponRow {
-  uint8_t category;
-  int8_t index;
-  const char* name;
-  uint8_t power, size;
-  int picture;  // WeaponList index
-};
-
 constexpr std::array<WeaponRow, 8> kCatalogue = {{
     {wcSword, 0, "デュランダル", 3, 3, 0},
     {wcSword, 1, "ツヴァイハンダー", 4, 4, 4},
@@ -27,6 +19,8 @@ constexpr std::array<WeaponRow, 8> kCatalogue = {{
 }};
 
 }  // namespace
+
+std::span<const WeaponRow> CatalogueRows() { return kCatalogue; }
 
 void FillWeapon(bool forPlayer1, TWeapon& weapon) {
   TWeapon chosen = forPlayer1 ? MineWeapon : EnemyPlayer.Weapon;

@@ -1,8 +1,22 @@
 #pragma once
 
+#include <span>
+
 #include "select/TWeapon.h"
 
 namespace varnel {
+
+// One row of the weapon catalogue.
+struct WeaponRow {
+  uint8_t category;
+  int8_t index;
+  const char* name;
+  uint8_t power, size;
+  int picture;  // WeaponList index
+};
+
+// The catalogue's rows: four swords, three magic weapons, the knife.
+std::span<const WeaponRow> CatalogueRows();
 
 // Writes into weapon the catalogue row of the chosen player's current
 // category and index (player 1's MineWeapon, or player 2's EnemyPlayer).

@@ -1,0 +1,212 @@
+#include "cpu/CpuPlayer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "battle/Battle.h"
+#include "battle/WeaponCategory.h"
+
+namespace varnel {
+
+namespace {
+
+struct LevelTraits {
+  int reaction;       // ticks between the bout as it is and as the CPU sees it
+  double mistake;     // chance of a random plan
+  double hesitation;  // chance of standing still instead
+  int horizon;        // ticks looked ahead (0: choose by rule)
+  bool weaponMoves;   // shots from afar, dashes, the second jump
+  int guesses;        // of the other's next move: 1 keeps holding, more also strikes or walks
+};
+
+constexpr LevelTraits kLevels[5] = {
+    {25, 0.35, 0.30, 0, false, 1}, {20, 0.22, 0.20, 40, false, 1}, {14, 0.12, 0.12, 50, true, 2},
+    {10, 0.05, 0.05, 50, true, 3}, {6, 0.01, 0.01, 60, true, 4},
+};
+
+using Plan = CpuPlayer::Plan;
+
+Controls Held(int side, bool forward, bool back, uint8_t other = 0) {
+  Controls c;
+  c.bits = other;
+  const Controls::Bit fwd = side == 0 ? Controls::kRight : Controls::kLeft;
+  const Controls::Bit bwd = side == 0 ? Controls::kLeft : Controls::kRight;
+  if (forward) c.Set(fwd, true);
+  if (back) c.Set(bwd, true);
+  return c;
+}
+
+// Signed distance from the fighter to the other, positive ahead of it.
+double Ahead(const BattleState& s, int side) {
+  const double dx = s.Fighters[1 - side].X - s.Fighters[side].X;
+  return side == 0 ? dx : -dx;
+}
+
+}  // namespace
+
+CpuPlayer::CpuPlayer(int side, int level, uint64_t seed)
+    : side_(side), level_(std::clamp(level, kMinLevel, kMaxLevel)), rng_(seed) {}
+
+Controls CpuPlayer::PlanControls(Plan plan, int k, int side) {
+  constexpr uint8_t A = Controls::kAttack, J = Controls::kJump, U = Controls::kUp, D = Controls::kDown;
+  switch (plan) {
+    case Plan::Idle:
+      return {};
+    case Plan::Forward:
+      return Held(side, true, false);
+    case Plan::Back:
+      return Held(side, false, true);
+    case Plan::DashForward:  // a double tap, then held
+      return Held(side, k != 2, false);
+    case Plan::DashBack:
+      return Held(side, false, k != 2);
+    case Plan::Neutral:
+      return Held(side, false, false, k < 2 ? A : 0);
+    case Plan::Up:
+      return Held(side, false, false, k < 2 ? (A | U) : 0);
+    case Plan::Down:
+      return Held(side, false, false, k < 2 ? (A | D) : 0);
+    case Plan::JumpAir:
+      return Held(side, k < 8, false, static_cast<uint8_t>((k < 10 ? J : 0) | (k >= 8 && k < 10 ? A : 0)));
+    case Plan::JumpHigh:
+      return Held(side, true, false, static_cast<uint8_t>((k < 30 ? J : 0) | (k >= 20 && k < 22 ? A : 0)));
+    case Plan::SecondJump:  // jump, let go, jump again in the air, then dive
+      return Held(
+          side, true, false,
+          static_cast<uint8_t>(((k < 5 || (k >= 7 && k < 25)) ? J : 0) | (k >= 18 && k < 20 ? A : 0)));
+    case Plan::ApproachAttack:
+      return Held(side, k < 10, false, k >= 10 && k < 12 ? A : 0);
+    case Plan::Count:
+      break;
+  }
+  return {};
+}
+
+int CpuPlayer::PlanLength(Plan plan) const {
+  constexpr int reaction = kCommitTicks;
+  switch (plan) {
+    case Plan::Idle:
+    case Plan::Forward:
+    case Plan::Back:
+      return reaction;
+    case Plan::DashForward:
+    case Plan::DashBack:
+      return std::max(reaction, 12);
+    case Plan::Neutral:
+    case Plan::Up:
+    case Plan::Down:
+      return std::max(reaction, 30);
+    default:
+      return std::max(reaction, 40);
+  }
+}
+
+bool CpuPlayer::Allowed(Plan plan, const TPlayer& self) const {
+  const LevelTraits& t = kLevels[level_ - 1];
+  switch (plan) {
+    case Plan::DashForward:
+    case Plan::DashBack:
+    case Plan::JumpHigh:
+      return t.weaponMoves;
+    case Plan::Down:
+      // The shot is a magic weapon's own move; a sword's low blow anyone uses.
+      return t.weaponMoves || self.FWeapon.Category != wcMagic;
+    case Plan::SecondJump:
+      return t.weaponMoves && self.FSpecial == 1;
+    default:
+      return true;
+  }
+}
+
+// The lowest level walks up and swings when near, or jumps now and then.
+Plan CpuPlayer::ChooseByRule(const BattleState& s) {
+  const double ahead = Ahead(s, side_);
+  if (ahead < 0) return Plan::Back;
+  if (ahead > 130) return rng_.Chance(0.85) ? Plan::Forward : Plan::JumpAir;
+  const int pick = rng_.Between(0, 9);
+  if (pick < 4) return Plan::Neutral;
+  if (pick < 6) return Plan::Up;
+  if (pick < 7) return Plan::Down;
+  if (pick < 8) return Plan::Back;
+  return Plan::Idle;
+}
+
+// What a plan is worth: the other's hit points lost against the fighter's
+// own (a fall counts most), then a small pull towards the distance at which
+// its weapon lands.
+double CpuPlayer::Score(const BattleState& start, Controls guess, bool press, Plan plan) const {
+  const int horizon = kLevels[level_ - 1].horizon;
+  BattleState s = start;
+  TickInput in;
+  in.player[1 - side_] = guess;
+  const int length = PlanLength(plan);
+  for (int k = 0; k < horizon; ++k) {
+    in.player[side_] = k < length ? PlanControls(plan, k, side_) : Controls{};
+    // A strike guessed for the other is a press, not a held button.
+    if (press && k == 2) in.player[1 - side_].Set(Controls::kAttack, false);
+    if (Step(s, in).boutOver) break;
+  }
+  const TPlayer& me = s.Fighters[side_];
+  const TPlayer& other = s.Fighters[1 - side_];
+  double score = (start.Fighters[1 - side_].FHitPoints - other.FHitPoints) -
+                 1.3 * (start.Fighters[side_].FHitPoints - me.FHitPoints);
+  // A shot still in flight at the end will most likely land.
+  for (int i = 0; i < s.ShotCount; ++i)
+    if (s.Shots[i].Life == kLive) score += s.Shots[i].Caster == side_ ? 12 : -12;
+  if (other.FFallen) score += 2000;
+  if (me.FFallen) score -= 3000;
+  const bool magic = me.FWeapon.Category == wcMagic && kLevels[level_ - 1].weaponMoves;
+  const double want = magic ? 160 : me.FSpecial == 2 ? 70 : 110;
+  // Neither fighter turns round: one that has been passed strikes at
+  // nothing until it is in front again.
+  const double ahead = Ahead(s, side_);
+  score -= 0.08 * (ahead < 0 ? want - 3 * ahead : std::fabs(ahead - want));
+  return score;
+}
+
+Plan CpuPlayer::Choose(const BattleState& s, const TickInput& last) {
+  const LevelTraits& t = kLevels[level_ - 1];
+  if (rng_.Chance(t.hesitation)) return Plan::Idle;
+  if (rng_.Chance(t.mistake)) return static_cast<Plan>(rng_.Between(0, static_cast<int>(Plan::Count) - 1));
+  if (t.horizon == 0) return ChooseByRule(s);
+  const TPlayer& self = s.Fighters[side_];
+  // Guesses of the other's next move: it keeps holding what it held, it
+  // strikes, it strikes low (a shot from a magic weapon), it walks in. A plan
+  // is worth the mean of what it gets against them and its worst.
+  const int other = 1 - side_;
+  const Controls forward = PlanControls(Plan::Forward, 0, other);
+  const Controls guesses[4] = {last.player[other], PlanControls(Plan::Neutral, 0, other),
+                               PlanControls(Plan::Down, 0, other), forward};
+  Plan best = Plan::Idle;
+  double bestScore = -1e18;
+  for (int p = 0; p < static_cast<int>(Plan::Count); ++p) {
+    const Plan plan = static_cast<Plan>(p);
+    if (!Allowed(plan, self)) continue;
+    double sum = 0, worst = 1e18;
+    for (int g = 0; g < t.guesses; ++g) {
+      const double v = Score(s, guesses[g], g > 0, plan);
+      sum += v, worst = std::min(worst, v);
+    }
+    // A little noise, so that equal plans do not always fall the same way.
+    const double score = 0.5 * sum / t.guesses + 0.5 * worst + rng_.Unit() * 0.5;
+    if (score > bestScore) bestScore = score, best = plan;
+  }
+  return best;
+}
+
+// What the CPU sees is the bout as it was its reaction time ago.
+Controls CpuPlayer::Decide(const BattleState& state, const TickInput& last) {
+  seen_[seenCount_ % kMaxReaction] = Seen{state, last};
+  ++seenCount_;
+  if (planTick_ >= planLength_) {
+    const int delay = std::min<long>(kLevels[level_ - 1].reaction, seenCount_) - 1;
+    const Seen& seen = seen_[(seenCount_ - 1 - delay) % kMaxReaction];
+    plan_ = Plan::Idle;
+    if (!seen.state.Fighters[side_].FFallen) plan_ = Choose(seen.state, seen.last);
+    planTick_ = 0;
+    planLength_ = PlanLength(plan_);
+  }
+  return PlanControls(plan_, planTick_++, side_);
+}
+
+}  // namespace varnel

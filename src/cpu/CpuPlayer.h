@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "cpu/BattleBrain.h"
+#include "cpu/Rng.h"
+
+namespace varnel {
+
+// The CPU opponent. It picks short plans (walk, dash, jump, one of the
+// attacks, a jump into the dive, the second jump, a shot from afar) and
+// holds each to its end. It sees the bout as it was its reaction time ago:
+// 25 ticks at level 1 down to 6 at level 5. From level 2 up it chooses by
+// looking ahead: it steps copies of the bout with each plan against guesses
+// of the other player's next move (it keeps holding what it held; from
+// level 3 also: it strikes, it strikes low, it walks in), and takes the plan
+// that deals most and takes least, on average and at worst. Lower levels make more mistakes (a random plan)
+// and hesitate more (standing still), and only the higher ones use the weapons' own moves. Every choice comes
+// from its own seeded generator, so a bout against it repeats from its seed and the other player's input.
+class CpuPlayer : public BattleBrain {
+ public:
+  static constexpr int kMinLevel = 1, kMaxLevel = 5;
+
+  CpuPlayer(int side, int level, uint64_t seed);
+
+  Controls Decide(const BattleState& state, const TickInput& last) override;
+
+  int Level() const { return level_; }
+
+  // The plans it chooses from.
+  enum class Plan : uint8_t {
+    Idle,
+    Forward,
+    Back,
+    DashForward,
+    DashBack,
+    Neutral,
+    Up,
+    Down,
+    JumpAir,
+    JumpHigh,
+    SecondJump,
+    ApproachAttack,
+    Count
+  };
+
+  // The controls of a plan `k` ticks after it began, for a fighter of this
+  // side, and how long the plan is held.
+  static Controls PlanControls(Plan plan, int k, int side);
+  int PlanLength(Plan plan) const;
+
+ private:
+  Plan Choose(const BattleState& state, const TickInput& last);
+  Plan ChooseByRule(const BattleState& state);
+  // The plan's worth against one guess of the other's controls (`press`: a
+  // strike in the guess is pressed once, not held).
+  double Score(const BattleState& state, Controls guess, bool press, Plan plan) const;
+  bool Allowed(Plan plan, const TPlayer& self) const;
+
+  // Movement plans are held this long before the next choice.
+  static constexpr int kCommitTicks = 12;
+  static constexpr int kMaxReaction = 25;
+
+  int side_;
+  int level_;
+  Rng rng_;
+  // The bout as it was over the last ticks, newest last.
+  struct Seen {
+    BattleState state;
+    TickInput last;
+  };
+  Seen seen_[kMaxReaction];
+  long seenCount_ = 0;
+  Plan plan_ = Plan::Idle;
+  int planTick_ = 0;
+  int planLength_ = 0;
+};
+
+}  // namespace varnel

@@ -1,0 +1,79 @@
+// Plays headless bouts between two kinds of players and prints win rates:
+//   varnel-arena [-n BOUTS] [-j THREADS] [--seed S] A B [A B ...]
+// A and B: cpu1..cpu5, walk, dive, shoot, random. With no pair given, the
+// measuring table: each level against the one below, level 5 against every
+// scripted player, level 1 against the walk-and-attack script.
+#include <charconv>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "Arena.h"
+
+namespace {
+
+bool ToInt(const std::string& s, long& out, long lo, long hi) {
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && p == s.data() + s.size() && out >= lo && out <= hi;
+}
+
+int Usage(const char* why) {
+  std::fprintf(stderr,
+               "varnel-arena: %s\nusage: varnel-arena [-n BOUTS] [-j THREADS] [--seed S] A B [A B ...]\n"
+               "players: cpu1..cpu5, walk, dive, shoot, random\n",
+               why);
+  return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace varnel::arena;
+  long bouts = 128, threads = std::max(1u, std::thread::hardware_concurrency()), seed = 1;
+  std::vector<std::string> names;
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    auto value = [&](long& out, long lo, long hi) { return i + 1 < argc && ToInt(argv[++i], out, lo, hi); };
+    if (a == "-n") {
+      if (!value(bouts, 1, 10'000'000)) return Usage("-n needs a bout count from 1");
+    } else if (a == "-j") {
+      if (!value(threads, 1, 1024)) return Usage("-j needs a thread count from 1 to 1024");
+    } else if (a == "--seed") {
+      if (!value(seed, 0, 1'000'000'000)) return Usage("--seed needs a number from 0 to 1000000000");
+    } else if (a == "-h" || a == "--help") {
+      return Usage("plays bouts and prints win rates") == 2 ? 0 : 0;
+    } else if (!a.empty() && a[0] == '-') {
+      return Usage(("unknown option " + a).c_str());
+    } else {
+      names.push_back(a);
+    }
+  }
+  if (names.empty())
+    names = {"cpu2", "cpu1", "cpu3", "cpu2", "cpu4",  "cpu3", "cpu5",   "cpu4", "cpu5",
+             "walk", "cpu5", "dive", "cpu5", "shoot", "cpu5", "random", "cpu1", "walk"};
+  if (names.size() % 2) return Usage("players come in pairs");
+  std::vector<std::pair<Entrant, Entrant>> matches;
+  for (size_t i = 0; i < names.size(); i += 2) {
+    auto a = EntrantNamed(names[i]), b = EntrantNamed(names[i + 1]);
+    if (!a || !b) return Usage(("unknown player " + (a ? names[i + 1] : names[i])).c_str());
+    matches.emplace_back(*a, *b);
+  }
+  const Art art = LoadArt();
+  std::printf(
+      "| A | B | bouts | A wins | B wins | draws | A's rate (95 %% interval) | mean bout | CPU decision mean "
+      "/ worst |\n");
+  std::printf("|---|---|---|---|---|---|---|---|---|\n");
+  for (const auto& [a, b] : matches) {
+    const Result r =
+        Run(a, b, static_cast<int>(bouts), static_cast<int>(threads), static_cast<uint64_t>(seed), art);
+    const Interval iv = Wilson(r.winsA, r.bouts);
+    std::printf("| %s | %s | %d | %d | %d | %d | %.3f (%.3f–%.3f) | %.1f s | %.1f µs / %.0f µs |\n",
+                a.name.c_str(), b.name.c_str(), r.bouts, r.winsA, r.winsB, r.draws,
+                r.bouts ? double(r.winsA) / r.bouts : 0.0, iv.lo, iv.hi, r.meanTicks / 60.0, r.meanDecisionUs,
+                r.worstDecisionUs);
+    std::fflush(stdout);
+  }
+  return 0;
+}
