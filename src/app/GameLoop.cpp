@@ -157,6 +157,10 @@ int RunGame(platform::Platform& p, const Options& options, const std::vector<Rep
   pump();
   auto form = std::make_unique<TForm1>(p);
   form->Bout.SyncTestDepth = options.synctest;
+  for (int player = 0; player < 2; ++player) {
+    form->CpuLevel[player] = options.cpuLevel[player];
+    form->CpuSeed[player] = options.cpuSeed[player];
+  }
   if (!Application.Terminated) form->DXDraw->Initialize();
 
   while (!Application.Terminated && !form->CloseRequested()) {

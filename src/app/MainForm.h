@@ -16,6 +16,7 @@
 #include "platform/TDXWaveList.h"
 #include "platform/TSpriteEngine.h"
 #include "select/TWeapon.h"
+#include "cpu/BattleBrain.h"
 #include "session/BoutSession.h"
 
 namespace varnel {
@@ -55,6 +56,11 @@ class TForm1 {
   std::unique_ptr<TDDIDEX> PadInput;
   // The bout of the battle screen.
   BoutSession Bout;
+  // Players under the CPU (level 0: a person) and its seeds; the CPUs of the
+  // current bout, made afresh for each bout.
+  int CpuLevel[2] = {0, 0};
+  uint64_t CpuSeed[2] = {1, 1};
+  std::unique_ptr<BattleBrain> Cpu[2];
 
   // Fields.
   uint8_t ScreenMode = 0;

@@ -46,6 +46,17 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       long n = 0;
       if (!value(v) || !ToLong(v, n, 1, 8)) return fail("--synctest needs N = 1..8");
       o.synctest = static_cast<int>(n);
+    } else if (a == "--cpu") {
+      // P:LEVEL, or P:LEVEL:SEED for another of its reproducible bouts.
+      long player = 0, level = 0, seed = 1;
+      const size_t c1 = value(v) ? v.find(':') : std::string::npos;
+      const size_t c2 = c1 == std::string::npos ? c1 : v.find(':', c1 + 1);
+      if (c1 == std::string::npos || !ToLong(v.substr(0, c1), player, 1, 2) ||
+          !ToLong(v.substr(c1 + 1, c2 == std::string::npos ? std::string::npos : c2 - c1 - 1), level, 1, 5) ||
+          (c2 != std::string::npos && !ToLong(v.substr(c2 + 1), seed, 0, 2'000'000'000)))
+        return fail("--cpu needs P:LEVEL (P = 1 or 2, LEVEL = 1..5), optionally :SEED");
+      o.cpuLevel[player - 1] = static_cast<int>(level);
+      o.cpuSeed[player - 1] = static_cast<uint64_t>(seed);
     } else if (a == "--screenshot") {
       size_t colon;
       long n = 0;
@@ -71,6 +82,7 @@ std::string OptionsHelp() {
          "  --scale K              window scaled K times (1..4), nearest neighbour\n"
          "  --synctest N           every battle tick, restore the state of N ticks earlier (1..8),\n"
          "                         step it again to now and compare hashes; exit 4 at a difference\n"
+         "  --cpu P:LEVEL[:SEED]   player P (1 or 2) is played by the CPU at LEVEL (1..5)\n"
          "  --help                 this list\n"
          "Player 1: arrows or keypad to move, X jump, Z attack, Esc leaves the bout, Space after the result.\n"
          "Player 2: the first game pad (stick, button 1 jump, button 0 attack).\n";

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -18,6 +19,9 @@ struct Options {
   int scale = 1;
   // 0 off, else 1..8: every battle tick re-runs that many ticks and compares.
   int synctest = 0;
+  // --cpu P:LEVEL[:SEED]: players under the CPU (level 0: not), and its seed.
+  int cpuLevel[2] = {0, 0};
+  uint64_t cpuSeed[2] = {1, 1};
   std::vector<std::pair<long, std::string>> screenshots;
 };
 

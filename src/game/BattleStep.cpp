@@ -22,7 +22,11 @@ void BattleStep() {
     Form1->ChengeWindowMode(smBattle, smTitle);
     return;
   }
-  const StepEvents events = Form1->Bout.Step(ReadBattleInput(*Form1->DXInput, *Form1->PadInput));
+  TickInput input = ReadBattleInput(*Form1->DXInput, *Form1->PadInput);
+  // A player under the CPU holds what the CPU chose from the bout as it stands.
+  for (int p = 0; p < 2; ++p)
+    if (Form1->Cpu[p]) input.player[p] = Form1->Cpu[p]->Decide(Form1->Bout.State, Form1->Bout.LastInput);
+  const StepEvents events = Form1->Bout.Step(input);
   for (int i = 0; i < events.cueCount; ++i) Form1->PlayCue(CueIndex(events.cues[i]));
   if (events.boutOver) BoutOver = true;
   Form1->SystemList.Items(14)->Draw(Form1->DXDraw->BackSurface(), 0, 0, 0);

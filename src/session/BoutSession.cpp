@@ -22,12 +22,14 @@ void BoutSession::Start(const TWeapon& player1, const TWeapon& player2, const Si
   def.art[0] = art1;
   def.art[1] = art2;
   State = NewBout(def);
+  LastInput = TickInput{};
   steps_ = 0;
 }
 
 StepEvents BoutSession::Step(const TickInput& input) {
   if (SyncTestDepth > 0) ring_[steps_ % kMaxSyncTestDepth] = Saved{State, input};
   StepEvents events = varnel::Step(State, input);
+  LastInput = input;
   ++steps_;
   if (SyncTestDepth > 0 && !FirstMismatch) SyncTest();
   return events;

@@ -32,6 +32,8 @@ class BoutSession {
 
   BattleState State;
   TWeapon Records[2];
+  // The controls of the last step (none before the first).
+  TickInput LastInput;
   // 0 (off) or 1..kMaxSyncTestDepth.
   int SyncTestDepth = 0;
   std::optional<Mismatch> FirstMismatch;
