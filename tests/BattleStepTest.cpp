@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "app/TraceWriter.h"
 #include "support/BattleFixture.h"
+#include "support/RunGame.h"
 
 namespace varnel {
 namespace {
@@ -33,13 +35,6 @@ struct BattleStepTest : BattleFixture {
   const Surface& Back() { return form->DXDraw->BackSurface(); }
 };
 
-// A sprite that counts its steps, to see whether the engine moved at all.
-struct StepCounter : TSprite {
-  int* steps;
-  StepCounter(TSprite* parent, int* counter) : TSprite(parent), steps(counter) {}
-  void Advance(int) override { ++*steps; }
-};
-
 TEST(StatusTextTest, BarsAreAQuarterOfTheHitPointsTiesToEven) {
   struct Case {
     int hp, width;
@@ -55,7 +50,7 @@ TEST_F(BattleStepTest, StatusShowsBothBarsAndTheRecordsRatings) {
   Enemy->FHitPoints = 406;  // 101.5 → 102
   fonts.lines.clear();
   Tick();
-  EXPECT_EQ(StatusText(*Mine), "デュランダルP:3S:3");
+  EXPECT_EQ(StatusText(form->Bout.Records[0]), "デュランダルP:3S:3");
   const uint32_t blue = 0x0000FF, red = 0xFF0000;
   EXPECT_EQ(Back().Pixel(0, 0), blue);
   EXPECT_EQ(Back().Pixel(99, 29), blue);
@@ -90,18 +85,21 @@ TEST_F(BattleStepTest, TrainingShowsPlayerOnesWeaponOnBothLines) {
 
 TEST_F(BattleStepTest, EscapeLeavesBeforeAnySpriteMoves) {
   StartBout();
-  int steps = 0;
-  new StepCounter(form->DXSpriteEngine.get(), &steps);
   Tick();
-  ASSERT_EQ(steps, 1);
+  ASSERT_EQ(State().Tick, 1u);
+  const BattleState before = State();
   Key(kVkEscape, true);
   Key(kVkRight, true);
   fonts.lines.clear();
   Tick();
-  EXPECT_EQ(steps, 1);
+  // The bout was not stepped: its state is bit for bit the one before.
+  EXPECT_EQ(State().Tick, 1u);
+  EXPECT_EQ(State().Fighters[0].X, 100);
+  EXPECT_EQ(Hash(State()), Hash(before));
   EXPECT_EQ(form->ScreenMode, smTitle);
   EXPECT_EQ(Mine, nullptr);
-  EXPECT_EQ(form->DXSpriteEngine->SpriteCount(), 0);
+  EXPECT_EQ(Enemy, nullptr);
+  EXPECT_EQ(JsonField(TraceLine(1, *form), "sprites"), "0");
   // No status line is drawn (the title's panel, shown again, draws its own texts).
   for (const auto& line : fonts.lines) EXPECT_EQ(line.text.find("P:"), std::string::npos) << line.text;
 }

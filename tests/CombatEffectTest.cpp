@@ -34,29 +34,31 @@ TEST_F(CombatEffectTest, EachKindTakesItsPlayersPictureOffsetsBoxAndDamage) {
   StartBout(MakeWeapon("ツヴァイハンダー", wcSword, 4, 4), MakeWeapon("天叢雲剣", wcSword, 2, 2));
   for (const KindRow& r : kKindRows) {
     SCOPED_TRACE(static_cast<int>(r.kind));
-    TPlayer* owner = r.player2 ? static_cast<TPlayer*>(Enemy) : Mine;
+    TPlayer* owner = r.player2 ? Enemy : Mine;
     TDXImageList& list = r.player2 ? form->MirrorEffect : form->EffectList;
-    TAtackEffect* effect = CreateAttackEffect(owner, r.kind);
+    EffectState* effect = CreateAttackEffect(State(), owner->Side, r.kind);
     ASSERT_NE(effect, nullptr);
-    EXPECT_EQ(effect->Parent(), owner);
-    EXPECT_EQ(effect->Image, list.Items(r.item));
+    // The slash is its owner's, and it is the attack's live one.
+    EXPECT_EQ(effect, &owner->Effect);
+    EXPECT_EQ(owner->FAttackEffect(), effect);
+    // The view draws the kind's item from the plain or the mirrored list.
+    EXPECT_EQ(effect->Kind, r.kind);
+    EXPECT_EQ(EffectKindOf(effect->Kind).mirrored, r.player2);
+    EXPECT_EQ(EffectKindOf(effect->Kind).item, r.item);
     EXPECT_EQ(effect->FramePos, r.pattern);
     EXPECT_EQ(effect->X, r.x);
     EXPECT_EQ(effect->Y, r.y);
     EXPECT_EQ(effect->Width, list.Items(r.item)->GetPatternWidth());
     EXPECT_EQ(effect->Height, list.Items(r.item)->GetPatternHeight());
     EXPECT_EQ(effect->FDamage, owner->FPower * r.factor);
-    EXPECT_TRUE(effect->Collidable && effect->Movable && effect->Visible);
+    EXPECT_EQ(effect->Life, kLive);
 
-    TCollision* box = effect->FCollision;
-    ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->Parent(), effect);
-    EXPECT_EQ(box->X, r.boxX);
-    EXPECT_EQ(box->Y, 0);
-    EXPECT_EQ(box->Width, r.boxW);
-    EXPECT_EQ(box->Height, r.boxH);
-    EXPECT_TRUE(box->Collidable);
-    effect->Kill();
+    EXPECT_EQ(effect->BoxLife, kLive);
+    EXPECT_EQ(effect->BoxX, r.boxX);
+    EXPECT_EQ(effect->BoxY, 0);
+    EXPECT_EQ(effect->BoxWidth, r.boxW);
+    EXPECT_EQ(effect->BoxHeight, r.boxH);
+    effect->Life = kDying;
   }
   EXPECT_EQ(Mine->FPower * 7, 63);
   EXPECT_EQ(Enemy->FPower * 7, 49);
@@ -64,15 +66,18 @@ TEST_F(CombatEffectTest, EachKindTakesItsPlayersPictureOffsetsBoxAndDamage) {
 
 TEST_F(CombatEffectTest, KindOutsideTheTableIsAProgrammingError) {
   StartBout();
-  const int before = form->DXSpriteEngine->SpriteCount();
+  const int before = SpriteCount(State());
   for (int kind : {8, 9, 12, 255}) {
 #ifdef NDEBUG
-    EXPECT_EQ(CreateAttackEffect(Mine, static_cast<uint8_t>(kind)), nullptr) << kind;
+    EXPECT_EQ(CreateAttackEffect(State(), Mine->Side, static_cast<uint8_t>(kind)), nullptr) << kind;
 #else
-    EXPECT_DEATH(CreateAttackEffect(Mine, static_cast<uint8_t>(kind)), "kind outside the table") << kind;
+    EXPECT_DEATH(CreateAttackEffect(State(), Mine->Side, static_cast<uint8_t>(kind)),
+                 "kind outside the table")
+        << kind;
 #endif
   }
-  EXPECT_EQ(form->DXSpriteEngine->SpriteCount(), before);
+  EXPECT_EQ(SpriteCount(State()), before);
+  EXPECT_EQ(Mine->Effect.Life, kGone);
 }
 
 // Which parts a hit box laid over them in one frame may hurt.
@@ -83,38 +88,38 @@ struct FilterCase {
   bool hits;
 };
 
-Rect Bounds(TSprite* s) {
-  return s->GetBounds();
+Rect Bounds(const TPlayer& f, const PartState& part) {
+  return BattleFixture::BoxOf(f, part);
 }
 Rect TorsoAndHead(TPlayer& f) {
-  return CombatFixture::Union(Bounds(f.FBodySprite), Bounds(f.FHeadSprite));
+  return CombatFixture::Union(Bounds(f, f.FBodySprite()), Bounds(f, f.FHeadSprite()));
 }
 // The part of a leg below the torso, which the leg's top overlaps.
-Rect LowerLeg(TPlayer& f, TSprite* leg) {
-  Rect r = Bounds(leg);
-  r.top = Bounds(f.FBodySprite).bottom;
+Rect LowerLeg(TPlayer& f, const PartState& leg) {
+  Rect r = Bounds(f, leg);
+  r.top = Bounds(f, f.FBodySprite()).bottom;
   return r;
 }
 Rect WholeFighter(TPlayer& f) {
   Rect r = TorsoAndHead(f);
-  for (TSprite* p : {static_cast<TSprite*>(f.FLLegSprite), static_cast<TSprite*>(f.FRLegSprite),
-                     static_cast<TSprite*>(f.FLHandSprite), static_cast<TSprite*>(f.FWeaponSprite)})
-    r = CombatFixture::Union(r, Bounds(p));
+  for (const PartState* p : {&f.FLLegSprite(), &f.FRLegSprite(), &f.FLHandSprite(), &f.FWeaponSprite()})
+    r = CombatFixture::Union(r, Bounds(f, *p));
   return r;
 }
 
 const FilterCase kFilterCases[] = {
     {"player 1 over torso and head", false, [](TPlayer&, TPlayer& e) { return TorsoAndHead(e); }, true},
     {"player 2 over torso and head", true, [](TPlayer& m, TPlayer&) { return TorsoAndHead(m); }, true},
-    {"player 1 over the head alone", false, [](TPlayer&, TPlayer& e) { return Bounds(e.FHeadSprite); }, true},
-    {"player 1 over a leg alone", false, [](TPlayer&, TPlayer& e) { return LowerLeg(e, e.FLLegSprite); },
+    {"player 1 over the head alone", false, [](TPlayer&, TPlayer& e) { return Bounds(e, e.FHeadSprite()); },
+     true},
+    {"player 1 over a leg alone", false, [](TPlayer&, TPlayer& e) { return LowerLeg(e, e.FLLegSprite()); },
      false},
-    {"player 2 over a leg alone", true, [](TPlayer& m, TPlayer&) { return LowerLeg(m, m.FRLegSprite); },
+    {"player 2 over a leg alone", true, [](TPlayer& m, TPlayer&) { return LowerLeg(m, m.FRLegSprite()); },
      false},
     {"player 1 over the weapon alone", false,
      [](TPlayer&, TPlayer& e) {
-       Rect w = Bounds(e.FWeaponSprite);
-       return Rect{w.left, w.top, Bounds(e.FRLegSprite).left, e.FBodySprite->GetBounds().top};
+       Rect w = Bounds(e, e.FWeaponSprite());
+       return Rect{w.left, w.top, Bounds(e, e.FRLegSprite()).left, Bounds(e, e.FBodySprite()).top};
      },
      false},
     {"player 1 over its own fighter", false, [](TPlayer& m, TPlayer&) { return WholeFighter(m); }, false},
@@ -126,25 +131,25 @@ TEST_F(CombatEffectTest, BoxHurtsOnlyTheOpponentsTorsoOrHeadAndOnlyOnce) {
     SCOPED_TRACE(c.name);
     StartBout();
     Tick();
-    TPlayer* owner = c.byPlayer2 ? static_cast<TPlayer*>(Enemy) : Mine;
-    TPlayer* victim = c.byPlayer2 ? static_cast<TPlayer*>(Mine) : Enemy;
-    TCollision* box = BoxOver(owner, c.byPlayer2 ? 0 : 1, c.target(*Mine, *Enemy));
+    TPlayer* owner = c.byPlayer2 ? Enemy : Mine;
+    TPlayer* victim = c.byPlayer2 ? Mine : Enemy;
+    BoxOver(owner, c.byPlayer2 ? 0 : 1, c.target(*Mine, *Enemy));
     Cues();
     Tick();
     const int damage = c.hits ? 8 * 7 : 0;
     EXPECT_EQ(victim->FHitPoints, 1000 - damage);
     EXPECT_EQ(owner->FHitPoints, 1000);
     EXPECT_EQ(Cues(), c.hits ? std::vector<std::string>{"Hit"} : std::vector<std::string>{});
-    EXPECT_EQ(victim->FBodySprite->Collidable, !c.hits);
-    EXPECT_EQ(victim->FHeadSprite->Collidable, !c.hits);
+    EXPECT_EQ(victim->FBodySprite().Collidable, !c.hits);
+    EXPECT_EQ(victim->FHeadSprite().Collidable, !c.hits);
     // Hurt for 40 frames; player 2's own step has already counted one off.
     if (c.hits) {
       EXPECT_EQ(victim->FHurtTimer, c.byPlayer2 ? 40 : 39);
     }
     // Legs stay open to magic shots either way.
-    EXPECT_TRUE(victim->FLLegSprite->Collidable && victim->FRLegSprite->Collidable);
+    EXPECT_TRUE(victim->FLLegSprite().Collidable && victim->FRLegSprite().Collidable);
     if (!c.hits) {
-      EXPECT_TRUE(box->Collidable && !box->Dying);
+      EXPECT_EQ(owner->Effect.BoxLife, kLive);
     }
   }
 }
@@ -154,11 +159,11 @@ TEST_F(CombatEffectTest, HitBoxesOfBothFightersIgnoreEachOther) {
   Tick();
   Cues();
   const Rect empty{300, 100, 350, 150};
-  TCollision* mine = BoxOver(Mine, 1, empty);
-  TCollision* enemy = BoxOver(Enemy, 0, empty);
+  BoxOver(Mine, 1, empty);
+  BoxOver(Enemy, 0, empty);
   Tick();
-  EXPECT_FALSE(mine->Dying);
-  EXPECT_FALSE(enemy->Dying);
+  EXPECT_EQ(Mine->Effect.BoxLife, kLive);
+  EXPECT_EQ(Enemy->Effect.BoxLife, kLive);
   EXPECT_EQ(Mine->FHitPoints, 1000);
   EXPECT_EQ(Enemy->FHitPoints, 1000);
   EXPECT_TRUE(Cues().empty());
@@ -167,13 +172,15 @@ TEST_F(CombatEffectTest, HitBoxesOfBothFightersIgnoreEachOther) {
 TEST_F(CombatEffectTest, HitBoxIsFreedAtTheEndOfTheAdvanceItsEffectStays) {
   StartBout();
   Tick();
-  TCollision* box = BoxOver(Mine, 1, TorsoAndHead(*Enemy));
-  auto* effect = static_cast<TAtackEffect*>(box->Parent());
-  const int before = form->DXSpriteEngine->SpriteCount();
+  BoxOver(Mine, 1, TorsoAndHead(*Enemy));
+  const int before = SpriteCount(State());
   Tick();
-  EXPECT_EQ(form->DXSpriteEngine->SpriteCount(), before - 1);
-  ASSERT_EQ(effect->Count(), 0);
-  EXPECT_FALSE(effect->Dying);
+  ASSERT_EQ(Enemy->FHitPoints, 1000 - 56);
+  EXPECT_EQ(SpriteCount(State()), before - 1);
+  EXPECT_EQ(Mine->Effect.BoxLife, kGone);
+  EXPECT_EQ(HitBoxes(), 0);
+  EXPECT_EQ(Mine->Effect.Life, kLive);
+  EXPECT_EQ(Effects(), 1);
 }
 
 // Hurt face, the fall, and when the fallen fighter's step notices it.
@@ -186,8 +193,8 @@ TEST_F(CombatEffectTest, LethalHitLeavesNegativeHitPointsAndFells) {
     SCOPED_TRACE(c.byPlayer2 ? "player 2 hits" : "player 1 hits");
     StartBout();
     Tick();
-    TPlayer* owner = c.byPlayer2 ? static_cast<TPlayer*>(Enemy) : Mine;
-    TPlayer* victim = c.byPlayer2 ? static_cast<TPlayer*>(Mine) : Enemy;
+    TPlayer* owner = c.byPlayer2 ? Enemy : Mine;
+    TPlayer* victim = c.byPlayer2 ? Mine : Enemy;
     victim->FHitPoints = 50;
     BoxOver(owner, c.byPlayer2 ? 0 : 1, TorsoAndHead(*victim));
     Tick();

@@ -3,8 +3,8 @@
 // leave the screen.
 #include <gtest/gtest.h>
 
-#include "combat/TEnemyMagicEffect.h"
-#include "combat/TMineMagicEffect.h"
+#include <optional>
+
 #include "support/CombatFixture.h"
 
 namespace varnel {
@@ -29,18 +29,16 @@ struct CombatMagicTest : CombatFixture {
     HoldDownAttack(player2, false);
   }
   // The fighter's shot in flight, if any.
-  TEffect* ShotOf(bool player2) {
-    TSprite* root = form->DXSpriteEngine.get();
-    for (int i = 0; i < root->Count(); ++i) {
-      TSprite* s = root->Items(i);
-      if (player2 ? dynamic_cast<TEnemyMagicEffect*>(s) != nullptr
-                  : dynamic_cast<TMineMagicEffect*>(s) != nullptr)
-        return static_cast<TEffect*>(s);
-    }
+  ShotState* ShotOf(bool player2) {
+    for (int i = 0; i < State().ShotCount; ++i)
+      if (State().Shots[i].Caster == (player2 ? 1 : 0)) return &State().Shots[i];
     return nullptr;
   }
-  int Shots() { return CountOf<TMineMagicEffect>() + CountOf<TEnemyMagicEffect>(); }
-  TPlayer* Fighter(bool player2) { return player2 ? static_cast<TPlayer*>(Enemy) : Mine; }
+  static Rect ShotRect(const ShotState& shot) {
+    const SpriteBox b = ShotBox(shot);
+    return Rect{b.left, b.top, b.right, b.bottom};
+  }
+  TPlayer* Fighter(bool player2) { return player2 ? Enemy : Mine; }
 };
 
 TEST_F(CombatMagicTest, ShotLeavesInFrame36AtLegHeightWithItsWeaponsPattern) {
@@ -55,22 +53,29 @@ TEST_F(CombatMagicTest, ShotLeavesInFrame36AtLegHeightWithItsWeaponsPattern) {
       ASSERT_EQ(Shots(), 0);
       EXPECT_TRUE(f->FMagicReady);
       Tick();
-      TEffect* shot = ShotOf(player2);
+      ShotState* shot = ShotOf(player2);
       ASSERT_NE(shot, nullptr);
       EXPECT_EQ(Shots(), 1);
       EXPECT_FALSE(f->FMagicReady);
-      EXPECT_EQ(shot->Parent(), form->DXSpriteEngine.get());
-      EXPECT_EQ(shot->Image, (player2 ? form->MirrorEffect : form->EffectList).Items(4));
+      // A sprite of the bout's own, not of its caster's, drawn from the
+      // caster's effect list (the mirrored one for player 2).
+      EXPECT_EQ(shot->Life, kLive);
+      EXPECT_TRUE(shot->Collidable);
+      EXPECT_EQ(shot->Caster, f->Side);
+      EXPECT_EQ(shot->Width, (player2 ? form->MirrorEffect : form->EffectList).Items(4)->GetPatternWidth());
+      EXPECT_EQ(shot->Height, (player2 ? form->MirrorEffect : form->EffectList).Items(4)->GetPatternHeight());
       EXPECT_EQ(shot->Width, 87);
       EXPECT_EQ(shot->Height, 24);
       EXPECT_EQ(shot->FramePos, index);
       EXPECT_EQ(shot->Y, 406);
       // Flush with the weapon part's far edge, and not moved in the frame it was fired.
-      const double weaponLeft = f->FWeaponSprite->WorldX();
-      EXPECT_EQ(shot->X, player2 ? weaponLeft : weaponLeft + f->FWeaponSprite->Width - 87);
+      const double weaponLeft = PartWorldX(*f, f->FWeaponSprite());
+      EXPECT_EQ(shot->X, player2 ? weaponLeft : weaponLeft + f->FWeaponSprite().Width - 87);
       EXPECT_EQ(shot->X, player2 ? 540 - 100 : 100 + 20 + 80 - 87);
       const double start = shot->X;
       Tick();
+      shot = ShotOf(player2);
+      ASSERT_NE(shot, nullptr);
       EXPECT_EQ(shot->X, start + (player2 ? -5 : 5));
       EXPECT_EQ(shot->Y, 406);
     }
@@ -98,19 +103,22 @@ TEST_F(CombatMagicTest, OneShotAtATimeUntilItLeavesTheScreen) {
     std::vector<double> lastX;
     int killedAt = 0;
     bool slashInSecondAttack = false;
-    TEffect* flying = nullptr;
+    // Shots are values in slots, so a new one is told from the one in
+    // flight by its place: the flying one has moved on by exactly its step.
+    std::optional<double> flyingX;
+    const double step = player2 ? -5 : 5;
     for (int tick = 1; tick <= 3 * length; ++tick) {
       Tick();
-      TEffect* shot = ShotOf(player2);
-      if (shot && shot != flying) firedAt.push_back(tick);
-      if (!shot && flying) {
+      const ShotState* shot = ShotOf(player2);
+      if (shot && (!flyingX || shot->X != *flyingX + step)) firedAt.push_back(tick);
+      if (!shot && flyingX) {
         killedAt = tick;
         EXPECT_TRUE(f->FMagicReady);
       }
-      if (shot) lastX = {shot->WorldX(), shot->WorldX() + shot->Width};
-      flying = shot;
+      if (shot) lastX = {shot->X, shot->X + shot->Width};
+      flyingX = shot ? std::optional<double>(shot->X) : std::nullopt;
       EXPECT_EQ(f->FMagicReady, shot == nullptr);
-      if (tick > length && tick <= 2 * length && CountOf<TAtackEffect>(f) > 0) slashInSecondAttack = true;
+      if (tick > length && tick <= 2 * length && f->Effect.Life != kGone) slashInSecondAttack = true;
       if (killedAt == tick) {
         // Its last position still overlapped the screen by a few pixels.
         EXPECT_TRUE(player2 ? lastX[1] >= 0 : lastX[0] <= 640);
@@ -140,7 +148,7 @@ TEST_F(CombatMagicTest, CrossingShotsIgnoreEachOtherAndTheirCasters) {
   for (int k = 1; k <= 57; ++k) {
     Tick();
     ASSERT_EQ(Shots(), 2) << k;
-    const Rect a = ShotOf(false)->GetBounds(), b = ShotOf(true)->GetBounds();
+    const Rect a = ShotRect(*ShotOf(false)), b = ShotRect(*ShotOf(true));
     crossed = crossed || a.Overlaps(b);
   }
   EXPECT_TRUE(crossed);
@@ -156,7 +164,7 @@ TEST_F(CombatMagicTest, CrossingShotsIgnoreEachOtherAndTheirCasters) {
   EXPECT_TRUE(Mine->FMagicReady && Enemy->FMagicReady);
   // A shot hurts no more than that: no hurt face, no immunity.
   EXPECT_EQ(Mine->FHurtTimer, 0);
-  EXPECT_TRUE(Mine->FBodySprite->Collidable && Mine->FHeadSprite->Collidable);
+  EXPECT_TRUE(Mine->FBodySprite().Collidable && Mine->FHeadSprite().Collidable);
 }
 
 // The collision pass goes on with the siblings of a part it has hit, so a
@@ -175,13 +183,14 @@ TEST_F(CombatMagicTest, ShotAcrossBothLegsHitsOnceEvenWhileTheVictimIsImmune) {
     while (caster->FAttackFrame < 36) Tick();
     EXPECT_EQ(victim->FHitPoints, 1000 - 7 * 10);
     EXPECT_EQ(Cues(), std::vector<std::string>{"Hit"});
-    ASSERT_FALSE(victim->FBodySprite->Collidable);
-    const Rect shot = ShotOf(player2)->GetBounds();
+    ASSERT_FALSE(victim->FBodySprite().Collidable);
+    ASSERT_NE(ShotOf(player2), nullptr);
+    const Rect shot = ShotRect(*ShotOf(player2));
     Rect moved = shot;
     moved.left += player2 ? -5 : 5;
     moved.right += player2 ? -5 : 5;
-    ASSERT_TRUE(moved.Overlaps(victim->FLLegSprite->GetBounds()));
-    ASSERT_TRUE(moved.Overlaps(victim->FRLegSprite->GetBounds()));
+    ASSERT_TRUE(moved.Overlaps(BoxOf(*victim, victim->FLLegSprite())));
+    ASSERT_TRUE(moved.Overlaps(BoxOf(*victim, victim->FRLegSprite())));
     const int hurt = victim->FHurtTimer;
     ASSERT_GT(hurt, 1);
     Tick();
@@ -190,7 +199,7 @@ TEST_F(CombatMagicTest, ShotAcrossBothLegsHitsOnceEvenWhileTheVictimIsImmune) {
     EXPECT_EQ(Shots(), 0);
     EXPECT_TRUE(caster->FMagicReady);
     // The shot neither re-arms the slash's immunity nor prolongs the hurt face.
-    EXPECT_FALSE(victim->FBodySprite->Collidable || victim->FHeadSprite->Collidable);
+    EXPECT_FALSE(victim->FBodySprite().Collidable || victim->FHeadSprite().Collidable);
     EXPECT_EQ(victim->FHurtTimer, hurt - 1);
   }
 }
@@ -224,8 +233,8 @@ TEST_F(CombatMagicTest, ShotPassesUnderAVictimAboveItsBand) {
   bool passedUnder = false;
   for (int i = 0; i < 90; ++i) {
     Tick();
-    TEffect* shot = ShotOf(false);
-    if (shot && shot->GetBounds().left > Enemy->FLLegSprite->GetBounds().right) passedUnder = true;
+    const ShotState* shot = ShotOf(false);
+    if (shot && ShotRect(*shot).left > BoxOf(*Enemy, Enemy->FLLegSprite()).right) passedUnder = true;
   }
   EXPECT_TRUE(passedUnder);
   EXPECT_EQ(Enemy->FJumpState, 0);
