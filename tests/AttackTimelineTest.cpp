@@ -3,8 +3,7 @@
 // fighters, the dive of the air attack, and the road of one blow.
 #include <gtest/gtest.h>
 
-#include <functional>
-
+#include "battle/AttackEffects.h"
 #include "support/CombatFixture.h"
 
 namespace varnel {
@@ -44,26 +43,32 @@ struct AttackTimelineTest : CombatFixture {
     Tick();
     Press(player2, extra, false);
   }
-  TPlayer* Fighter(bool player2) { return player2 ? static_cast<TPlayer*>(Enemy) : Mine; }
+  TPlayer* Fighter(bool player2) { return player2 ? Enemy : Mine; }
   // Ticks until the fighter's attack counts frame n (the count waits during a dive).
   void RunTo(TPlayer* f, int n) {
     for (int i = 0; i < 300 && f->FAttackFrame != n; ++i) Tick();
     ASSERT_EQ(f->FAttackFrame, n);
   }
-  TAtackEffect* EffectOf(TPlayer* f) {
-    for (int i = 0; i < f->Count(); ++i)
-      if (auto* e = dynamic_cast<TAtackEffect*>(f->Items(i))) return e;
-    return nullptr;
-  }
+  // The fighter's slash while it is in the bout (between steps a killed one
+  // is already gone), or null.
+  EffectState* EffectOf(TPlayer* f) { return f->Effect.Life != kGone ? &f->Effect : nullptr; }
   // A pattern outside its strip draws nothing: every visible part and the
   // effect must show one of their picture's patterns.
   void ExpectPatternsInStrips(TPlayer* f) {
-    for (int i = 0; i < f->Count(); ++i) {
-      const auto* s = dynamic_cast<const TImageSprite*>(f->Items(i));
-      if (!s || !s->Visible || !s->Image) continue;
-      const int pattern = static_cast<int>(s->FramePos);
-      EXPECT_GE(pattern, 0) << "child " << i << " in frame " << f->FAttackFrame;
-      EXPECT_LT(pattern, s->Image->PatternCount()) << "child " << i << " in frame " << f->FAttackFrame;
+    const SideArt* art = State().Art;
+    for (int i = 0; i < kPartCount; ++i) {
+      const PartState& part = f->Parts[i];
+      if (!part.Visible) continue;
+      EXPECT_GE(part.FramePos, 0) << "part " << i << " in frame " << f->FAttackFrame;
+      EXPECT_LT(part.FramePos, art[f->Side].body[part.Item].patterns)
+          << "part " << i << " in frame " << f->FAttackFrame;
+    }
+    if (const EffectState* e = EffectOf(f)) {
+      const EffectKind& kind = EffectKindOf(e->Kind);
+      ASSERT_TRUE(kind.exists);
+      EXPECT_GE(e->FramePos, 0) << "slash in frame " << f->FAttackFrame;
+      EXPECT_LT(e->FramePos, art[kind.mirrored ? 1 : 0].effect[kind.item].patterns)
+          << "slash in frame " << f->FAttackFrame;
     }
   }
 };
@@ -80,26 +85,28 @@ struct TimelineCase {
   bool player2;
   TWeapon weapon;
   AttackTimelineTest::Extra extra;
-  uint8_t kind;  // FAttackKind while it runs
+  uint8_t kind;   // FAttackKind while it runs
+  uint8_t slash;  // the kind of slash it makes
   int created, killed, ended;
 };
 
 const TimelineCase kTimelines[] = {
-    {"neutral, size 6", false, SwordOfSize(1), AttackTimelineTest::kNone, 1, 15, 41, 47},
-    {"neutral, size 10", false, SwordOfSize(5), AttackTimelineTest::kNone, 1, 15, 41, 59},
-    {"neutral, player 2, size 10", true, SwordOfSize(5), AttackTimelineTest::kNone, 1, 15, 41, 59},
-    {"up, size 6", false, SwordOfSize(1), AttackTimelineTest::kUp, 2, 15, 30, 34},
-    {"up, player 2, size 10", true, SwordOfSize(5), AttackTimelineTest::kUp, 2, 15, 30, 42},
-    {"down, size 10", false, SwordOfSize(5), AttackTimelineTest::kDown, 3, 21, 55, 79},
-    {"down, player 2, size 6", true, SwordOfSize(1), AttackTimelineTest::kDown, 3, 21, 55, 63},
-    {"air from take-off, size 6", false, SwordOfSize(1), AttackTimelineTest::kJump, 4, 9, 31, 49},
-    {"air from take-off, player 2, size 10", true, SwordOfSize(5), AttackTimelineTest::kJump, 4, 9, 31, 73},
+    {"neutral, size 6", false, SwordOfSize(1), AttackTimelineTest::kNone, 1, 1, 15, 41, 47},
+    {"neutral, size 10", false, SwordOfSize(5), AttackTimelineTest::kNone, 1, 1, 15, 41, 59},
+    {"neutral, player 2, size 10", true, SwordOfSize(5), AttackTimelineTest::kNone, 1, 0, 15, 41, 59},
+    {"up, size 6", false, SwordOfSize(1), AttackTimelineTest::kUp, 2, 2, 15, 30, 34},
+    {"up, player 2, size 10", true, SwordOfSize(5), AttackTimelineTest::kUp, 2, 3, 15, 30, 42},
+    {"down, size 10", false, SwordOfSize(5), AttackTimelineTest::kDown, 3, 4, 21, 55, 79},
+    {"down, player 2, size 6", true, SwordOfSize(1), AttackTimelineTest::kDown, 3, 5, 21, 55, 63},
+    {"air from take-off, size 6", false, SwordOfSize(1), AttackTimelineTest::kJump, 4, 6, 9, 31, 49},
+    {"air from take-off, player 2, size 10", true, SwordOfSize(5), AttackTimelineTest::kJump, 4, 7, 9, 31,
+     73},
     {"air in the second jump, size 8", false, MakeWeapon("フリューゲル", wcSword, 2, 3),
-     AttackTimelineTest::kSecondJump, 4, 9, 31, 61},
+     AttackTimelineTest::kSecondJump, 4, 6, 9, 31, 61},
     {"air in the second jump, player 2, size 8", true, MakeWeapon("フリューゲル", wcSword, 2, 3),
-     AttackTimelineTest::kSecondJump, 4, 9, 31, 61},
-    {"knife with up held", false, KnifeOfSize(1), AttackTimelineTest::kUp, 2, 10, 31, 41},
-    {"knife, player 2, size 10", true, KnifeOfSize(5), AttackTimelineTest::kDown, 3, 10, 31, 61},
+     AttackTimelineTest::kSecondJump, 4, 7, 9, 31, 61},
+    {"knife with up held", false, KnifeOfSize(1), AttackTimelineTest::kUp, 2, 10, 10, 31, 41},
+    {"knife, player 2, size 10", true, KnifeOfSize(5), AttackTimelineTest::kDown, 3, 11, 10, 31, 61},
 };
 
 TEST_F(AttackTimelineTest, EffectMadeAndKilledOnItsFramesAttackEndsBySize) {
@@ -125,6 +132,9 @@ TEST_F(AttackTimelineTest, EffectMadeAndKilledOnItsFramesAttackEndsBySize) {
       }
       last = f->FAttackFrame;
       const bool alive = EffectOf(f) != nullptr;
+      if (alive) {
+        EXPECT_EQ(EffectOf(f)->Kind, c.slash) << "frame " << f->FAttackFrame;
+      }
       if (alive && !created) created = f->FAttackFrame;
       if (!alive && created && !killed) killed = f->FAttackFrame;
     }
@@ -144,20 +154,12 @@ struct PoseCase {
   TWeapon weapon;
   AttackTimelineTest::Extra extra;
   int frame;
-  std::function<TSprite*(TPlayer&)> part;
+  PartIndex part;
   double x, y;
   int pattern;
 };
 
-TSprite* Weapon(TPlayer& f) {
-  return f.FWeaponSprite;
-}
-TSprite* RHand(TPlayer& f) {
-  return f.FRHandSprite;
-}
-TSprite* LHand(TPlayer& f) {
-  return f.FLHandSprite;
-}
+constexpr PartIndex Weapon = kWeaponPart, RHand = kRHand, LHand = kLHand;
 
 const PoseCase kPoses[] = {
     {"neutral 14 weapon", false, Durandal(), AttackTimelineTest::kNone, 14, Weapon, 51, 10, 4},
@@ -187,10 +189,10 @@ TEST_F(AttackTimelineTest, PartsTakeTheAttacksPosesOverTheStandingPose) {
     TPlayer* f = Fighter(c.player2);
     Strike(c.player2, c.extra);
     RunTo(f, c.frame);
-    const TSprite* part = c.part(*f);
-    EXPECT_EQ(part->X, c.x);
-    EXPECT_EQ(part->Y, c.y);
-    EXPECT_EQ(static_cast<const TImageSprite*>(part)->FramePos, c.pattern);
+    const PartState& part = f->Parts[c.part];
+    EXPECT_EQ(part.X, c.x);
+    EXPECT_EQ(part.Y, c.y);
+    EXPECT_EQ(part.FramePos, c.pattern);
   }
 }
 
@@ -236,7 +238,7 @@ TEST_F(AttackTimelineTest, AirAttackDivesThreePixelsAFrameFromFrameNineThenCount
       Tick();
       if (Mine->FAttackFrame != 9) break;
       EXPECT_EQ(Mine->Y, y + 3);
-      EXPECT_EQ(Mine->FWeaponSprite->X, 13);
+      EXPECT_EQ(Mine->FWeaponSprite().X, 13);
       EXPECT_EQ(Mine->FJumpState, 0);
       y = Mine->Y;
       ++diveFrames;
@@ -296,8 +298,8 @@ TEST_F(AttackTimelineTest, RoadOfOneBlow) {
     EXPECT_EQ(Enemy->FHitPoints, hit ? 1000 - 8 * 7 : 1000);
     EXPECT_EQ(Cues(), n == 15 ? std::vector<std::string>{"Hit"} : std::vector<std::string>{});
     const bool immune = hit && n < end;
-    EXPECT_EQ(Enemy->FBodySprite->Collidable, !immune);
-    EXPECT_EQ(Enemy->FHeadSprite->Collidable, !immune);
+    EXPECT_EQ(Enemy->FBodySprite().Collidable, !immune);
+    EXPECT_EQ(Enemy->FHeadSprite().Collidable, !immune);
   }
   EXPECT_EQ(Mine->FAttackKind, 0);
   RunTo(Mine, 15);

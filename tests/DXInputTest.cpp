@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "app/MainForm.h"
-#include "fighters/TMine.h"
 #include "game/Battle.h"
 #include "input/InputStates.h"
 #include "input/TDXInput.h"

@@ -1,13 +1,12 @@
-// The fighter step: walking, the dash window, bounds, the jump arc and the
-// second jump, driven through the real keyboard path and a scripted pad.
+// The fighter step: walking, the dash window, bounds, the jump arc, the
+// second jump and which attack starts, driven through the real keyboard path
+// and a scripted pad.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
-#include <utility>
-#include <vector>
 
-#include "fighters/TBodySprite.h"
+#include "battle/BattleRules.h"
 #include "support/BattleFixture.h"
 
 namespace varnel {
@@ -253,31 +252,31 @@ TEST_F(FighterMovementTest, PlayerTwoStopsAtTheLeftEdgeByItsTorso) {
   EXPECT_DOUBLE_EQ(Enemy->X, 11);
 }
 
-// Player 1 with attacks that only record which operation ran and count
-// their frames, so the step's choice is seen apart from the attack tables.
-struct RecordingMine : TMine {
-  using TMine::TMine;
-  std::vector<std::pair<std::string, int>> calls;  // operation, kind
-  void Record(const char* name) {
-    calls.emplace_back(name, FAttackKind);
-    ++FAttackFrame;
-  }
-  void AttackNeutral() override { Record("Neutral"); }
-  void AttackUp() override { Record("Up"); }
-  void AttackDown() override { Record("Down"); }
-  void AttackAir() override { Record("Air"); }
-  void AttackKnife() override { Record("Knife"); }
-};
-
+// Which attack runs is seen by the weapon's pose in the attack's first two
+// frames: each of the five moves holds the weapon its own way there (the
+// knife keeps its standing pose until the stab).
 struct AttackChoiceTest : FighterMovementTest {
-  RecordingMine* probe = nullptr;
-  void StartRecording(const TWeapon& weapon) {
-    StartBout(weapon, MakeWeapon("デュランダル", wcSword, 3, 3));
-    Mine->Kill();
-    form->DXSpriteEngine->RemoveDead();
-    probe = new RecordingMine(form->DXSpriteEngine.get());
-    AssembleFighter(probe, form->BodyList);
-    Mine = probe;
+  struct WeaponPose {
+    double x, y;
+    int pattern;
+  };
+  static WeaponPose PoseOf(const std::string& operation) {
+    if (operation == "Neutral") return {20, 70, 1};
+    if (operation == "Up") return {-65, -20, 2};
+    if (operation == "Down") return {-35, 0, 2};
+    if (operation == "Air") return {20, 55, 3};
+    return {-10, 45, 0};  // Knife
+  }
+  void StartWith(const TWeapon& weapon) { StartBout(weapon, MakeWeapon("デュランダル", wcSword, 3, 3)); }
+  // The attack's kind and frame count, and whether the weapon shows the
+  // operation's pose.
+  void ExpectRunning(const std::string& operation, int kind, int frame) {
+    EXPECT_EQ(Mine->FAttackKind, kind);
+    EXPECT_EQ(Mine->FAttackFrame, frame);
+    const WeaponPose want = PoseOf(operation);
+    EXPECT_DOUBLE_EQ(Mine->FWeaponSprite().X, want.x);
+    EXPECT_DOUBLE_EQ(Mine->FWeaponSprite().Y, want.y);
+    EXPECT_EQ(Mine->FWeaponSprite().FramePos, want.pattern);
   }
 };
 
@@ -298,21 +297,21 @@ TEST_F(AttackChoiceTest, TheKindFollowsTheHeldDirectionOrTheAirAndTheKnifeTakesA
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.operation << " key " << c.vk << " jump " << c.jump);
-    StartRecording(MakeWeapon("w", c.category, 3, 3));
+    StartWith(MakeWeapon("w", c.category, 3, 3));
     if (c.vk) Key(c.vk, true);
     if (c.jump) Key(kVkX, true);
     Key(kVkZ, true);
-    Tick(2);
-    ASSERT_EQ(probe->calls.size(), 2u);
-    EXPECT_EQ(probe->calls[0], std::make_pair(std::string(c.operation), c.kind));
-    EXPECT_EQ(probe->calls[1], probe->calls[0]);  // fixed once started
+    Tick();
+    ExpectRunning(c.operation, c.kind, 1);
+    Tick();
+    ExpectRunning(c.operation, c.kind, 2);  // fixed once started
     for (int vk : {kVkUp, kVkDown, kVkX, kVkZ}) Key(vk, false);
     CloseForm();
   }
 }
 
 TEST_F(AttackChoiceTest, AnAttackStopsTheWalkFromItsSecondFrameAndOpensTheDashWindow) {
-  StartRecording(MakeWeapon("w", wcSword, 3, 3));
+  StartWith(MakeWeapon("w", wcSword, 3, 3));
   Key(kVkRight, true);
   Tick(3);
   Key(kVkZ, true);
@@ -330,16 +329,15 @@ TEST_F(AttackChoiceTest, AnAttackStopsTheWalkFromItsSecondFrameAndOpensTheDashWi
 }
 
 TEST_F(AttackChoiceTest, AHeldAttackStartsTheNextOneTheFrameAfterTheLastEnds) {
-  StartRecording(MakeWeapon("w", wcSword, 3, 3));
+  StartWith(MakeWeapon("w", wcSword, 3, 3));
   Key(kVkZ, true);
   Tick(3);
-  EndAttack(Mine);
+  ASSERT_EQ(Mine->FAttackFrame, 3);
+  EndAttack(State(), 0);
   EXPECT_EQ(Mine->FAttackKind, 0);
   EXPECT_EQ(Mine->FAttackFrame, 0);
-  const size_t before = probe->calls.size();
   Tick();
-  EXPECT_EQ(probe->calls.size(), before + 1);
-  EXPECT_EQ(Mine->FAttackKind, 1);
+  ExpectRunning("Neutral", 1, 1);  // a new attack, counted once
 }
 
 }  // namespace

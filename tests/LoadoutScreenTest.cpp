@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "app/MainForm.h"
-#include "fighters/TEnemy.h"
-#include "fighters/TMine.h"
 #include "game/Battle.h"
 #include "platform/TPictureCollectionItem.h"
 #include "select/LoadoutScreen.h"
@@ -165,8 +163,13 @@ TEST_F(LoadoutScreenTest, VersusHandsOverToPlayerTwoThenStarts) {
   EXPECT_EQ(Cues(), std::vector<std::string>{"Start"});
   ASSERT_NE(Mine, nullptr);
   ASSERT_NE(Enemy, nullptr);
-  EXPECT_EQ(Mine->FWeapon.Name, "ガルム");
-  EXPECT_EQ(Enemy->FWeapon.Name, "アサシンダガー");
+  // The fighters carry the chosen rows; the bout keeps the records for their names.
+  EXPECT_EQ(form->Bout.Records[0].Name, "ガルム");
+  EXPECT_EQ(form->Bout.Records[1].Name, "アサシンダガー");
+  EXPECT_EQ(Mine->FWeapon.Category, wcMagic);
+  EXPECT_EQ(Mine->FWeapon.Index, 1);
+  EXPECT_EQ(Enemy->FWeapon.Category, wcKnife);
+  EXPECT_EQ(Enemy->FSpecial, 2);
   EXPECT_EQ(BackButton, nullptr);
 }
 
@@ -179,8 +182,14 @@ TEST_F(LoadoutScreenTest, TrainingStartsOnTheFirstPressWithPlayerOnesWeapon) {
   EXPECT_EQ(Cues(), std::vector<std::string>{"Start"});
   ASSERT_NE(Mine, nullptr);
   ASSERT_NE(Enemy, nullptr);
-  EXPECT_EQ(Mine->FWeapon.Name, "フリューゲル");
-  EXPECT_EQ(Enemy->FWeapon.Name, "フリューゲル");
+  for (int side : {0, 1}) {
+    EXPECT_EQ(form->Bout.Records[side].Name, "フリューゲル");
+    EXPECT_EQ(form->Bout.State.Fighters[side].FSpecial, 1);  // the second jump
+  }
+  for (const TPlayer* f : {Mine, Enemy}) {
+    EXPECT_EQ(f->FWeapon.Category, wcSword);
+    EXPECT_EQ(f->FWeapon.Index, 3);
+  }
 }
 
 TEST_F(LoadoutScreenTest, BackReturnsToTheTitleFromPlayerTwosTurn) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "app/MainForm.h"
+#include "battle/Battle.h"
 #include "game/Battle.h"
 #include "input/InputStates.h"
 #include "input/TDXInput.h"
@@ -43,7 +44,7 @@ TEST_F(MainFormTest, StartUpEntersTheTitleBuildsMirrorsAndSetsThePalette) {
 TEST_F(MainFormTest, OnlyTheLeftButtonActs) {
   Cues();
   for (int button : {PlatformEvent::mbRight, PlatformEvent::mbMiddle}) {
-    form->DXDrawMouseDown(button, 50, 150);   // on SingleButton
+    form->DXDrawMouseDown(button, 50, 150);  // on SingleButton
     form->DXDrawMouseDown(button, 10, 460);  // on EndButton
   }
   EXPECT_TRUE(Cues().empty());
@@ -82,7 +83,12 @@ TEST_F(MainFormTest, LeavingTheBattleStopsTheTuneFreesEverySpriteAndShowsTheCurs
   form->ChengeWindowMode(smTitle, smLoadout);
   form->ChengeWindowMode(smLoadout, smBattle);
   EXPECT_FALSE(np.video.cursorVisible);
-  EXPECT_GT(form->DXSpriteEngine->SpriteCount(), 0);
+  // The bout is a value inside the form: both fighters with their seven
+  // parts, and nothing of it in the sprite engine.
+  ASSERT_EQ(Mine, &form->Bout.State.Fighters[0]);
+  ASSERT_EQ(Enemy, &form->Bout.State.Fighters[1]);
+  EXPECT_EQ(SpriteCount(form->Bout.State), 2 * (1 + kPartCount));
+  EXPECT_EQ(form->DXSpriteEngine->SpriteCount(), 0);
   EXPECT_EQ(np.music.log.back(), "Start");
   EXPECT_EQ(Cues().back(), "Start");
   BoutOver = true;
@@ -90,6 +96,7 @@ TEST_F(MainFormTest, LeavingTheBattleStopsTheTuneFreesEverySpriteAndShowsTheCurs
   EXPECT_EQ(np.music.log.back(), "Stop");
   EXPECT_EQ(form->DXSpriteEngine->SpriteCount(), 0);
   EXPECT_EQ(Mine, nullptr);
+  EXPECT_EQ(Enemy, nullptr);
   EXPECT_TRUE(np.video.cursorVisible);
   EXPECT_FALSE(BoutOver);
   EXPECT_TRUE(Cues().empty());  // the way back is silent
