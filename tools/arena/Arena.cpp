@@ -1,8 +1,8 @@
 #include "Arena.h"
 
 #include <atomic>
-#include <chrono>
 #include <cmath>
+#include <ctime>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -20,6 +20,14 @@ namespace varnel::arena {
 namespace {
 
 constexpr int kTickLimit = 3 * 60 * 60;
+
+// The CPU time of this thread: a decision's cost, whatever else the machine
+// is doing.
+double ThreadCpuUs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec * 1e6 + t.tv_nsec / 1e3;
+}
 
 struct BoutOutcome {
   int winner = -1;  // side, or -1 for a draw
@@ -47,10 +55,9 @@ BoutOutcome PlayBout(const Entrant& p1, const Entrant& p2, const WeaponRow& w1, 
         in.player[side] = brains[side]->Decide(s, last);
         continue;
       }
-      const auto t0 = std::chrono::steady_clock::now();
+      const double t0 = ThreadCpuUs();
       in.player[side] = brains[side]->Decide(s, last);
-      const double us =
-          std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+      const double us = ThreadCpuUs() - t0;
       out.decisionUs += us;
       out.worstUs = std::max(out.worstUs, us);
       ++out.decisions;
