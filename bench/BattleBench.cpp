@@ -8,6 +8,7 @@
 
 #include "app/MainForm.h"
 #include "battle/Battle.h"
+#include "cpu/CpuPlayer.h"
 #include "game/Battle.h"
 #include "input/Ddidex.h"
 #include "input/TDXInput.h"
@@ -134,6 +135,22 @@ void BM_BattleMillionSteps(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_BattleMillionSteps)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The CPU's dearest moment: a level-5 choice of plan, looking ahead with
+// every plan against every guess, in the busy bout (a first decision always
+// chooses).
+void BM_CpuPlanChoice(benchmark::State& state) {
+  BusyState busy;
+  TickInput last;
+  last.player[0].bits = Controls::kRight;  // a guess of its own, so none is skipped
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto cpu = std::make_unique<CpuPlayer>(1, 5, 1);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(cpu->Decide(busy.start, last));
+  }
+}
+BENCHMARK(BM_CpuPlanChoice)->Unit(benchmark::kMicrosecond);
 
 // One whole frame of the battle screen as the frame handler runs it: input,
 // logic, background, sprites, status text in the game's font, the flip.

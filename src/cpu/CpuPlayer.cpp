@@ -183,12 +183,20 @@ Plan CpuPlayer::Choose(const BattleState& s, const TickInput& last) {
     const Plan plan = static_cast<Plan>(p);
     if (!Allowed(plan, self)) continue;
     double sum = 0, worst = 1e18;
+    int counted = 0;
     for (int g = 0; g < t.guesses; ++g) {
+      // What it held may be one of the guesses already: that one is not
+      // stepped twice.
+      bool again = false;
+      for (int h = 1; h < g && !again; ++h) again = guesses[h] == guesses[g];
+      if (g > 0 && guesses[g] == guesses[0]) again = true;
+      if (again) continue;
       const double v = Score(s, guesses[g], g > 0, plan);
       sum += v, worst = std::min(worst, v);
+      ++counted;
     }
     // A little noise, so that equal plans do not always fall the same way.
-    const double score = 0.5 * sum / t.guesses + 0.5 * worst + rng_.Unit() * 0.5;
+    const double score = 0.5 * sum / counted + 0.5 * worst + rng_.Unit() * 0.5;
     if (score > bestScore) bestScore = score, best = plan;
   }
   return best;
