@@ -33,7 +33,8 @@ bool SdlMusic::TuneLoad(const std::string& path) {
   // would stall start-up or fill the memory).
   platform::FileRead file = platform::ReadRegularFile(path, kTuneLimit);
   if (!file.ok) {
-    std::fprintf(stderr, "varnel: the tune %s %s\n", path.c_str(), file.why.c_str());
+    // A missing tune is said by the game's beep; anything else needs its reason.
+    if (!file.missing) std::fprintf(stderr, "varnel: the tune %s %s\n", path.c_str(), file.why.c_str());
     return false;
   }
   tuneBytes_ = std::move(file.bytes);
