@@ -11,7 +11,9 @@ OutputFile::OutputFile(const std::string& path, const std::string& what) : path_
   if (!file_) Fail();
 }
 
-OutputFile::~OutputFile() { Close(); }
+OutputFile::~OutputFile() {
+  Close();
+}
 
 void OutputFile::Fail() {
   int error = errno;

@@ -21,27 +21,42 @@ bool ToReplay(const PlatformEvent& ev, ReplayEvent& e) {
       if (ev.text.empty()) return false;
       e.kind = K::Text, e.text = ev.text;
       return true;
-    case T::MouseMove: e.kind = K::MouseMove, e.x = ev.x, e.y = ev.y; return true;
+    case T::MouseMove:
+      e.kind = K::MouseMove, e.x = ev.x, e.y = ev.y;
+      return true;
     case T::MouseDown:
     case T::MouseUp:
       e.kind = K::MouseButton, e.down = ev.type == T::MouseDown, e.button = ev.button, e.x = ev.x, e.y = ev.y;
       return true;
-    case T::PadAttach: e.kind = K::PadAttach; return true;
-    case T::PadDetach: e.kind = K::PadDetach; return true;
-    case T::PadAxis: e.kind = K::PadAxis, e.index = ev.index, e.value = ev.value; return true;
+    case T::PadAttach:
+      e.kind = K::PadAttach;
+      return true;
+    case T::PadDetach:
+      e.kind = K::PadDetach;
+      return true;
+    case T::PadAxis:
+      e.kind = K::PadAxis, e.index = ev.index, e.value = ev.value;
+      return true;
     case T::PadButtonDown:
     case T::PadButtonUp:
       e.kind = K::PadButton, e.index = ev.index, e.down = ev.type == T::PadButtonDown;
       return true;
     case T::FocusLost:
-    case T::FocusGained: e.kind = K::Focus, e.down = ev.type == T::FocusGained; return true;
-    case T::Quit: e.kind = K::Quit; return true;
-    default: return false;
+    case T::FocusGained:
+      e.kind = K::Focus, e.down = ev.type == T::FocusGained;
+      return true;
+    case T::Quit:
+      e.kind = K::Quit;
+      return true;
+    default:
+      return false;
   }
 }
 
 // A text line holds no line breaks; a single-line box keeps the first line anyway.
-std::string FirstLine(const std::string& text) { return text.substr(0, text.find_first_of("\r\n")); }
+std::string FirstLine(const std::string& text) {
+  return text.substr(0, text.find_first_of("\r\n"));
+}
 
 }  // namespace
 

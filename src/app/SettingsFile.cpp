@@ -23,7 +23,7 @@ void DropPartialUtf8Tail(std::string& bytes) {
   for (int back = 0; back < 4 && lead > 0; ++back) {
     unsigned char c = static_cast<unsigned char>(bytes[--lead]);
     if ((c & 0xC0) == 0x80) continue;
-    size_t length = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 1;
+    size_t length = (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 1;
     if (bytes.size() - lead < length) bytes.resize(lead);
     return;
   }

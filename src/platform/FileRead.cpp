@@ -19,7 +19,9 @@ struct Descriptor {
   }
 };
 
-std::string Unreadable(int error) { return std::string("cannot be read (") + std::strerror(error) + ")"; }
+std::string Unreadable(int error) {
+  return std::string("cannot be read (") + std::strerror(error) + ")";
+}
 
 }  // namespace
 

@@ -151,10 +151,12 @@ void SdlFonts::Advances(const platform::FontSpec& spec, const std::string& utf8,
     else if (length == 3 && (lead & 0xF0) == 0xE0) ch = (lead & 0x0Fu) << 12;
     else if (length == 4 && (lead & 0xF8) == 0xF0) ch = (lead & 0x07u) << 18;
     if (ch != 0xFFFD)
-      for (size_t i = 1; i < length; ++i) ch |= (static_cast<unsigned char>(utf8[at + i]) & 0x3Fu) << (6 * (length - 1 - i));
+      for (size_t i = 1; i < length; ++i)
+        ch |= (static_cast<unsigned char>(utf8[at + i]) & 0x3Fu) << (6 * (length - 1 - i));
     // Texts repeat their characters: each glyph and pair is asked for once.
     auto [known, fresh] = advances.try_emplace(ch, 0);
-    if (fresh && font && TTF_GlyphMetrics32(font, ch, nullptr, nullptr, nullptr, nullptr, &known->second) != 0)
+    if (fresh && font &&
+        TTF_GlyphMetrics32(font, ch, nullptr, nullptr, nullptr, nullptr, &known->second) != 0)
       known->second = 0;
     // Kerning moves this character against the one before: the gap between them.
     if (kerning && previous) {
