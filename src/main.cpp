@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <csignal>
+#include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,7 +52,13 @@ int main(int argc, char** argv) {
       return 2;
     }
     const std::string& text = file.bytes;
-    auto parsed = ParseReplay(text, &error);
+    std::optional<std::vector<ReplayEvent>> parsed;
+    try {
+      parsed = ParseReplay(text, &error);
+    } catch (const std::bad_alloc&) {
+      // Tens of millions of tiny lines, under a memory limit.
+      error = "the replay " + options->replayPath + " has more events than fit in memory";
+    }
     if (!parsed) {
       std::fprintf(stderr, "varnel: %s\n", error.c_str());
       return 2;

@@ -150,6 +150,10 @@ TEST(HostileInput, UnusableReplaysAndUnreachableScreenshotsAreRefusedBeforeStart
   if (!Root())
     cases.push_back({"unreadable", "echo '1 quit' > r.txt; chmod 000 r.txt",
                      "$GAME --headless --replay r.txt", 2, "it cannot be read (Permission denied)"});
+  // Within the size bound, but millions of events: more than the memory allows.
+  if (kCanLimitMemory)
+    cases.push_back({"64 MB of the shortest lines, memory limited", "yes '0 quit' | head -c 67000000 > r.txt",
+                     "$GAME --headless --replay r.txt", 2, "has more events than fit in memory", true});
   RunTable("refused", cases);
 }
 
