@@ -70,6 +70,24 @@ BENCHMARK(BM_EditClickAfterTyping)
     ->Arg(100'000)
     ->Unit(benchmark::kMicrosecond);
 
+// A tick's flood of text events (a paste of 100,000 characters comes as
+// 3,226 of them) typed at the start of a box that already holds the length,
+// then the paint: each event must not move the whole text along.
+void BM_EditFloodBeforeText(benchmark::State& state) {
+  NameBox box(static_cast<size_t>(state.range(0)));
+  const std::string event(31, 'x');
+  for (auto _ : state) {
+    state.PauseTiming();
+    box.root.SetText(std::string(static_cast<size_t>(state.range(0)), 'W'));
+    box.root.KeyDown("Home", false);
+    state.ResumeTiming();
+    for (int i = 0; i < 3226; ++i) box.root.TextInput(event);
+    box.root.Paint(box.surface, &box.fonts);
+    benchmark::DoNotOptimize(box.surface.Pixels().data());
+  }
+}
+BENCHMARK(BM_EditFloodBeforeText)->ArgName("chars")->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
 void BM_EditTypeAndPaint(benchmark::State& state) {
   NameBox box(static_cast<size_t>(state.range(0)));
   box.root.Paint(box.surface, &box.fonts);

@@ -1,7 +1,9 @@
 #include "platform/widgets/TEdit.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 
 #include "platform/widgets/TControlHost.h"
 #include "platform/widgets/Utf8.h"
@@ -15,7 +17,15 @@ bool IsControl(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7
 
 // --- Text and caret -------------------------------------------------------------
 
+void TEdit::Settle() const {
+  if (typed_.empty()) return;
+  text_.insert(caret_, typed_);
+  caret_ += typed_.size();
+  typed_.clear();
+}
+
 void TEdit::SetText(const std::string& text) {
+  typed_.clear();
   text_ = text;
   caret_ = text_.size();
   scroll_ = 0;
@@ -24,20 +34,12 @@ void TEdit::SetText(const std::string& text) {
 
 void TEdit::Insert(const std::string& utf8) {
   // Control characters never enter a single-line box.
-  if (std::none_of(utf8.begin(), utf8.end(), IsControl)) {
-    text_.insert(caret_, utf8);
-    caret_ += utf8.size();
-  } else {
-    std::string clean;
-    clean.reserve(utf8.size());
-    std::copy_if(utf8.begin(), utf8.end(), std::back_inserter(clean), [](char c) { return !IsControl(c); });
-    text_.insert(caret_, clean);
-    caret_ += clean.size();
-  }
+  std::copy_if(utf8.begin(), utf8.end(), std::back_inserter(typed_), [](char c) { return !IsControl(c); });
   Changed();
 }
 
 void TEdit::KeyDown(const std::string& keyName, bool ctrl) {
+  Settle();
   if (keyName == "Backspace") {
     size_t from = PreviousCodePoint(text_, caret_);
     text_.erase(from, caret_ - from);
@@ -61,6 +63,7 @@ void TEdit::KeyDown(const std::string& keyName, bool ctrl) {
 }
 
 void TEdit::MouseDown(int x, int /*y*/) {
+  Settle();
   TControlHost* host = Host();
   platform::FontBackend* fonts = host ? host->Fonts() : nullptr;
   if (!fonts) {
@@ -82,8 +85,9 @@ void TEdit::Measure(platform::FontBackend* fonts, const platform::FontSpec& spec
   for (int advance : advances) {
     at = NextCodePoint(text_, at);
     edgeAt_.push_back(at);
-    // Never backwards, so the edges can be searched.
-    edgeX_.push_back(edgeX_.back() + std::max(0, advance));
+    // Never backwards, so the edges can be searched; never past what an int holds.
+    edgeX_.push_back(static_cast<int>(
+        std::min<int64_t>(int64_t{edgeX_.back()} + std::max(0, advance), std::numeric_limits<int>::max() / 2)));
   }
   // A backend that counted characters otherwise still ends at the text's end.
   if (edgeAt_.back() != text_.size()) edgeAt_.push_back(text_.size()), edgeX_.push_back(edgeX_.back());
@@ -123,6 +127,7 @@ size_t TEdit::NearestEdge(platform::FontBackend* fonts, const platform::FontSpec
 // --- Look -----------------------------------------------------------------------
 
 void TEdit::PaintSelf(Surface& s, platform::FontBackend* fonts, const Rect& r) {
+  Settle();
   s.Fill(r, Color.ToXrgb());
   DrawSunken(s, r);
   if (!fonts) return;

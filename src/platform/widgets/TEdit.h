@@ -20,11 +20,17 @@ class TEdit : public TControl {
  public:
   TEdit() { Color = kWindow; }
 
-  const std::string& Text() const { return text_; }
+  const std::string& Text() const {
+    Settle();
+    return text_;
+  }
   // Replaces the text; the caret goes to its end.
   void SetText(const std::string& text);
   // Caret as a byte offset, always on a character edge.
-  size_t CaretPos() const { return caret_; }
+  size_t CaretPos() const {
+    Settle();
+    return caret_;
+  }
   void Insert(const std::string& utf8);
 
   bool CanFocus() const override { return true; }
@@ -46,6 +52,8 @@ class TEdit : public TControl {
  private:
   int TextLeft() const { return kBorder + kMargin - scroll_; }
   void Changed() { edgesValid_ = false; }
+  // Puts the text typed since the last other edit in at the caret.
+  void Settle() const;
   bool Long() const { return text_.size() > kWholeBytes; }
   // A long text's character edges, measured again after a change.
   void Measure(platform::FontBackend* fonts, const platform::FontSpec& spec);
@@ -54,8 +62,11 @@ class TEdit : public TControl {
   // The edge nearest to x, measured from the text's start.
   size_t NearestEdge(platform::FontBackend* fonts, const platform::FontSpec& spec, int x);
 
-  std::string text_;
-  size_t caret_ = 0;
+  // The text, and text typed at the caret that is not in it yet: a flood of
+  // text events goes in at once, instead of moving the rest of a long text
+  // along for each event.
+  mutable std::string text_, typed_;
+  mutable size_t caret_ = 0;
   // How far the text is scrolled to the left, in pixels.
   int scroll_ = 0;
   // A long text's edges: byte offsets and their x, both rising.
