@@ -3,14 +3,16 @@
 #include <SDL.h>
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <csignal>
+#include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/GameLoop.h"
 #include "app/Options.h"
 #include "app/ReplayScript.h"
+#include "platform/FileRead.h"
 #include "platform/Platform.h"
 #include "platform/dinput/Backend.h"
 #include "platform/sdl/SdlAudio.h"
@@ -20,8 +22,16 @@
 #include "platform/sdl/SdlMusic.h"
 #include "platform/sdl/SdlVideo.h"
 
+namespace {
+
+constexpr size_t kReplayLimit = size_t{64} << 20;
+
+}  // namespace
+
 int main(int argc, char** argv) {
   using namespace varnel;
+  // A closed pipe under --trace - is a failed write to report, not a silent death.
+  std::signal(SIGPIPE, SIG_IGN);
   std::string error;
   std::optional<Options> options = ParseOptions(std::vector<std::string>(argv + 1, argv + argc), &error);
   if (!options) {
@@ -34,13 +44,21 @@ int main(int argc, char** argv) {
   }
   std::vector<ReplayEvent> replay;
   if (!options->replayPath.empty()) {
-    std::ifstream in(options->replayPath, std::ios::binary);
-    if (!in) {
-      std::fprintf(stderr, "varnel: cannot read the replay %s\n", options->replayPath.c_str());
+    // Read with a bound: a replay is text of a few lines per tick.
+    platform::FileRead file = platform::ReadRegularFile(options->replayPath, kReplayLimit);
+    if (!file.ok) {
+      std::fprintf(stderr, "varnel: cannot read the replay %s: it %s\n", options->replayPath.c_str(),
+                   file.why.c_str());
       return 2;
     }
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto parsed = ParseReplay(text, &error);
+    const std::string& text = file.bytes;
+    std::optional<std::vector<ReplayEvent>> parsed;
+    try {
+      parsed = ParseReplay(text, &error);
+    } catch (const std::bad_alloc&) {
+      // Tens of millions of tiny lines, under a memory limit.
+      error = "the replay " + options->replayPath + " has more events than fit in memory";
+    }
     if (!parsed) {
       std::fprintf(stderr, "varnel: %s\n", error.c_str());
       return 2;

@@ -174,7 +174,8 @@ TEST(Fault, MissingOrGarbageTuneBeepsOnceAndTheGameRunsWithoutMusic) {
 }
 
 // A read-only folder for the game and its files, and outputs that cannot be
-// written: the game still plays its bout; only the outputs are reported.
+// written: the game still plays its bout; the outputs are reported, and the
+// exit status says they were lost.
 TEST(Fault, UnwritableFolderAndOutputsLeaveTheGameRunning) {
   fs::path dir = GameCopy("readonly", true, true);
   fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
@@ -185,7 +186,8 @@ TEST(Fault, UnwritableFolderAndOutputsLeaveTheGameRunning) {
                                  nowhere + "/rec.txt", "--screenshot", "30:" + nowhere + "/shot.png"},
                                 dir.string());
   fs::permissions(dir, fs::perms::owner_all);
-  ASSERT_EQ(run.status, 0) << run.errors;
+  // The run goes to its end, and then says that outputs were lost.
+  ASSERT_EQ(run.status, 5) << run.errors;
   ExpectBoutRan(run);
   EXPECT_EQ(TotalBeeps(run), 0);
   EXPECT_EQ(JsonField(run.lines.back(), "music"), "\"playing\"");

@@ -183,6 +183,48 @@ TEST_F(Panel, AClickPutsTheCaretAtTheNearestCharacterEdge) {
   }
 }
 
+// Past kWholeBytes the box measures by summed advances and draws only what
+// is in view: clicks land on the same edges, and the view shows the same
+// blocks, as the whole text measured and drawn would.
+TEST_F(Panel, ALongTextPlacesTheCaretAndDrawsAsTheWholeTextWould) {
+  const int chars = 3000;  // 15,000 px of text in a 53 px view
+  ASSERT_GT(size_t{chars}, TEdit::kWholeBytes);
+  FocusEdit();
+  Send(Text(std::string(chars, 'a')));
+  EXPECT_EQ(edit->CaretPos(), size_t{chars});
+  // Painting scrolls so the caret at the end is the view's last column.
+  Surface s(400, 400);
+  root.Paint(s, &fonts);
+  const int room = 60 - 2 * TEdit::kBorder - 2 * TEdit::kMargin - 1;
+  const int scroll = chars * 5 - room;
+  const Rect box = edit->ScreenRect();
+  const int textLeft = box.left + TEdit::kBorder + TEdit::kMargin - scroll;  // surface x of the text's start
+  // Clicks: the nearest edge, the earlier one on a tie.
+  for (int x : {113, 114, 115, 116, 140, 162}) {
+    Click(x, 160);
+    int t = x - textLeft;
+    EXPECT_EQ(edit->CaretPos(), static_cast<size_t>(std::min(chars, (t + 2) / 5))) << x;
+  }
+  // The view: five-pixel cells whose first four columns are text.
+  Send(Key("End"));
+  root.Paint(s, &fonts);
+  const int row = box.top + 12;
+  const uint32_t ink = edit->Font.Color.ToXrgb();
+  const int end = textLeft + chars * 5;  // where the caret stands
+  ASSERT_EQ(end, box.left + TEdit::kBorder + TEdit::kMargin + room);
+  for (int x = box.left + TEdit::kBorder; x < end; ++x)
+    EXPECT_EQ(s.Row(row)[x] == ink, (x - textLeft) % 5 != 4) << x;
+  EXPECT_EQ(s.Row(row)[end], ink);  // the caret, inverted over the white box
+  // Home goes back to the start, drawn there.
+  Send(Key("Home"));
+  root.Paint(s, &fonts);
+  const int start = box.left + TEdit::kBorder + TEdit::kMargin;
+  EXPECT_EQ(s.Row(row)[start + 1], ink);
+  EXPECT_NE(s.Row(row)[start + 4], ink);
+  Click(start + 27, 160);
+  EXPECT_EQ(edit->CaretPos(), size_t{(27 + 2) / 5});
+}
+
 TEST_F(Panel, ButtonClicksOnReleaseOverItAndLooksPressedOnlyWhileHeldOverIt) {
   using T = PlatformEvent::Type;
   EXPECT_TRUE(Send(Mouse(T::MouseDown, 120, 70)));

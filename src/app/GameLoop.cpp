@@ -4,6 +4,8 @@
 #include <memory>
 
 #include "app/MainForm.h"
+#include "app/OutputFile.h"
+#include "app/RecordingEvents.h"
 #include "app/TApplication.h"
 #include "app/TraceWriter.h"
 #include "input/Ddidex.h"
@@ -14,69 +16,9 @@ namespace {
 
 using platform::PlatformEvent;
 
-// Writes every event the program receives, as replay lines.
-class Recorder {
- public:
-  explicit Recorder(const std::string& path) {
-    if (!path.empty() && !(file_ = std::fopen(path.c_str(), "w")))
-      std::fprintf(stderr, "varnel: cannot write the recording %s\n", path.c_str());
-  }
-  ~Recorder() {
-    if (file_) std::fclose(file_);
-  }
-  void Write(long tick, const PlatformEvent& ev) {
-    if (!file_) return;
-    ReplayEvent e;
-    e.tick = static_cast<int>(tick);
-    using T = PlatformEvent::Type;
-    using K = ReplayEvent::Kind;
-    switch (ev.type) {
-      case T::KeyDown:
-      case T::KeyUp:
-        if (ev.keyName.empty()) return;
-        e.kind = K::Key, e.keyName = ev.keyName, e.down = ev.type == T::KeyDown;
-        break;
-      case T::Text:
-        e.kind = K::Text, e.text = ev.text;
-        break;
-      case T::MouseMove:
-        e.kind = K::MouseMove, e.x = ev.x, e.y = ev.y;
-        break;
-      case T::MouseDown:
-      case T::MouseUp:
-        e.kind = K::MouseButton, e.down = ev.type == T::MouseDown, e.button = ev.button, e.x = ev.x,
-        e.y = ev.y;
-        break;
-      case T::PadAttach:
-        e.kind = K::PadAttach;
-        break;
-      case T::PadDetach:
-        e.kind = K::PadDetach;
-        break;
-      case T::PadAxis:
-        e.kind = K::PadAxis, e.index = ev.index, e.value = ev.value;
-        break;
-      case T::PadButtonDown:
-      case T::PadButtonUp:
-        e.kind = K::PadButton, e.index = ev.index, e.down = ev.type == T::PadButtonDown;
-        break;
-      case T::FocusLost:
-      case T::FocusGained:
-        e.kind = K::Focus, e.down = ev.type == T::FocusGained;
-        break;
-      case T::Quit:
-        e.kind = K::Quit;
-        break;
-      default:
-        return;
-    }
-    std::fprintf(file_, "%s\n", FormatReplayEvent(e).c_str());
-    std::fflush(file_);
-  }
-
- private:
-  FILE* file_ = nullptr;
-};
+// A quit that comes before the form exists (a replay's tick 0, a signal
+// during start-up), kept until there is a form to close.
+bool gQuitBeforeForm = false;
 
 }  // namespace
 
@@ -97,7 +39,10 @@ void DispatchEvent(platform::Platform& p, const PlatformEvent& ev) {
     default:
       break;
   }
-  if (!Form1) return;
+  if (!Form1) {
+    if (ev.type == T::Quit) gQuitBeforeForm = true;
+    return;
+  }
   switch (ev.type) {
     case T::KeyDown:
     case T::KeyUp:
@@ -131,24 +76,22 @@ int RunGame(platform::Platform& p, const Options& options, const std::vector<Rep
     std::fprintf(stderr, "varnel: %s\n", line.c_str());
     Application.Terminate(3);
   };
-  FILE* trace = nullptr;
-  if (options.tracePath == "-")
-    trace = stdout;
-  else if (!options.tracePath.empty() && !(trace = std::fopen(options.tracePath.c_str(), "w")))
-    std::fprintf(stderr, "varnel: cannot write the trace %s\n", options.tracePath.c_str());
-  Recorder recorder(options.recordPath);
+  OutputFile trace(options.tracePath, "the trace");
+  bool shotFailed = false;
+  RecordingEvents events(*p.events, options.recordPath, !replay.empty());
+  platform::EventBackend* realEvents = p.events;
+  p.events = &events;
+  gQuitBeforeForm = false;
 
   size_t next = 0;
   long tick = 0;
   auto pump = [&] {
+    events.SetTick(tick + 1 > 0 && Form1 ? tick + 1 : 0);
     PlatformEvent ev;
-    while (p.events->Poll(ev)) {
-      recorder.Write(tick + 1 > 0 && Form1 ? tick + 1 : 0, ev);
-      DispatchEvent(p, ev);
-    }
+    while (events.Poll(ev)) DispatchEvent(p, ev);
   };
   auto deliverUpTo = [&](long t) {
-    while (next < replay.size() && replay[next].tick <= t) p.events->Deliver(replay[next++]);
+    while (next < replay.size() && replay[next].tick <= t) events.Deliver(replay[next++]);
   };
 
   // Tick 0: before the form exists (a pad attached here is there when the
@@ -162,6 +105,8 @@ int RunGame(platform::Platform& p, const Options& options, const std::vector<Rep
     form->CpuSeed[player] = options.cpuSeed[player];
   }
   if (!Application.Terminated) form->DXDraw->Initialize();
+  // Closed before the first tick, as --frames 0 closes.
+  if (gQuitBeforeForm) form->Close();
 
   while (!Application.Terminated && !form->CloseRequested()) {
     // --frames N: after tick N (0: before the first), close as the user would.
@@ -185,10 +130,7 @@ int RunGame(platform::Platform& p, const Options& options, const std::vector<Rep
     tick = upcoming;
     // No frame runs while another window has the input focus.
     if (form->DXTimer.Enabled && (p.windowActive || !form->DXTimer.ActiveOnly)) form->DXTimerTimer(0);
-    if (trace) {
-      std::string line = TraceLine(tick, *form);
-      std::fprintf(trace, "%s\n", line.c_str());
-    }
+    if (trace.Open()) trace.WriteLine(TraceLine(tick, *form));
     if (const auto& m = form->Bout.FirstMismatch) {
       std::fprintf(stderr, "varnel: synctest: tick %ld (bout tick %u) differs on re-run: %016llx played, %016llx re-run\n",
                    tick, m->tick, static_cast<unsigned long long>(m->played), static_cast<unsigned long long>(m->rerun));
@@ -198,16 +140,19 @@ int RunGame(platform::Platform& p, const Options& options, const std::vector<Rep
     for (const auto& [n, path] : options.screenshots) {
       if (n != tick) continue;
       const Surface& frame = form->DXDraw->Presented();
-      if (!WritePng(path, frame.Width(), frame.Height(), frame.Pixels()))
+      if (!WritePng(path, frame.Width(), frame.Height(), frame.Pixels())) {
         std::fprintf(stderr, "varnel: cannot write the screenshot %s\n", path.c_str());
+        shotFailed = true;
+      }
     }
   }
   if (form->Created()) form->FormClose();
   form.reset();
-  if (trace && trace != stdout)
-    std::fclose(trace);
-  else if (trace)
-    std::fflush(trace);
+  trace.Close();
+  events.Close();
+  p.events = realEvents;
+  // The game's own status first; else a lost output is not a success.
+  if (Application.ExitCode == 0 && (trace.Failed() || events.Failed() || shotFailed)) return kOutputFailed;
   return Application.ExitCode;
 }
 

@@ -8,6 +8,10 @@
 
 namespace varnel {
 
+// The exit status of a run whose trace, recording or a screenshot could not
+// be written (the game itself ran to its end).
+inline constexpr int kOutputFailed = 5;
+
 // Runs the program from start-up to close: delivers replay events before
 // their ticks, dispatches input events to the form, runs the frame timer
 // (back to back when headless, 60 per second otherwise), writes the trace,

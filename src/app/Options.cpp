@@ -60,14 +60,19 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     } else if (a == "--screenshot") {
       size_t colon;
       long n = 0;
-      if (!value(v) || (colon = v.find(':')) == std::string::npos || !ToLong(v.substr(0, colon), n, 0, 2'000'000'000) ||
+      if (!value(v) || (colon = v.find(':')) == std::string::npos || !ToLong(v.substr(0, colon), n, 1, 2'000'000'000) ||
           colon + 1 >= v.size())
-        return fail("--screenshot needs N:FILE.png");
+        return fail("--screenshot needs N:FILE.png with a tick N >= 1 (tick 0 is never drawn)");
       o.screenshots.emplace_back(n, v.substr(colon + 1));
     } else {
       return fail("unknown option \"" + a + "\" (see --help)");
     }
   }
+  // A shot after the last tick would silently never be taken.
+  for (const auto& [n, path] : o.screenshots)
+    if (o.frames >= 0 && n > o.frames)
+      return fail("--screenshot " + std::to_string(n) + ":" + path + " comes after the last tick (--frames " +
+                  std::to_string(o.frames) + ")");
   return o;
 }
 

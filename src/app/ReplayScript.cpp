@@ -83,7 +83,7 @@ std::string ParseEvent(std::string_view rest, const std::vector<std::string_view
     if (w.size() == 2 && w[1] == "detach") return e.kind = K::PadDetach, std::string{};
     if (w.size() == 4 && w[1] == "axis") {
       e.kind = K::PadAxis;
-      if (!ParseInt(w[2], e.index, 0, 7)) return "bad axis index";
+      if (!ParseInt(w[2], e.index, 0, kReplayPadAxes - 1)) return "bad axis index";
       if (!ParseInt(w[3], e.value, -32768, 32767)) return "axis value must be -32768..32767";
       return {};
     }
@@ -117,6 +117,8 @@ std::optional<std::vector<ReplayEvent>> ParseReplay(std::string_view text, std::
   int lineNo = 0;
   size_t pos = 0;
   int lastTick = 0;
+  // Editors that write a byte-order mark put it before the first line.
+  if (text.starts_with("\xEF\xBB\xBF")) pos = 3;
   while (pos <= text.size()) {
     size_t nl = text.find('\n', pos);
     std::string_view line = text.substr(pos, nl == std::string_view::npos ? std::string_view::npos : nl - pos);

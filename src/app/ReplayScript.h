@@ -7,6 +7,10 @@
 
 namespace varnel {
 
+// Axes a replay's pad has (lines name 0 .. kReplayPadAxes - 1): as many as
+// the game's input reads, so a recorded real pad plays back whole.
+inline constexpr int kReplayPadAxes = 8;
+
 // One input event of a replay file, due before a given tick.
 struct ReplayEvent {
   enum class Kind { Key, Text, MouseMove, MouseButton, PadAttach, PadDetach, PadAxis, PadButton, Focus, Quit };

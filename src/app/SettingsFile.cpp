@@ -1,12 +1,10 @@
 #include "app/SettingsFile.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string_view>
 
 #include "app/Cp932.h"
+#include "platform/FileRead.h"
 
 namespace varnel {
 namespace {
@@ -14,6 +12,22 @@ namespace {
 // The values of the save.dat delivered with the game: every sword and every
 // magic weapon selectable, no name.
 constexpr const char* kDelivered[6] = {"0", "3", "0", "2", "0", ""};
+
+// Far more than six lines ever need; a huge file costs no more than this.
+constexpr size_t kSaveLimit = 64 * 1024;
+
+// Drops a UTF-8 sequence cut short at the end, so text that was valid
+// before the cut stays valid.
+void DropPartialUtf8Tail(std::string& bytes) {
+  size_t lead = bytes.size();
+  for (int back = 0; back < 4 && lead > 0; ++back) {
+    unsigned char c = static_cast<unsigned char>(bytes[--lead]);
+    if ((c & 0xC0) == 0x80) continue;
+    size_t length = (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 1;
+    if (bytes.size() - lead < length) bytes.resize(lead);
+    return;
+  }
+}
 
 std::vector<std::string> SplitLines(std::string_view text) {
   std::vector<std::string> lines;
@@ -78,13 +92,15 @@ int8_t ReadWeaponLimit(const std::string& line) {
 // --- The file ---------------------------------------------------------------------
 
 std::vector<std::string> LoadSaveList(const std::string& path) {
-  std::error_code error;
-  std::ifstream in;
-  // A directory of that name would open but read nothing.
-  if (std::filesystem::is_regular_file(path, error)) in.open(path, std::ios::binary);
-  bool found = in.is_open();
-  std::string bytes;
-  if (found) bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  platform::FileRead file = platform::ReadRegularFile(path, kSaveLimit, true);
+  bool found = file.ok;
+  std::string& bytes = file.bytes;
+  if (file.cut) {
+    // Six short lines need far less; the cut must not leave half a character.
+    DropPartialUtf8Tail(bytes);
+    std::fprintf(stderr, "varnel: %s is larger than %s; only its first %s is read\n", path.c_str(),
+                 platform::SizeName(kSaveLimit).c_str(), platform::SizeName(kSaveLimit).c_str());
+  }
 
   std::string text;
   if (IsValidUtf8(bytes)) {
@@ -99,8 +115,8 @@ std::vector<std::string> LoadSaveList(const std::string& path) {
   size_t read = lines.size();
   for (size_t i = read; i < 6; ++i) lines.emplace_back(kDelivered[i]);
   if (!found)
-    std::fprintf(stderr, "varnel: %s not found; using the delivered settings (limits 3 and 2, no name)\n",
-                 path.c_str());
+    std::fprintf(stderr, "varnel: %s %s; using the delivered settings (limits 3 and 2, no name)\n",
+                 path.c_str(), file.missing ? "not found" : file.why.c_str());
   else if (read == 5)
     std::fprintf(stderr, "varnel: %s has 5 of its 6 lines; line 5 takes the delivered value (no name)\n",
                  path.c_str());

@@ -14,7 +14,9 @@ namespace varnel {
 // anything else is decoded from Shift-JIS. Lines 0..5 are always there
 // afterwards: a missing file or missing lines take the delivered file's
 // values ("0", "3", "0", "2", "0", empty name), and one line on standard
-// error says what was missing. Lines past 5 are kept but nothing reads them.
+// error says what was missing, or why the file could not be read (a folder,
+// a FIFO, no permission). Only the first 64 KB is read (a line says so when
+// there is more). Lines past 5 are kept but nothing reads them.
 std::vector<std::string> LoadSaveList(const std::string& path);
 
 // A line as a weapon limit: optional leading blanks, an optional sign, then

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/Surface.h"
 
@@ -24,6 +25,12 @@ class FontBackend {
   virtual int TextHeight(const FontSpec& font) = 0;
   virtual void DrawText(Surface& dest, int x, int y, const FontSpec& font, uint32_t xrgb,
                         const std::string& utf8) = 0;
+  // How far each character moves the pen, in one pass over the text, so a
+  // long text's character edges are sums rather than a measure of every
+  // prefix. A character is a byte that is not a UTF-8 continuation byte (or
+  // the first byte) with the continuation bytes after it. The default
+  // measures each character alone.
+  virtual void Advances(const FontSpec& font, const std::string& utf8, std::vector<int>& out);
 };
 
 }  // namespace varnel::platform

@@ -1,5 +1,7 @@
 #include "platform/sdl/SdlEvents.h"
 
+#include <csignal>
+#include <cstdio>
 #include <cstring>
 
 #include "app/ReplayScript.h"
@@ -10,9 +12,25 @@ namespace varnel::sdl {
 
 using platform::PlatformEvent;
 
-SdlEvents::SdlEvents(SdlVideo& video) : video_(video) {}
+namespace {
+
+// Well under SDL's 65,535, leaving room for the joystick's and the window's
+// own events.
+constexpr size_t kBatch = 32768;
+
+volatile std::sig_atomic_t gHangUp = 0;
+
+void OnHangUp(int) { gHangUp = 1; }
+
+}  // namespace
+
+SdlEvents::SdlEvents(SdlVideo& video) : video_(video) {
+  gHangUp = 0;
+  std::signal(SIGHUP, OnHangUp);
+}
 
 SdlEvents::~SdlEvents() {
+  std::signal(SIGHUP, SIG_DFL);
   if (virtualHandle_) SDL_JoystickClose(virtualHandle_);
   if (virtualPad_ >= 0) SDL_JoystickDetachVirtual(virtualPad_);
 }
@@ -20,10 +38,40 @@ SdlEvents::~SdlEvents() {
 Uint32 SdlEvents::WindowId() const { return video_.Window() ? SDL_GetWindowID(video_.Window()) : 0; }
 
 bool SdlEvents::Poll(PlatformEvent& event) {
+  if (gHangUp) {
+    gHangUp = 0;
+    event = PlatformEvent{};
+    event.type = PlatformEvent::Type::Quit;
+    return true;
+  }
   SDL_Event e;
-  while (SDL_PollEvent(&e))
-    if (Translate(e, event)) return true;
-  return false;
+  for (;;) {
+    while (SDL_PollEvent(&e))
+      if (Translate(e, event)) return true;
+    pushed_ = 0;
+    if (waiting_.empty()) return false;
+    Feed();
+  }
+}
+
+void SdlEvents::Feed() {
+  while (!waiting_.empty()) {
+    if (!Send(waiting_.front())) return;
+    waiting_.pop_front();
+    textAt_ = 0;
+  }
+}
+
+bool SdlEvents::Push(SDL_Event& e) {
+  if (pushed_ >= kBatch) return false;
+  if (SDL_PushEvent(&e) < 0) {
+    // Full after all (events of SDL's own): try again once it is emptied;
+    // into an empty queue a push that fails cannot be mended by waiting.
+    if (pushed_ > 0) return false;
+    std::fprintf(stderr, "varnel: a replayed event could not be delivered: %s\n", SDL_GetError());
+  }
+  ++pushed_;
+  return true;
 }
 
 bool SdlEvents::Translate(const SDL_Event& e, PlatformEvent& out) {
@@ -82,6 +130,11 @@ bool SdlEvents::Translate(const SDL_Event& e, PlatformEvent& out) {
 }
 
 void SdlEvents::Deliver(const ReplayEvent& r) {
+  waiting_.push_back(r);
+  Feed();
+}
+
+bool SdlEvents::Send(const ReplayEvent& r) {
   using K = ReplayEvent::Kind;
   SDL_Event e;
   std::memset(&e, 0, sizeof e);
@@ -93,24 +146,24 @@ void SdlEvents::Deliver(const ReplayEvent& r) {
       e.key.state = r.down ? SDL_PRESSED : SDL_RELEASED;
       e.key.keysym.sym = sym;
       e.key.keysym.scancode = SDL_GetScancodeFromKey(sym);
-      SDL_PushEvent(&e);
-      break;
+      return Push(e);
     }
     case K::Text: {
       // A text event holds at most 31 bytes; split at character boundaries.
-      size_t at = 0;
-      while (at < r.text.size()) {
+      while (textAt_ < r.text.size()) {
+        size_t at = textAt_;
         size_t n = std::min<size_t>(SDL_TEXTINPUTEVENT_TEXT_SIZE - 1, r.text.size() - at);
         while (n > 0 && at + n < r.text.size() && (static_cast<unsigned char>(r.text[at + n]) & 0xC0) == 0x80) --n;
-        if (n == 0) break;
+        // Stray continuation bytes only: cut anywhere, but drop none.
+        if (n == 0) n = std::min<size_t>(SDL_TEXTINPUTEVENT_TEXT_SIZE - 1, r.text.size() - at);
         std::memset(&e, 0, sizeof e);
         e.type = SDL_TEXTINPUT;
         e.text.windowID = WindowId();
         std::memcpy(e.text.text, r.text.data() + at, n);
-        SDL_PushEvent(&e);
-        at += n;
+        if (!Push(e)) return false;
+        textAt_ += n;
       }
-      break;
+      return true;
     }
     case K::MouseMove: {
       int x = r.x, y = r.y;
@@ -118,8 +171,7 @@ void SdlEvents::Deliver(const ReplayEvent& r) {
       e.type = SDL_MOUSEMOTION;
       e.motion.windowID = WindowId();
       e.motion.x = x, e.motion.y = y;
-      SDL_PushEvent(&e);
-      break;
+      return Push(e);
     }
     case K::MouseButton: {
       int x = r.x, y = r.y;
@@ -132,22 +184,19 @@ void SdlEvents::Deliver(const ReplayEvent& r) {
       e.button.state = r.down ? SDL_PRESSED : SDL_RELEASED;
       e.button.clicks = 1;
       e.button.x = x, e.button.y = y;
-      SDL_PushEvent(&e);
-      break;
+      return Push(e);
     }
     case K::Focus:
       e.type = SDL_WINDOWEVENT;
       e.window.windowID = WindowId();
       e.window.event = r.down ? SDL_WINDOWEVENT_FOCUS_GAINED : SDL_WINDOWEVENT_FOCUS_LOST;
-      SDL_PushEvent(&e);
-      break;
+      return Push(e);
     case K::Quit:
       e.type = SDL_QUIT;
-      SDL_PushEvent(&e);
-      break;
+      return Push(e);
     case K::PadAttach:
       if (virtualPad_ >= 0) break;
-      virtualPad_ = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 2, 32, 1);
+      virtualPad_ = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, kReplayPadAxes, 32, 1);
       if (virtualPad_ >= 0) virtualHandle_ = SDL_JoystickOpen(virtualPad_);
       break;
     case K::PadDetach:
@@ -164,6 +213,7 @@ void SdlEvents::Deliver(const ReplayEvent& r) {
       if (virtualHandle_) SDL_JoystickSetVirtualButton(virtualHandle_, r.index, r.down ? 1 : 0);
       break;
   }
+  return true;
 }
 
 std::string SdlEvents::ClipboardText() {

@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <deque>
+
+#include "app/ReplayScript.h"
 #include "platform/EventBackend.h"
 
 namespace varnel::sdl {
@@ -10,7 +13,11 @@ class SdlVideo;
 
 // SDL's event queue as the game's events. Replayed events are pushed into
 // the same queue (keys, text, mouse, focus, quit) or drive SDL's virtual
-// joystick (pad), so they reach the game exactly as real ones do.
+// joystick (pad), so they reach the game exactly as real ones do. SDL's
+// queue holds 65,535 events: replayed ones beyond a batch wait here, in
+// order, and go in as the game empties the queue, so none is ever dropped.
+// A hang-up (the terminal closed) comes as a quit, as SIGINT and SIGTERM do
+// through SDL itself.
 class SdlEvents : public platform::EventBackend {
  public:
   explicit SdlEvents(SdlVideo& video);
@@ -27,10 +34,20 @@ class SdlEvents : public platform::EventBackend {
  private:
   bool Translate(const SDL_Event& e, platform::PlatformEvent& out);
   Uint32 WindowId() const;
+  // Moves waiting replay events into SDL's queue while a batch has room.
+  void Feed();
+  // Puts one replay event in; false when the batch is full (a long text may
+  // be part-way in: textAt_ says how far).
+  bool Send(const ReplayEvent& r);
+  bool Push(SDL_Event& e);
 
   SdlVideo& video_;
   int virtualPad_ = -1;
   SDL_Joystick* virtualHandle_ = nullptr;
+  std::deque<ReplayEvent> waiting_;
+  size_t textAt_ = 0;
+  // Events pushed since SDL's queue was last seen empty.
+  size_t pushed_ = 0;
 };
 
 }  // namespace varnel::sdl

@@ -3,6 +3,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <cstdio>
+#include <unordered_map>
 
 namespace varnel::sdl {
 namespace {
@@ -128,6 +129,45 @@ int SdlFonts::TextWidth(const platform::FontSpec& spec, const std::string& utf8)
   if (widths_.size() >= 4 * kCacheSize) widths_.clear();
   widths_.emplace(std::move(key), w);
   return w;
+}
+
+void SdlFonts::Advances(const platform::FontSpec& spec, const std::string& utf8, std::vector<int>& out) {
+  out.clear();
+  TTF_Font* font = Open(spec);
+  const bool kerning = font && TTF_GetFontKerning(font);
+  std::unordered_map<Uint32, int> advances;
+  std::unordered_map<uint64_t, int> kerns;
+  Uint32 previous = 0;
+  size_t at = 0;
+  while (at < utf8.size()) {
+    // Decoded leniently: a bad sequence is one replacement character.
+    unsigned char lead = static_cast<unsigned char>(utf8[at]);
+    size_t end = at + 1;
+    while (end < utf8.size() && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80) ++end;
+    size_t length = end - at;
+    Uint32 ch = 0xFFFD;
+    if (length == 1 && lead < 0x80) ch = lead;
+    else if (length == 2 && (lead & 0xE0) == 0xC0) ch = (lead & 0x1Fu) << 6;
+    else if (length == 3 && (lead & 0xF0) == 0xE0) ch = (lead & 0x0Fu) << 12;
+    else if (length == 4 && (lead & 0xF8) == 0xF0) ch = (lead & 0x07u) << 18;
+    if (ch != 0xFFFD)
+      for (size_t i = 1; i < length; ++i)
+        ch |= (static_cast<unsigned char>(utf8[at + i]) & 0x3Fu) << (6 * (length - 1 - i));
+    // Texts repeat their characters: each glyph and pair is asked for once.
+    auto [known, fresh] = advances.try_emplace(ch, 0);
+    if (fresh && font &&
+        TTF_GlyphMetrics32(font, ch, nullptr, nullptr, nullptr, nullptr, &known->second) != 0)
+      known->second = 0;
+    // Kerning moves this character against the one before: the gap between them.
+    if (kerning && previous) {
+      auto [pair, freshPair] = kerns.try_emplace(uint64_t{previous} << 32 | ch, 0);
+      if (freshPair) pair->second = TTF_GetFontKerningSizeGlyphs32(font, previous, ch);
+      out.back() += pair->second;
+    }
+    out.push_back(known->second);
+    previous = ch;
+    at = end;
+  }
 }
 
 int SdlFonts::TextHeight(const platform::FontSpec& spec) {

@@ -23,6 +23,8 @@ class SdlFonts : public platform::FontBackend {
 
   int TextWidth(const platform::FontSpec& font, const std::string& utf8) override;
   int TextHeight(const platform::FontSpec& font) override;
+  // From the glyphs' own advances and the kerning between them.
+  void Advances(const platform::FontSpec& font, const std::string& utf8, std::vector<int>& out) override;
   void DrawText(Surface& dest, int x, int y, const platform::FontSpec& font, uint32_t xrgb,
                 const std::string& utf8) override;
 

@@ -1,8 +1,17 @@
 #include "platform/sdl/SdlMusic.h"
 
+#include <cstdio>
+
+#include "platform/FileRead.h"
 #include "platform/sdl/SdlAudio.h"
 
 namespace varnel::sdl {
+namespace {
+
+// The game's tune is a few hundred KB; anything past this is not a tune.
+constexpr size_t kTuneLimit = size_t{16} << 20;
+
+}  // namespace
 
 SdlMusic::~SdlMusic() {
   if (tune_) Mix_FreeMusic(tune_);
@@ -18,7 +27,19 @@ bool SdlMusic::Ready(int /*channels*/, int /*sampleRate*/, int /*bitsPerSample*/
 bool SdlMusic::TuneLoad(const std::string& path) {
   if (!ready_) return false;
   if (tune_) Mix_FreeMusic(tune_);
-  tune_ = Mix_LoadMUS(path.c_str());
+  tune_ = nullptr;
+  // The player streams from what it is given: hand it the file's bytes, read
+  // with a bound, never the name (a FIFO, a link to a device or a huge file
+  // would stall start-up or fill the memory).
+  platform::FileRead file = platform::ReadRegularFile(path, kTuneLimit);
+  if (!file.ok) {
+    // A missing tune is said by the game's beep; anything else needs its reason.
+    if (!file.missing) std::fprintf(stderr, "varnel: the tune %s %s\n", path.c_str(), file.why.c_str());
+    return false;
+  }
+  tuneBytes_ = std::move(file.bytes);
+  SDL_RWops* rw = SDL_RWFromConstMem(tuneBytes_.data(), static_cast<int>(tuneBytes_.size()));
+  tune_ = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
   return tune_ != nullptr;
 }
 

@@ -2,6 +2,8 @@
 
 #include <SDL_mixer.h>
 
+#include <string>
+
 #include "platform/MusicBackend.h"
 
 namespace varnel::sdl {
@@ -28,6 +30,8 @@ class SdlMusic : public platform::MusicBackend {
   bool ready_ = false;
   bool loop_ = false;
   Mix_Music* tune_ = nullptr;
+  // The tune's file, which the player reads while it plays.
+  std::string tuneBytes_;
 };
 
 }  // namespace varnel::sdl

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "platform/widgets/TControl.h"
 
@@ -12,16 +13,24 @@ namespace varnel::widgets {
 // Backspace and Delete remove whole characters; Left, Right, Home and End
 // move the caret; Ctrl+V pastes the clipboard's first line. A click focuses
 // it and puts the caret at the nearest character edge. Text longer than the
-// box scrolls so the caret stays in view. No length limit.
+// box scrolls so the caret stays in view. No length limit: a text of any
+// length costs a click or a paint no more than its length, since a long text
+// is measured once per change and only the part in view is drawn.
 class TEdit : public TControl {
  public:
   TEdit() { Color = kWindow; }
 
-  const std::string& Text() const { return text_; }
+  const std::string& Text() const {
+    Settle();
+    return text_;
+  }
   // Replaces the text; the caret goes to its end.
   void SetText(const std::string& text);
   // Caret as a byte offset, always on a character edge.
-  size_t CaretPos() const { return caret_; }
+  size_t CaretPos() const {
+    Settle();
+    return caret_;
+  }
   void Insert(const std::string& utf8);
 
   bool CanFocus() const override { return true; }
@@ -32,17 +41,40 @@ class TEdit : public TControl {
 
   // The frame's width on each side, and the gap before the text.
   static constexpr int kBorder = 2, kMargin = 1;
+  // Texts up to this many bytes are measured prefix by prefix and drawn
+  // whole, exactly as the font lays them out; longer ones by their
+  // characters' advances, drawn only where in view.
+  static constexpr size_t kWholeBytes = 256;
 
  protected:
   void PaintSelf(Surface& s, platform::FontBackend* fonts, const Rect& r) override;
 
  private:
   int TextLeft() const { return kBorder + kMargin - scroll_; }
+  void Changed() { edgesValid_ = false; }
+  // Puts the text typed since the last other edit in at the caret.
+  void Settle() const;
+  bool Long() const { return text_.size() > kWholeBytes; }
+  // A long text's character edges, measured again after a change.
+  void Measure(platform::FontBackend* fonts, const platform::FontSpec& spec);
+  // The x of the edge at a byte offset (a long text's, once measured).
+  int EdgeX(size_t offset) const;
+  // The edge nearest to x, measured from the text's start.
+  size_t NearestEdge(platform::FontBackend* fonts, const platform::FontSpec& spec, int x);
 
-  std::string text_;
-  size_t caret_ = 0;
+  // The text, and text typed at the caret that is not in it yet: a flood of
+  // text events goes in at once, instead of moving the rest of a long text
+  // along for each event.
+  mutable std::string text_, typed_;
+  mutable size_t caret_ = 0;
   // How far the text is scrolled to the left, in pixels.
   int scroll_ = 0;
+  // A long text's edges: byte offsets and their x, both rising.
+  std::vector<size_t> edgeAt_;
+  std::vector<int> edgeX_;
+  bool edgesValid_ = false;
+  platform::FontSpec edgesFont_;
+  platform::FontBackend* edgesFonts_ = nullptr;
 };
 
 }  // namespace varnel::widgets
