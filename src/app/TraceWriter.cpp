@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/BoutSupervisor.h"
 #include "app/MainForm.h"
 #include "app/Pxtone.h"
 #include "app/FighterTrace.h"
@@ -80,6 +81,8 @@ std::string TraceLine(long tick, TForm1& form) {
   } else {
     s += "null";
   }
+  s += ",\"paused\":";
+  s += form.Supervisor && form.Supervisor->Paused() ? "true" : "false";
   s += "}";
   return s;
 }
