@@ -21,6 +21,12 @@ constexpr const char* kFirstPadControls[kActionCount] = {"軸0 -", "軸0 +", "�
 
 std::string Quoted(int vk) { return "「" + KeyName(vk) + "」"; }
 
+// A key's name as short as a binding button needs it: "Keypad 4" is "KP4".
+std::string Shown(int vk) {
+  std::string name = KeyName(vk);
+  return name.starts_with("Keypad ") ? "KP" + name.substr(7) : name;
+}
+
 }  // namespace
 
 ControlsPage::ControlsPage(TForm1& form) : form_(form) {
@@ -195,7 +201,7 @@ void ControlsPage::Refresh() {
       if (p == player_ && a == action_) {
         caption = "…";
       } else if (device == "keyboard") {
-        for (int vk : b.keys[a]) caption += (caption.empty() ? "" : "/") + KeyName(vk);
+        for (int vk : b.keys[a]) caption += (caption.empty() ? "" : "/") + Shown(vk);
       } else if (device == "pad") {
         caption = kFirstPadControls[a];
       } else if (device != "none") {

@@ -43,9 +43,9 @@ TMenuPanel::TMenuPanel(platform::EventBackend* events, platform::FontBackend* fo
   auto volumeRow = [&](int top, const char* caption) {
     VolumeRow row;
     row.Caption = Place<widgets::TLabel>(Config, 56, top + 3, 96, 16, caption, kMincho, 16, false);
-    row.Down = Place<widgets::TButton>(Config, 152, top, 24, 22, "-", kMincho, 16, true);
-    row.Value = Place<widgets::TLabel>(Config, 182, top + 3, 40, 16, "100%", kMincho, 16, false);
-    row.Up = Place<widgets::TButton>(Config, 226, top, 24, 22, "+", kMincho, 16, true);
+    row.Down = Place<widgets::TButton>(Config, 158, top, 24, 22, "-", kMincho, 16, true);
+    row.Value = Place<widgets::TLabel>(Config, 187, top + 3, 40, 16, "100%", kMincho, 16, false);
+    row.Up = Place<widgets::TButton>(Config, 228, top, 24, 22, "+", kMincho, 16, true);
     return row;
   };
   MusicVolume = volumeRow(144, "音楽の音量");
@@ -76,7 +76,7 @@ TMenuPanel::TMenuPanel(platform::EventBackend* events, platform::FontBackend* fo
 
 widgets::TButton* TMenuPanel::AddOptionRow(int top, const std::string& caption) {
   Place<widgets::TLabel>(Config, 56, top + 3, 96, 16, caption, kMincho, 16, false);
-  return Place<widgets::TButton>(Config, 152, top, 98, 22, "", kMincho, 13, false);
+  return Place<widgets::TButton>(Config, 158, top, 94, 22, "", kMincho, 13, false);
 }
 
 }  // namespace varnel
