@@ -106,8 +106,8 @@ void BoutSupervisor::DrawPaused() {
   TCanvas& canvas = form_.DXDraw->Canvas();
   canvas.Brush.Color = varnel::Color{0, 0, 0};
   canvas.Pen.Color = varnel::Color{255, 255, 255};
-  const int top = message_.empty() ? 208 : 196;
-  canvas.Rectangle(200, top, 440, message_.empty() ? 272 : 284);
+  const int top = message_.empty() ? 208 : 188;
+  canvas.Rectangle(200, top, 440, message_.empty() ? 272 : 296);
   canvas.Brush.Style = TCanvas::TBrushStyle::bsClear;
   canvas.Font.Name = "ＭＳ Ｐゴシック";
   canvas.Font.Size = 30;
@@ -115,9 +115,11 @@ void BoutSupervisor::DrawPaused() {
   canvas.Font.Color = varnel::Color{255, 255, 255};
   canvas.TextOut(320 - canvas.TextWidth("PAUSE") / 2, top + 12, "PAUSE");
   if (!message_.empty()) {
+    const std::string hint = "パッドを戻すか、キーを押すと続きます";
     canvas.Font.Size = 12;
     canvas.Font.Bold = false;
-    canvas.TextOut(320 - canvas.TextWidth(message_) / 2, top + 62, message_);
+    canvas.TextOut(320 - canvas.TextWidth(message_) / 2, top + 56, message_);
+    canvas.TextOut(320 - canvas.TextWidth(hint) / 2, top + 74, hint);
   }
   canvas.Release();
 }
