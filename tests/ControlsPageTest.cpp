@@ -90,6 +90,26 @@ TEST_F(ControlsPageTest, OverlappingKeyboardsAreNotAppliedAndTheFirstPadIsFixed)
   EXPECT_TRUE(form->Preferences == before);
 }
 
+// The settings page's volume steps are heard at once: the tune and the cues
+// take the new volume, within 0..100 %.
+TEST_F(ControlsPageTest, VolumeStepsApplyAtOnceWithinTheirRange) {
+  panel.SetActivePageIndex(1);
+  panel.MusicVolume.Down->Click();
+  panel.MusicVolume.Down->Click();
+  EXPECT_EQ(form->Preferences.Int("audio.music"), 80);
+  EXPECT_DOUBLE_EQ(np.music.volume, 0.8);
+  EXPECT_EQ(panel.MusicVolume.Value->Caption, "80%");
+  panel.MusicVolume.Up->Click();
+  panel.MusicVolume.Up->Click();
+  panel.MusicVolume.Up->Click();  // already at 100
+  EXPECT_EQ(form->Preferences.Int("audio.music"), 100);
+  EXPECT_DOUBLE_EQ(np.music.volume, 1.0);
+  for (int i = 0; i < 12; ++i) panel.CueVolume.Down->Click();
+  EXPECT_EQ(form->Preferences.Int("audio.cues"), 0);
+  EXPECT_DOUBLE_EQ(np.audio.volume, 0.0);
+  EXPECT_EQ(panel.CueVolume.Value->Caption, "0%");
+}
+
 // A scripted pad of the common layout.
 class OnePad : public platform::ControllerBackend {
  public:

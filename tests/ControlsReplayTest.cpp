@@ -180,6 +180,18 @@ TEST(ControlsReplay, ThePageWritesNothingUntilApplyAndCyclesThroughTheDevices) {
   }
 }
 
+TEST(ControlsReplay, AVolumeStepIsKeptInTheFileAndReadAtTheNextStart) {
+  fs::path config = testing::TempDir("volume");
+  // Settings, then music "-" twice and cues "+" (already at 100: nothing).
+  const std::string replay = "2 mouse down left 200 370\n3 mouse up left 200 370\n" + Click(6, 537, 155) +
+                             Click(9, 537, 155) + Click(12, 607, 187);
+  Play(config, replay, 20);
+  const std::string ini = ReadFile(config / "settings.ini");
+  EXPECT_NE(ini.find("[audio]\nmusic = 80\ncues = 100\n"), std::string::npos) << ini;
+  Play(config, "2 mouse down left 200 370\n3 mouse up left 200 370\n" + Click(6, 607, 155), 10);
+  EXPECT_NE(ReadFile(config / "settings.ini").find("music = 90\n"), std::string::npos);
+}
+
 // --- Pause and rematch -------------------------------------------------------------
 
 TEST(ControlsReplay, PauseFreezesTheBoutAndTheSameKeyGoesOn) {

@@ -26,8 +26,8 @@ TEST(Harness, HeadlessRunTracesEveryTickOnTheTitle) {
   }
   // Keys appear in the documented order.
   const std::string& l = run.lines[0];
-  const char* keys[] = {"frame", "screen", "playMode", "boutOver", "loadout", "p1",
-                        "p2",    "sprites", "cues",    "beeps",    "music"};
+  const char* keys[] = {"frame", "screen", "playMode", "boutOver", "loadout", "p1",    "p2",
+                        "sprites", "cues", "beeps",    "music",    "hash",    "paused"};
   size_t at = 0;
   for (const char* k : keys) {
     size_t p = l.find(std::string("\"") + k + "\":", at);
@@ -45,6 +45,7 @@ TEST(Harness, BadOptionsAndMalformedReplaysStopBeforeStartUp) {
       {"", {"--frobnicate"}, "--frobnicate"},
       {"", {"--frames"}, "--frames"},
       {"", {"--scale", "5"}, "--scale"},
+      {"", {"--config"}, "--config needs a folder"},
       {"", {"--screenshot", "12"}, "--screenshot"},
       {"1 key Z down\n2 key Z sideways\n", {}, "replay line 2"},
       {"# fine\n\n3 mouse down left 10\n", {}, "replay line 3"},
