@@ -40,8 +40,10 @@ TEST_F(ControlsPageTest, KeysTakenOrReservedAreRefusedWithAMessageAndEscapeGives
   struct Case {
     int vk;
     std::string message;
-  } refused[] = {{'A', "「A」は2Pが使っています"}, {'P', "「P」はゲームが使うキーです"},
-                 {0x20, "「Space」はゲームが使うキーです"}, {0xFF, "このキーは使えません"}};
+  } refused[] = {{'A', "「A」は2Pが使っています"},
+                 {'P', "「P」はゲームが使うキーです"},
+                 {0x20, "「Space」はゲームが使うキーです"},
+                 {0xFF, "このキーは使えません"}};
   for (const Case& c : refused) {
     panel.BindButton[0][5]->Click();
     ASSERT_TRUE(page.Waiting());

@@ -4,9 +4,9 @@
 // pulled out mid-bout. Each run has its own --config folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <algorithm>
 #include <iterator>
 #include <sstream>
 #include <string>
@@ -24,24 +24,31 @@ using testing::JsonField;
 // bout's first tick is 11.
 const std::string kIntoVersus =
     "2 mouse down left 100 150\n3 mouse up left 100 150\n5 mouse down left 430 130\n6 mouse up left 430 130\n"
-    "8 mouse down left 320 455\n9 mouse up left 320 455\n11 mouse down left 320 455\n12 mouse up left 320 455\n";
+    "8 mouse down left 320 455\n9 mouse up left 320 455\n11 mouse down left 320 455\n12 mouse up left 320 "
+    "455\n";
 constexpr int kFirstBattleTick = 11;
 
 // Title → settings → the controls page (shown from tick 6).
 const std::string kIntoControls =
-    "2 mouse down left 200 370\n3 mouse up left 200 370\n5 mouse down left 503 294\n6 mouse up left 503 294\n";
+    "2 mouse down left 200 370\n3 mouse up left 200 370\n5 mouse down left 503 294\n6 mouse up left 503 "
+    "294\n";
 
 // Centres of the controls page's buttons, in surface pixels.
 std::string Click(int tick, int x, int y) {
   return std::to_string(tick) + " mouse down left " + std::to_string(x) + " " + std::to_string(y) + "\n" +
          std::to_string(tick + 1) + " mouse up left " + std::to_string(x) + " " + std::to_string(y) + "\n";
 }
-int BindX(int player) { return player == 0 ? 483 : 575; }
-int BindY(int action) { return 108 + 28 * action; }  // left, right, up, down, jump, attack
+int BindX(int player) {
+  return player == 0 ? 483 : 575;
+}
+int BindY(int action) {
+  return 108 + 28 * action;
+}  // left, right, up, down, jump, attack
 constexpr int kDeviceY = 74, kSecondKeyboardX = 497, kSecondKeyboardY = 283, kApplyX = 434, kApplyY = 392;
 
 std::string Key(int tick, const std::string& name) {
-  return std::to_string(tick) + " key " + name + " down\n" + std::to_string(tick + 1) + " key " + name + " up\n";
+  return std::to_string(tick) + " key " + name + " down\n" + std::to_string(tick + 1) + " key " + name +
+         " up\n";
 }
 
 std::string ReadFile(const fs::path& path) {
@@ -64,14 +71,16 @@ std::string Sorted(const std::string& replay) {
   std::vector<std::pair<int, std::string>> lines;
   std::istringstream in(replay);
   for (std::string line; std::getline(in, line);) lines.emplace_back(std::stoi(line), line);
-  std::stable_sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::stable_sort(lines.begin(), lines.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
   std::string out;
   for (const auto& [tick, line] : lines) out += line + "\n";
   return out;
 }
 
 testing::GameRun Play(const fs::path& config, const std::string& replay, int frames) {
-  auto run = testing::RunGame(Sorted(replay), {"--config", config.string(), "--frames", std::to_string(frames), "--trace", "-"});
+  auto run = testing::RunGame(
+      Sorted(replay), {"--config", config.string(), "--frames", std::to_string(frames), "--trace", "-"});
   EXPECT_EQ(run.status, 0) << run.errors;
   EXPECT_EQ(run.lines.size(), static_cast<size_t>(frames));
   run.lines.resize(static_cast<size_t>(frames));
@@ -88,7 +97,8 @@ TEST(ControlsReplay, TwoPlayersOnOneKeyboardEachPlayWithTheirOwnKeys) {
   fs::path config = ConfigWith("two-keyboards", {{"player2.device", "keyboard"}});
   // Player 2 walks forward (left) with A while player 1 walks with Right,
   // then each jumps and attacks with its own keys; Q is nobody's.
-  const std::string replay = kIntoVersus + "14 key Right down\n14 key A down\n30 key Right up\n30 key A up\n" +
+  const std::string replay = kIntoVersus +
+                             "14 key Right down\n14 key A down\n30 key Right up\n30 key A up\n" +
                              Key(40, "G") + Key(40, "Q") + Key(100, "F") + Key(140, "X") + Key(180, "Z");
   auto run = Play(config, replay, 200);
   ASSERT_EQ(JsonField(run.lines[kFirstBattleTick], "screen"), "3");
@@ -117,15 +127,17 @@ TEST(ControlsReplay, EveryKeyOfPlayerTwoActsInTheTickItWasPressedBefore) {
   struct Case {
     const char* keys;  // held together from kTick
     const char* field;
-  } cases[] = {{"A", "x"}, {"D", "x"}, {"G", "jumpState"}, {"F", "attackKind"},
-               {"W F", "attackKind"}, {"S F", "attackKind"}};
+  } cases[] = {
+      {"A", "x"},           {"D", "x"}, {"G", "jumpState"}, {"F", "attackKind"}, {"W F", "attackKind"},
+      {"S F", "attackKind"}};
   auto idle = Play(config, kIntoVersus, kTick);
   auto neutralAttack = Play(config, kIntoVersus + std::to_string(kTick) + " key F down\n", kTick);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
     std::string replay = kIntoVersus;
     std::string keys = c.keys;
-    for (size_t at = 0; at < keys.size(); at += 2) replay += std::to_string(kTick) + " key " + keys[at] + " down\n";
+    for (size_t at = 0; at < keys.size(); at += 2)
+      replay += std::to_string(kTick) + " key " + keys[at] + " down\n";
     auto run = Play(config, replay, kTick);
     EXPECT_EQ(Fighter(run, kTick - 1, 2, c.field), Fighter(idle, kTick - 1, 2, c.field));
     EXPECT_NE(Fighter(run, kTick, 2, c.field), Fighter(idle, kTick, 2, c.field));
@@ -148,8 +160,9 @@ TEST(ControlsReplay, ABindingSetOnThePageIsAppliedWrittenAndStillThereAfterARest
   const std::string ini = ReadFile(config / "settings.ini");
   EXPECT_NE(ini.find("[player1]\ndevice = keyboard\nleft = Left, Keypad 4\n"), std::string::npos) << ini;
   EXPECT_NE(ini.find("jump = C\nattack = Z\n"), std::string::npos) << ini;
-  EXPECT_NE(ini.find("[player2]\ndevice = keyboard\nleft = A\nright = D\nup = W\ndown = S\njump = G\nattack = F\n"),
-            std::string::npos)
+  EXPECT_NE(
+      ini.find("[player2]\ndevice = keyboard\nleft = A\nright = D\nup = W\ndown = S\njump = G\nattack = F\n"),
+      std::string::npos)
       << ini;
   EXPECT_FALSE(fs::exists(config / "settings.ini.tmp"));
 
@@ -174,8 +187,9 @@ TEST(ControlsReplay, ThePageWritesNothingUntilApplyAndCyclesThroughTheDevices) {
     EXPECT_FALSE(fs::exists(config / "settings.ini"));
     Play(config, replay + Click(24, kApplyX, kApplyY), 30);
     const char* device[] = {"", "pad:Virtual Controller", "none", "keyboard"};
-    EXPECT_NE(ReadFile(config / "settings.ini").find(std::string("[player2]\ndevice = ") + device[clicks] + "\n"),
-              std::string::npos)
+    EXPECT_NE(
+        ReadFile(config / "settings.ini").find(std::string("[player2]\ndevice = ") + device[clicks] + "\n"),
+        std::string::npos)
         << ReadFile(config / "settings.ini");
   }
 }
@@ -222,9 +236,10 @@ TEST(ControlsReplay, PauseFreezesTheBoutAndTheSameKeyGoesOn) {
   EXPECT_EQ(JsonField(left.lines[39], "screen"), "1");
   EXPECT_EQ(JsonField(left.lines[39], "paused"), "false");
   // A pad's Start pauses and goes on too.
-  auto start = Play(config, "0 pad attach\n" + kIntoVersus + "30 pad button 6 down\n31 pad button 6 up\n" +
-                               "40 pad button 6 down\n41 pad button 6 up\n",
-                   45);
+  auto start = Play(config,
+                    "0 pad attach\n" + kIntoVersus + "30 pad button 6 down\n31 pad button 6 up\n" +
+                        "40 pad button 6 down\n41 pad button 6 up\n",
+                    45);
   EXPECT_EQ(JsonField(start.lines[29], "paused"), "true");
   EXPECT_EQ(JsonField(start.lines[38], "paused"), "true");
   EXPECT_EQ(JsonField(start.lines[39], "paused"), "false");
@@ -237,7 +252,8 @@ TEST(ControlsReplay, AfterTheResultRematchPlaysTheSameBoutAgainAndSpaceGoesToThe
   fs::path config = testing::TempDir("rematch");
   const std::string knife =
       "0 pad attach\n2 mouse down left 100 150\n3 mouse up left 100 150\n5 mouse down left 430 130\n"
-      "6 mouse up left 430 130\n8 mouse down left 520 40\n9 mouse up left 520 40\n11 mouse down left 320 455\n"
+      "6 mouse up left 430 130\n8 mouse down left 520 40\n9 mouse up left 520 40\n11 mouse down left 320 "
+      "455\n"
       "12 mouse up left 320 455\n14 mouse down left 320 455\n15 mouse up left 320 455\n"
       "16 key Right down\n16 pad axis 0 -32768\n148 key Right up\n148 pad axis 0 0\n164 key Z down\n";
   auto run = Play(config, knife + "430 key Z up\n" + Key(440, "P") + Key(450, "R") + Key(470, "Return"), 480);
@@ -264,7 +280,8 @@ TEST(ControlsReplay, AfterTheResultRematchPlaysTheSameBoutAgainAndSpaceGoesToThe
 TEST(ControlsReplay, APadChosenByNamePulledOutPausesTheBoutUntilItIsBackOrAKeyIsPressed) {
   fs::path config = ConfigWith("pulled-pad", {{"player2.device", "pad:Virtual Controller"}});
   // The pad walks player 2 through the game controller path, then goes.
-  const std::string walk = "0 pad attach\n" + kIntoVersus + "20 pad axis 0 -32768\n30 pad axis 0 0\n40 pad detach\n";
+  const std::string walk =
+      "0 pad attach\n" + kIntoVersus + "20 pad axis 0 -32768\n30 pad axis 0 0\n40 pad detach\n";
   auto back = Play(config, walk + "60 pad attach\n", 70);
   EXPECT_LT(std::stod(Fighter(back, 30, 2, "x")), 540);
   EXPECT_EQ(JsonField(back.lines[38], "paused"), "false");

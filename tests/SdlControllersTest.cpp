@@ -110,7 +110,8 @@ TEST_F(SdlControllersTest, ThePlayersMappingsFileIsAddedAndAFolderInItsPlaceIsSk
   auto dir = testing::TempDir("pad-mappings");
   const char* guid = "03000000aa0100000bb0000000000000";
   std::ofstream(dir / "gamecontrollerdb.txt")
-      << "# the player's pads\n" << guid << ",Player's Own Pad,a:b1,b:b0,start:b7,leftx:a0,lefty:a1,platform:Linux,\n";
+      << "# the player's pads\n"
+      << guid << ",Player's Own Pad,a:b1,b:b0,start:b7,leftx:a0,lefty:a1,platform:Linux,\n";
   {
     sdl::SdlControllers pads((dir / "gamecontrollerdb.txt").string());
     char* mapping = SDL_GameControllerMappingForGUID(SDL_JoystickGetGUIDFromString(guid));

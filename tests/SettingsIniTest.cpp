@@ -32,7 +32,8 @@ struct Parsed {
 
 Parsed Parse(const std::string& text) {
   Parsed out;
-  out.settings = Settings::Parse(text, "settings.ini", [&](const std::string& l) { out.reports.push_back(l); });
+  out.settings =
+      Settings::Parse(text, "settings.ini", [&](const std::string& l) { out.reports.push_back(l); });
   return out;
 }
 
@@ -43,12 +44,15 @@ TEST(SettingsIni, BadLinesAreSkippedNamingThemAndTheRestIsApplied) {
     std::vector<std::string> reported;  // one line each, by what it names
   } cases[] = {
       {"garbage", "\x01\x02 nonsense\xff\n[audio]\nmusic = 40\n", {"line 1: not a setting"}},
-      {"unknown setting", "[audio]\nmusic = 40\nbass = 11\n[colours]\nmusic = 3\n",
+      {"unknown setting",
+       "[audio]\nmusic = 40\nbass = 11\n[colours]\nmusic = 3\n",
        {"line 3: unknown setting (\"bass = 11\")", "line 5: unknown setting"}},
       {"named twice", "[audio]\nmusic = 40\nmusic = 70\n", {"line 3: the setting is already given above"}},
-      {"a value not allowed", "[audio]\ncues = 55\nmusic = 40\n[player1]\njump = NoSuchKey\ndevice = mouse\n",
+      {"a value not allowed",
+       "[audio]\ncues = 55\nmusic = 40\n[player1]\njump = NoSuchKey\ndevice = mouse\n",
        {"line 2: a value", "line 5: a value", "line 6: a value"}},
-      {"broken heading", "[audio\nmusic = 90\n[audio]\nmusic = 40\n",
+      {"broken heading",
+       "[audio\nmusic = 90\n[audio]\nmusic = 40\n",
        {"line 1: not a section heading", "line 2: unknown setting"}},
       {"setting outside a section", "music = 90\n[audio]\nmusic = 40\n", {"line 1: unknown setting"}},
       {"no name", "[audio]\n= 90\nmusic = 40\n", {"line 2: not a setting"}},
@@ -66,11 +70,13 @@ TEST(SettingsIni, BadLinesAreSkippedNamingThemAndTheRestIsApplied) {
 }
 
 TEST(SettingsIni, CommentsBlanksLineEndsAndABomAreFineAndTheFormatReadsBack) {
-  Parsed p = Parse("\xEF\xBB\xBF# mine\r\n\r\n; also a comment\r\n[player2]\r\n  device =  keyboard \r\n"
-                   "left = Keypad ,, Left\r\n");
+  Parsed p = Parse(
+      "\xEF\xBB\xBF# mine\r\n\r\n; also a comment\r\n[player2]\r\n  device =  keyboard \r\n"
+      "left = Keypad ,, Left\r\n");
   EXPECT_TRUE(p.reports.empty()) << p.reports.front();
   EXPECT_EQ(p.settings.Text("player2.device"), "keyboard");
-  EXPECT_EQ(SplitSettingList(p.settings.Text("player2.left")), (std::vector<std::string>{"Keypad ,", "Left"}));
+  EXPECT_EQ(SplitSettingList(p.settings.Text("player2.left")),
+            (std::vector<std::string>{"Keypad ,", "Left"}));
   // Defaults where the file says nothing.
   EXPECT_EQ(p.settings.Text("player1.left"), "Left, Keypad 4");
   EXPECT_EQ(p.settings.Int("audio.cues"), 100);
@@ -172,7 +178,8 @@ TEST(SettingsIni, AFolderWithoutWritePermissionFailsTheSaveAndKeepsTheFile) {
     Settings next;
     next.SetInt("audio.music", 20);
     std::string why;
-    return !next.Save((dir / "settings.ini").string(), &why) && why.find("cannot create") != std::string::npos;
+    return !next.Save((dir / "settings.ini").string(), &why) &&
+           why.find("cannot create") != std::string::npos;
   };
   bool refused = false;
   if (::geteuid() != 0) {
@@ -240,8 +247,10 @@ TEST(SettingsIni, TheGameStartsWithWhatIsGoodAndTracesAsBeforeWithDefaults) {
   fs::path none = testing::TempDir("settings-none");
   const std::string replay =
       "0 pad attach\n2 mouse down left 100 150\n3 mouse up left 100 150\n5 mouse down left 430 130\n"
-      "6 mouse up left 430 130\n8 mouse down left 320 455\n9 mouse up left 320 455\n11 mouse down left 320 455\n"
-      "12 mouse up left 320 455\n14 key Right down\n14 pad axis 0 -32768\n30 key Z down\n40 pad button 0 down\n";
+      "6 mouse up left 430 130\n8 mouse down left 320 455\n9 mouse up left 320 455\n11 mouse down left 320 "
+      "455\n"
+      "12 mouse up left 320 455\n14 key Right down\n14 pad axis 0 -32768\n30 key Z down\n40 pad button 0 "
+      "down\n";
   auto a = testing::RunGame(replay, {"--config", defaults.string(), "--frames", "120", "--trace", "-"});
   auto b = testing::RunGame(replay, {"--config", none.string(), "--frames", "120", "--trace", "-"});
   ASSERT_EQ(a.status, 0) << a.errors;

@@ -33,8 +33,10 @@ bool WriteFileAtomically(const std::string& path, const std::string& text, std::
   }
   const bool synced = ::fsync(fd) == 0;
   int saved = errno;
-  if (::close(fd) != 0 && synced) saved = errno;
-  else if (synced) saved = 0;
+  if (::close(fd) != 0 && synced)
+    saved = errno;
+  else if (synced)
+    saved = 0;
   if (saved != 0) {
     ::unlink(temp.c_str());
     errno = saved;

@@ -18,8 +18,8 @@ class TForm1;
 // Escape leaves the bout paused or not. A pad a player chose by name that is
 // pulled out pauses the bout and names the player; it goes on when the pad
 // is back or on any key. (The first pad of the pad component, player 2's
-// default, reads neutral when pulled and the bout goes on, as always.) After the result, R or a pad's Start plays the same bout
-// again with the same weapons.
+// default, reads neutral when pulled and the bout goes on, as always.) After the result, R or a pad's Start
+// plays the same bout again with the same weapons.
 class BoutSupervisor {
  public:
   explicit BoutSupervisor(TForm1& form) : form_(form) {}

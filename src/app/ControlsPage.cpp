@@ -17,9 +17,12 @@ constexpr int kReservedKeys[] = {0x1B, 0x0D, 0x20, 'P', 'R'};
 // Player 2's second keyboard layout.
 constexpr int kSecondKeyboard[kActionCount] = {'A', 'D', 'W', 'S', 'G', 'F'};
 // How the first pad is read, which the page shows but does not change.
-constexpr const char* kFirstPadControls[kActionCount] = {"軸0 -", "軸0 +", "軸1 -", "軸1 +", "ボタン1", "ボタン0"};
+constexpr const char* kFirstPadControls[kActionCount] = {"軸0 -", "軸0 +",   "軸1 -",
+                                                         "軸1 +", "ボタン1", "ボタン0"};
 
-std::string Quoted(int vk) { return "「" + KeyName(vk) + "」"; }
+std::string Quoted(int vk) {
+  return "「" + KeyName(vk) + "」";
+}
 
 // A key's name as short as a binding button needs it: "Keypad 4" is "KP4".
 std::string Shown(int vk) {
@@ -33,7 +36,8 @@ ControlsPage::ControlsPage(TForm1& form) : form_(form) {
   TMenuPanel& panel = *form_.MenuMode;
   for (int p = 0; p < 2; ++p) {
     panel.DeviceButton[p]->OnClick = [this, p] { CycleDevice(p); };
-    for (int a = 0; a < kActionCount; ++a) panel.BindButton[p][a]->OnClick = [this, p, a] { BeginBinding(p, a); };
+    for (int a = 0; a < kActionCount; ++a)
+      panel.BindButton[p][a]->OnClick = [this, p, a] { BeginBinding(p, a); };
   }
   panel.SecondKeyboardButton->OnClick = [this] { UseSecondKeyboard(); };
   panel.ApplyButton->OnClick = [this] { Apply(); };
@@ -51,7 +55,9 @@ void ControlsPage::Show() {
   Refresh();
 }
 
-std::string ControlsPage::DeviceOf(int player) const { return draft_.Text(PlayerSettingKey(player, -1)); }
+std::string ControlsPage::DeviceOf(int player) const {
+  return draft_.Text(PlayerSettingKey(player, -1));
+}
 
 void ControlsPage::Say(const std::string& message) {
   message_ = message;
@@ -67,7 +73,8 @@ void ControlsPage::CycleDevice(int player) {
     pads->Refresh();
     for (int i = 0; i < pads->Count(); ++i) {
       const std::string device = "pad:" + pads->Name(i);
-      if (pads->Name(i).empty() || std::find(devices.begin(), devices.end(), device) != devices.end()) continue;
+      if (pads->Name(i).empty() || std::find(devices.begin(), devices.end(), device) != devices.end())
+        continue;
       devices.push_back(device);
     }
   }
@@ -100,7 +107,8 @@ void ControlsPage::BeginBinding(int player, int action) {
   player_ = player;
   action_ = action;
   padArmed_ = false;
-  Say(device == "keyboard" ? "キーを押してください (Escでやめる)" : "パッドのボタンを押してください (Escでやめる)");
+  Say(device == "keyboard" ? "キーを押してください (Escでやめる)"
+                           : "パッドのボタンを押してください (Escでやめる)");
 }
 
 int ControlsPage::TakenByOther(int player, const std::vector<int>& keys) const {
@@ -174,7 +182,8 @@ void ControlsPage::Apply() {
   player_ = -1;
   if (DeviceOf(0) == "keyboard" && DeviceOf(1) == "keyboard") {
     std::vector<int> all;
-    for (const std::vector<int>& keys : BindingsOf(draft_, 0).keys) all.insert(all.end(), keys.begin(), keys.end());
+    for (const std::vector<int>& keys : BindingsOf(draft_, 0).keys)
+      all.insert(all.end(), keys.begin(), keys.end());
     if (int taken = TakenByOther(0, all)) return Say(Quoted(taken) + "が1Pと2Pで重なっています");
   }
   form_.PlayCue(0);
@@ -205,7 +214,8 @@ void ControlsPage::Refresh() {
       } else if (device == "pad") {
         caption = kFirstPadControls[a];
       } else if (device != "none") {
-        for (const platform::PadControl& c : b.pad[a]) caption += (caption.empty() ? "" : "/") + PadControlName(c);
+        for (const platform::PadControl& c : b.pad[a])
+          caption += (caption.empty() ? "" : "/") + PadControlName(c);
       } else {
         caption = "-";
       }

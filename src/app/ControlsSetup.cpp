@@ -33,7 +33,8 @@ void SetKeys(Settings& settings, int player, int action, const std::vector<int>&
   settings.Set(PlayerSettingKey(player, action), JoinSettingList(names));
 }
 
-void SetPadControls(Settings& settings, int player, int action, const std::vector<platform::PadControl>& controls) {
+void SetPadControls(Settings& settings, int player, int action,
+                    const std::vector<platform::PadControl>& controls) {
   std::vector<std::string> names;
   for (const platform::PadControl& c : controls) names.push_back(PadControlName(c));
   settings.Set(PlayerSettingKey(player, action, true), JoinSettingList(names));

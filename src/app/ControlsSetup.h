@@ -24,7 +24,8 @@ std::string PlayerSettingKey(int player, int action, bool pad = false);
 PlayerBindings BindingsOf(const Settings& settings, int player);
 // Writes one action's keys or pad controls back.
 void SetKeys(Settings& settings, int player, int action, const std::vector<int>& keys);
-void SetPadControls(Settings& settings, int player, int action, const std::vector<platform::PadControl>& controls);
+void SetPadControls(Settings& settings, int player, int action,
+                    const std::vector<platform::PadControl>& controls);
 
 // The source a player's device setting asks for: the keyboard with its key
 // map, the first pad through the pad component (the default of player 2),

@@ -136,7 +136,8 @@ void TForm1::ApplySettings() {
   if (cues != appliedCues_ && Platform.audio) Platform.audio->SetVolume(cues / 100.0);
   appliedMusic_ = music;
   appliedCues_ = cues;
-  for (int p = 0; p < 2; ++p) PlayerControls.SetSource(p, MakeControlSource(Preferences, p, Platform, *PadInput));
+  for (int p = 0; p < 2; ++p)
+    PlayerControls.SetSource(p, MakeControlSource(Preferences, p, Platform, *PadInput));
 }
 
 bool TForm1::CommitSettings(const Settings& next, std::string* error) {

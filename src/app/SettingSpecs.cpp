@@ -48,7 +48,8 @@ SettingSpec Text(std::string key, std::string value, bool (*valid)(std::string_v
 void AddPlayer(std::vector<SettingSpec>& specs, int player, const char* device, const char* const keys[6]) {
   static const char* const kActions[6] = {"left", "right", "up", "down", "jump", "attack"};
   // The common layout: the pad's cross or left stick, B jumps, A attacks.
-  static const char* const kPad[6] = {"dpleft, leftx-", "dpright, leftx+", "dpup, lefty-", "dpdown, lefty+", "b", "a"};
+  static const char* const kPad[6] = {
+      "dpleft, leftx-", "dpright, leftx+", "dpup, lefty-", "dpdown, lefty+", "b", "a"};
   const std::string section = "player" + std::to_string(player) + ".";
   specs.push_back(Text(section + "device", device, Device));
   for (int a = 0; a < 6; ++a) specs.push_back(Text(section + kActions[a], keys[a], KeyList));
@@ -59,8 +60,8 @@ std::vector<SettingSpec> MakeSpecs() {
   std::vector<SettingSpec> specs;
   specs.push_back(Integer("audio.music", 100, 0, 100, 10));
   specs.push_back(Integer("audio.cues", 100, 0, 100, 10));
-  static const char* const kPlayer1[6] = {"Left, Keypad 4", "Right, Keypad 6", "Up, Keypad 8",
-                                          "Down, Keypad 2", "X",               "Z"};
+  static const char* const kPlayer1[6] = {
+      "Left, Keypad 4", "Right, Keypad 6", "Up, Keypad 8", "Down, Keypad 2", "X", "Z"};
   // Player 2's keys when it is set to the keyboard: the second layout.
   static const char* const kPlayer2[6] = {"A", "D", "W", "S", "G", "F"};
   AddPlayer(specs, 1, "keyboard", kPlayer1);

@@ -26,7 +26,9 @@ std::string Shown(std::string_view line) {
   return out;
 }
 
-void ReportToStderr(const std::string& line) { std::fprintf(stderr, "varnel: %s\n", line.c_str()); }
+void ReportToStderr(const std::string& line) {
+  std::fprintf(stderr, "varnel: %s\n", line.c_str());
+}
 
 }  // namespace
 

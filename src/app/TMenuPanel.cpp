@@ -53,10 +53,11 @@ TMenuPanel::TMenuPanel(platform::EventBackend* events, platform::FontBackend* fo
   ControlsButton = Place<widgets::TButton>(Config, 56, 280, 161, 28, "操作の設定", kMincho, 16, true);
 
   ControlsSheet = AddPage();
-  ControlsHeading = Place<widgets::TLabel>(ControlsSheet, 0, 0, 100, 24, "操作の設定", kHeadingFace, 24, true);
+  ControlsHeading =
+      Place<widgets::TLabel>(ControlsSheet, 0, 0, 100, 24, "操作の設定", kHeadingFace, 24, true);
   for (int p = 0; p < 2; ++p)
-    PlayerHeading[p] = Place<widgets::TLabel>(ControlsSheet, 96 + 92 * p, 40, 60, 16,
-                                              p == 0 ? "1P" : "2P", kMincho, 16, true);
+    PlayerHeading[p] = Place<widgets::TLabel>(ControlsSheet, 96 + 92 * p, 40, 60, 16, p == 0 ? "1P" : "2P",
+                                              kMincho, 16, true);
   DeviceLabel = Place<widgets::TLabel>(ControlsSheet, 8, 66, 60, 16, "機器", kMincho, 16, false);
   static const char* const kActions[6] = {"左", "右", "上", "下", "ジャンプ", "攻撃"};
   for (int p = 0; p < 2; ++p) {
@@ -66,7 +67,8 @@ TMenuPanel::TMenuPanel(platform::EventBackend* events, platform::FontBackend* fo
           Place<widgets::TButton>(ControlsSheet, 72 + 92 * p, 96 + 28 * a, 88, 24, "", kMincho, 13, false);
   }
   for (int a = 0; a < 6; ++a)
-    ActionLabel[a] = Place<widgets::TLabel>(ControlsSheet, 8, 100 + 28 * a, 60, 16, kActions[a], kMincho, 16, false);
+    ActionLabel[a] =
+        Place<widgets::TLabel>(ControlsSheet, 8, 100 + 28 * a, 60, 16, kActions[a], kMincho, 16, false);
   SecondKeyboardButton = Place<widgets::TButton>(ControlsSheet, 8, 270, 244, 26,
                                                  "2Pもキーボードで (A/D/W/S, G, F)", kMincho, 13, false);
   ControlsMessage = Place<widgets::TLabel>(ControlsSheet, 8, 306, 244, 16, "", kMincho, 13, false);

@@ -4,9 +4,9 @@
 #include <cstdio>
 
 #include "app/BoutSupervisor.h"
+#include "app/FighterTrace.h"
 #include "app/MainForm.h"
 #include "app/Pxtone.h"
-#include "app/FighterTrace.h"
 #include "battle/Battle.h"
 #include "game/Battle.h"
 #include "select/WeaponJson.h"

@@ -8,17 +8,30 @@ namespace {
 using platform::PadControl;
 using Kind = PadControl::Kind;
 
-constexpr const char* kButtonNames[platform::kPadButtonCount] = {
-    "a",     "b",         "x",          "y",           "back",   "guide",  "start",  "leftstick",
-    "rightstick", "leftshoulder", "rightshoulder", "dpup", "dpdown", "dpleft", "dpright"};
+constexpr const char* kButtonNames[platform::kPadButtonCount] = {"a",
+                                                                 "b",
+                                                                 "x",
+                                                                 "y",
+                                                                 "back",
+                                                                 "guide",
+                                                                 "start",
+                                                                 "leftstick",
+                                                                 "rightstick",
+                                                                 "leftshoulder",
+                                                                 "rightshoulder",
+                                                                 "dpup",
+                                                                 "dpdown",
+                                                                 "dpleft",
+                                                                 "dpright"};
 constexpr const char* kAxisNames[platform::kPadAxisCount] = {"leftx",  "lefty",       "rightx",
-                                                              "righty", "lefttrigger", "righttrigger"};
+                                                             "righty", "lefttrigger", "righttrigger"};
 constexpr const char* kHatNames[] = {"up", "right", "down", "left"};
 
 bool ReadIndex(std::string_view digits, uint8_t& index) {
   unsigned value = 0;
   auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  if (ec != std::errc() || end != digits.data() + digits.size() || digits.empty() || value > 255) return false;
+  if (ec != std::errc() || end != digits.data() + digits.size() || digits.empty() || value > 255)
+    return false;
   index = static_cast<uint8_t>(value);
   return true;
 }
@@ -56,7 +69,8 @@ std::optional<PadControl> PadControlFromName(std::string_view name) {
     return std::nullopt;
   }
   uint8_t index = 0;
-  if (name.starts_with("button") && ReadIndex(name.substr(6), index)) return PadControl{Kind::Button, index, true};
+  if (name.starts_with("button") && ReadIndex(name.substr(6), index))
+    return PadControl{Kind::Button, index, true};
   if (name.starts_with("hat")) {
     for (int d = 0; d < 4; ++d) {
       std::string_view dir = kHatNames[d];

@@ -22,11 +22,32 @@ struct PadControl {
 
 // Buttons and axes of the common layout, in the window system's order.
 enum PadButton : uint8_t {
-  kPadA, kPadB, kPadX, kPadY, kPadBack, kPadGuide, kPadStart, kPadLeftStick, kPadRightStick,
-  kPadLeftShoulder, kPadRightShoulder, kPadDpadUp, kPadDpadDown, kPadDpadLeft, kPadDpadRight,
+  kPadA,
+  kPadB,
+  kPadX,
+  kPadY,
+  kPadBack,
+  kPadGuide,
+  kPadStart,
+  kPadLeftStick,
+  kPadRightStick,
+  kPadLeftShoulder,
+  kPadRightShoulder,
+  kPadDpadUp,
+  kPadDpadDown,
+  kPadDpadLeft,
+  kPadDpadRight,
   kPadButtonCount
 };
-enum PadAxis : uint8_t { kPadLeftX, kPadLeftY, kPadRightX, kPadRightY, kPadLeftTrigger, kPadRightTrigger, kPadAxisCount };
+enum PadAxis : uint8_t {
+  kPadLeftX,
+  kPadLeftY,
+  kPadRightX,
+  kPadRightY,
+  kPadLeftTrigger,
+  kPadRightTrigger,
+  kPadAxisCount
+};
 
 // The game pads attached now, each by the name its maker gave it, for the
 // players who chose a pad by name. Pads are numbered 0..Count()-1 in the

@@ -16,8 +16,11 @@ constexpr int kDeadZone = 32767 * 30 / 100;
 constexpr int kBindZone = 32767 * 60 / 100;
 
 // The common layout's numbers are SDL's.
-constexpr int Int(int v) { return v; }
-static_assert(Int(platform::kPadA) == SDL_CONTROLLER_BUTTON_A && Int(platform::kPadStart) == SDL_CONTROLLER_BUTTON_START &&
+constexpr int Int(int v) {
+  return v;
+}
+static_assert(Int(platform::kPadA) == SDL_CONTROLLER_BUTTON_A &&
+              Int(platform::kPadStart) == SDL_CONTROLLER_BUTTON_START &&
               Int(platform::kPadDpadRight) == SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
 static_assert(Int(platform::kPadLeftX) == SDL_CONTROLLER_AXIS_LEFTX &&
               Int(platform::kPadRightTrigger) == SDL_CONTROLLER_AXIS_TRIGGERRIGHT);
@@ -28,10 +31,14 @@ bool PastZone(int value, Kind kind, int zone) {
 
 Uint8 HatBit(Kind kind) {
   switch (kind) {
-    case Kind::HatUp: return SDL_HAT_UP;
-    case Kind::HatRight: return SDL_HAT_RIGHT;
-    case Kind::HatDown: return SDL_HAT_DOWN;
-    default: return SDL_HAT_LEFT;
+    case Kind::HatUp:
+      return SDL_HAT_UP;
+    case Kind::HatRight:
+      return SDL_HAT_RIGHT;
+    case Kind::HatDown:
+      return SDL_HAT_DOWN;
+    default:
+      return SDL_HAT_LEFT;
   }
 }
 
@@ -73,7 +80,8 @@ void SdlControllers::Refresh() {
       if (SDL_IsGameController(i)) pad.controller = SDL_GameControllerOpen(i);
       pad.joystick = pad.controller ? SDL_GameControllerGetJoystick(pad.controller) : SDL_JoystickOpen(i);
       if (!pad.joystick) continue;
-      const char* name = pad.controller ? SDL_GameControllerName(pad.controller) : SDL_JoystickName(pad.joystick);
+      const char* name =
+          pad.controller ? SDL_GameControllerName(pad.controller) : SDL_JoystickName(pad.joystick);
       pad.name = name ? name : "";
     }
     now.push_back(std::move(pad));
@@ -141,8 +149,10 @@ std::optional<PadControl> SdlControllers::AnyHeld(int pad) const {
     if (SDL_JoystickGetButton(p->joystick, b)) return PadControl{Kind::Button, static_cast<uint8_t>(b), true};
   for (int a = 0; a < std::min(255, SDL_JoystickNumAxes(p->joystick)); ++a) {
     const int v = SDL_JoystickGetAxis(p->joystick, a);
-    if (PastZone(v, Kind::AxisMinus, kBindZone)) return PadControl{Kind::AxisMinus, static_cast<uint8_t>(a), true};
-    if (PastZone(v, Kind::AxisPlus, kBindZone)) return PadControl{Kind::AxisPlus, static_cast<uint8_t>(a), true};
+    if (PastZone(v, Kind::AxisMinus, kBindZone))
+      return PadControl{Kind::AxisMinus, static_cast<uint8_t>(a), true};
+    if (PastZone(v, Kind::AxisPlus, kBindZone))
+      return PadControl{Kind::AxisPlus, static_cast<uint8_t>(a), true};
   }
   for (int h = 0; h < std::min(255, SDL_JoystickNumHats(p->joystick)); ++h) {
     const Uint8 hat = SDL_JoystickGetHat(p->joystick, h);
