@@ -142,8 +142,9 @@ TEST(ControlsReplay, EveryKeyOfPlayerTwoActsInTheTickItWasPressedBefore) {
     EXPECT_EQ(Fighter(run, kTick - 1, 2, c.field), Fighter(idle, kTick - 1, 2, c.field));
     EXPECT_NE(Fighter(run, kTick, 2, c.field), Fighter(idle, kTick, 2, c.field));
     // Up and down change which attack it is.
-    if (keys.size() > 1)
+    if (keys.size() > 1) {
       EXPECT_NE(Fighter(run, kTick, 2, "attackKind"), Fighter(neutralAttack, kTick, 2, "attackKind"));
+    }
   }
 }
 
