@@ -98,6 +98,11 @@ TEST(SettingsIni, TheTypedApiRefusesWhatTheFileCouldNotHold) {
   EXPECT_TRUE(s.Set("player1.pad_jump", "button3, axis1-, hat0left, lefttrigger+"));
   EXPECT_FALSE(s.Set("player1.pad_jump", "button"));
   EXPECT_EQ(s.Int("audio.music"), 0);
+  // The kind an option with a few values takes.
+  const SettingSpec choice = SettingSpec::Choice("display.language", "ja", {"ja", "en"});
+  EXPECT_TRUE(choice.Accepts("en"));
+  EXPECT_FALSE(choice.Accepts("fr"));
+  EXPECT_FALSE(choice.Accepts(""));
 }
 
 TEST(SettingsIni, FilesThatCannotBeReadGiveTheDefaults) {

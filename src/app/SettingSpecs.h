@@ -22,6 +22,11 @@ struct SettingSpec {
   bool (*valid)(std::string_view value) = nullptr;
 
   bool Accepts(std::string_view value) const;
+
+  // The rows of SettingSpecs().
+  static SettingSpec Integer(std::string key, int value, int minimum, int maximum, int step);
+  static SettingSpec Choice(std::string key, std::string value, std::vector<std::string> choices);
+  static SettingSpec Text(std::string key, std::string value, bool (*valid)(std::string_view));
 };
 
 // Every known setting, grouped by section, in the order the file lists them.
