@@ -72,7 +72,7 @@ TForm1::~TForm1() {
     FreeButton(*b);
   // Components go with the form: sprites before the display they draw on.
   DXSpriteEngine.reset();
-  PlayerControls = TickControls();
+  PlayerControls = BattleControls();
   PadInput.reset();
   ControlsEditor.reset();
   MenuMode.reset();

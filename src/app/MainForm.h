@@ -8,7 +8,7 @@
 
 #include "app/Settings.h"
 #include "app/TDXButton.h"
-#include "input/TickControls.h"
+#include "input/BattleControls.h"
 #include "platform/Platform.h"
 #include "platform/PlatformEvent.h"
 #include "platform/TDXDraw.h"
@@ -75,7 +75,7 @@ class TForm1 {
   // The player's settings (settings.ini), both players' controls as they
   // make them, what goes on around the battle step, and the controls page.
   Settings Preferences;
-  TickControls PlayerControls;
+  BattleControls PlayerControls;
   std::unique_ptr<BoutSupervisor> Supervisor;
   std::unique_ptr<ControlsPage> ControlsEditor;
   // settings.ini's path; "" when there is no config folder.

@@ -1,7 +1,7 @@
 #include "app/MainForm.h"
 #include "game/Battle.h"
 #include "input/TDXInput.h"
-#include "input/TickControls.h"
+#include "input/BattleControls.h"
 #include "view/BoutView.h"
 
 namespace varnel {
