@@ -15,7 +15,9 @@
 #include "platform/FileRead.h"
 #include "platform/Platform.h"
 #include "platform/dinput/Backend.h"
+#include "app/Settings.h"
 #include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlControllers.h"
 #include "platform/sdl/SdlDirectInput.h"
 #include "platform/sdl/SdlEvents.h"
 #include "platform/sdl/SdlFonts.h"
@@ -85,6 +87,7 @@ int main(int argc, char** argv) {
   {
     platform::Platform p;
     p.headless = options->headless;
+    p.configFolder = ConfigFolder(options->configFolder);
     if (char* base = SDL_GetBasePath()) {
       p.executableFolder = base;
       SDL_free(base);
@@ -94,6 +97,7 @@ int main(int argc, char** argv) {
     sdl::SdlAudio audio;
     sdl::SdlMusic music(audio);
     sdl::SdlEvents events(video);
+    sdl::SdlControllers controllers(p.configFolder.empty() ? "" : p.configFolder + "gamecontrollerdb.txt");
     std::unique_ptr<dinput::Backend> directInput = dinput::CreateSdlBackend(p.keyboard, p.windowActive);
     p.video = &video;
     p.fonts = &fonts;
@@ -101,6 +105,7 @@ int main(int argc, char** argv) {
     p.music = &music;
     p.events = &events;
     p.directInput = directInput.get();
+    p.controllers = &controllers;
     status = RunGame(p, *options, replay);
   }
   SDL_Quit();

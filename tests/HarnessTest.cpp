@@ -26,8 +26,8 @@ TEST(Harness, HeadlessRunTracesEveryTickOnTheTitle) {
   }
   // Keys appear in the documented order.
   const std::string& l = run.lines[0];
-  const char* keys[] = {"frame", "screen", "playMode", "boutOver", "loadout", "p1",
-                        "p2",    "sprites", "cues",    "beeps",    "music"};
+  const char* keys[] = {"frame",   "screen", "playMode", "boutOver", "loadout", "p1",    "p2",
+                        "sprites", "cues",   "beeps",    "music",    "hash",    "paused"};
   size_t at = 0;
   for (const char* k : keys) {
     size_t p = l.find(std::string("\"") + k + "\":", at);
@@ -45,6 +45,7 @@ TEST(Harness, BadOptionsAndMalformedReplaysStopBeforeStartUp) {
       {"", {"--frobnicate"}, "--frobnicate"},
       {"", {"--frames"}, "--frames"},
       {"", {"--scale", "5"}, "--scale"},
+      {"", {"--config"}, "--config needs a folder"},
       {"", {"--screenshot", "12"}, "--screenshot"},
       {"1 key Z down\n2 key Z sideways\n", {}, "replay line 2"},
       {"# fine\n\n3 mouse down left 10\n", {}, "replay line 3"},
@@ -166,8 +167,9 @@ TEST(ReplayScript, ParsesEveryEventKindAndFormatsItBack) {
 }
 
 TEST(ReplayScript, RejectsMalformedLinesNamingThem) {
-  const char* bad[] = {"x key Z down", "1 jump", "1 pad axis 0 40000", "1 pad button 32 down", "1 mouse move 1",
-                       "1 focus sideways", "1 quit now", "1 key down", "-1 quit"};
+  const char* bad[] = {"x key Z down",         "1 jump",         "1 pad axis 0 40000",
+                       "1 pad button 32 down", "1 mouse move 1", "1 focus sideways",
+                       "1 quit now",           "1 key down",     "-1 quit"};
   for (const char* line : bad) {
     std::string error;
     EXPECT_FALSE(ParseReplay(std::string("0 pad attach\n") + line + "\n", &error)) << line;
@@ -177,9 +179,10 @@ TEST(ReplayScript, RejectsMalformedLinesNamingThem) {
 
 TEST(Options, ParsesTheHarnessOptions) {
   std::string error;
-  auto o = ParseOptions({"--headless", "--frames", "10", "--trace", "-", "--screenshot", "3:a.png",
-                         "--screenshot", "7:b:c.png", "--scale", "2", "--record", "r.txt", "--replay", "p.txt"},
-                        &error);
+  auto o =
+      ParseOptions({"--headless", "--frames", "10", "--trace", "-", "--screenshot", "3:a.png", "--screenshot",
+                    "7:b:c.png", "--scale", "2", "--record", "r.txt", "--replay", "p.txt"},
+                   &error);
   ASSERT_TRUE(o) << error;
   EXPECT_TRUE(o->headless);
   EXPECT_EQ(o->frames, 10);

@@ -45,6 +45,8 @@ void DispatchEvent(platform::Platform& p, const PlatformEvent& ev) {
   }
   switch (ev.type) {
     case T::KeyDown:
+      if (!Form1->FormKeyDown(ev)) Form1->ControlsHandleEvent(ev);
+      break;
     case T::KeyUp:
     case T::Text:
     case T::MouseUp:

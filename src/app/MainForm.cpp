@@ -2,6 +2,9 @@
 
 #include <cstdio>
 
+#include "app/BoutSupervisor.h"
+#include "app/ControlsPage.h"
+#include "app/ControlsSetup.h"
 #include "app/Pxtone.h"
 #include "app/SettingsFile.h"
 #include "app/TApplication.h"
@@ -11,6 +14,7 @@
 #include "game/Battle.h"
 #include "input/Ddidex.h"
 #include "input/TDXInput.h"
+#include "platform/ControllerBackend.h"
 #include "select/LoadoutScreen.h"
 #include "select/WeaponCatalogue.h"
 
@@ -68,7 +72,9 @@ TForm1::~TForm1() {
     FreeButton(*b);
   // Components go with the form: sprites before the display they draw on.
   DXSpriteEngine.reset();
+  PlayerControls = BattleControls();
   PadInput.reset();
+  ControlsEditor.reset();
   MenuMode.reset();
   if (Form1 == this) Form1 = nullptr;
 }
@@ -94,6 +100,8 @@ void TForm1::LoadComponents() {
   PadInput->SetDebugOption(TDDIDDebugOptions{dioHaltOnError});
   PadInput->Loaded();
   PxtoneBind(Platform.music, Platform.audio);
+  Supervisor = std::make_unique<BoutSupervisor>(*this);
+  ControlsEditor = std::make_unique<ControlsPage>(*this);
 }
 
 void TForm1::FormCreate() {
@@ -109,8 +117,44 @@ void TForm1::FormCreate() {
   DXDraw->UpdatePalette();
   if (!pxtone_Ready(nullptr, 2, 44100, 16, 0.1f, true, nullptr)) MessageBeep("the music player could not start");
   if (!pxtone_Tune_Load(nullptr, nullptr, "2.ptcop")) MessageBeep("the tune \"2.ptcop\" could not be loaded");
+  // Read after save.dat, so its messages come first.
+  Preferences = Settings::Load(SettingsPath());
+  ApplySettings();
   pxtone_Tune_SetVolume(1.0);
   pxtone_Tune_SetLoop(true);
+}
+
+std::string TForm1::SettingsPath() const {
+  return Platform.configFolder.empty() ? "" : Platform.configFolder + "settings.ini";
+}
+
+void TForm1::ApplySettings() {
+  // Only a volume that changed is set: at full volume the players hear
+  // (and the music player is asked) exactly what they always were.
+  const int music = Preferences.Int("audio.music"), cues = Preferences.Int("audio.cues");
+  if (music != appliedMusic_) PxtoneSetMasterVolume(music / 100.0);
+  if (cues != appliedCues_ && Platform.audio) Platform.audio->SetVolume(cues / 100.0);
+  appliedMusic_ = music;
+  appliedCues_ = cues;
+  for (int p = 0; p < 2; ++p)
+    PlayerControls.SetSource(p, MakeControlSource(Preferences, p, Platform, *PadInput));
+}
+
+bool TForm1::CommitSettings(const Settings& next, std::string* error) {
+  Preferences = next;
+  ApplySettings();
+  const std::string path = SettingsPath();
+  std::string why = "there is no config folder";
+  if (!path.empty() && Preferences.Save(path, &why)) return true;
+  std::fprintf(stderr, "varnel: the settings could not be saved: %s\n", why.c_str());
+  if (error) *error = why;
+  return false;
+}
+
+bool TForm1::FormKeyDown(const platform::PlatformEvent& event) {
+  if (ScreenMode == smTitle && ControlsEditor && ControlsEditor->KeyDown(event)) return true;
+  if (ScreenMode == smBattle && Supervisor) Supervisor->KeyPressed(event.vk);
+  return false;
 }
 
 void TForm1::FormClose() {
@@ -131,6 +175,12 @@ void TForm1::DXTimerTimer(int /*lagCount*/) {
   if (!DXDraw->CanDraw()) return;
   DXInput->Refresh();
   PadInput->PollDevice(2);
+  if (Platform.controllers) Platform.controllers->Refresh();
+  // A paused tick (or one that left the bout paused) is drawn by the session.
+  if (ScreenMode == smBattle && Supervisor->BeforeStep()) {
+    DXDraw->Flip();
+    return;
+  }
   DXDraw->Fill(0);
   if (ScreenMode == smTitle) {
     SingleButton->Draw();
@@ -139,6 +189,7 @@ void TForm1::DXTimerTimer(int /*lagCount*/) {
   }
   if (ScreenMode == smLoadout) SelectDraw();
   if (ScreenMode == smBattle) BattleStep();
+  if (ScreenMode == smTitle) ControlsEditor->Tick();
   DXDraw->Flip();
 }
 
@@ -166,6 +217,7 @@ void TForm1::ChengeWindowMode(uint8_t oldMode, uint8_t newMode) {
       ForgetFighters();
       if (Platform.video) Platform.video->SetCursorVisible(true);
       BoutOver = false;
+      Supervisor->Reset();
       break;
     default:
       break;

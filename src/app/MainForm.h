@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "app/Settings.h"
 #include "app/TDXButton.h"
+#include "input/BattleControls.h"
 #include "platform/Platform.h"
 #include "platform/PlatformEvent.h"
 #include "platform/TDXDraw.h"
@@ -21,6 +23,8 @@
 
 namespace varnel {
 
+class BoutSupervisor;
+class ControlsPage;
 class TDDIDEX;
 class TDXInput;
 class TMenuPanel;
@@ -68,6 +72,22 @@ class TForm1 {
   bool IsFullScreen = false;
   std::vector<std::string> SaveList;
 
+  // The player's settings (settings.ini), both players' controls as they
+  // make them, what goes on around the battle step, and the controls page.
+  Settings Preferences;
+  BattleControls PlayerControls;
+  std::unique_ptr<BoutSupervisor> Supervisor;
+  std::unique_ptr<ControlsPage> ControlsEditor;
+  // settings.ini's path; "" when there is no config folder.
+  std::string SettingsPath() const;
+  // Makes `next` the game's settings, applies them (volumes, controls) and
+  // writes settings.ini; false (and *error) when it could not be written.
+  bool CommitSettings(const Settings& next, std::string* error);
+  // Applies Preferences: volumes and both players' sources.
+  void ApplySettings();
+  // A key went down, before the panel's controls see it; true when taken.
+  bool FormKeyDown(const platform::PlatformEvent& event);
+
   // Start-up, frame and shutdown.
   void FormCreate();
   void DXTimerTimer(int lagCount);
@@ -93,6 +113,8 @@ class TForm1 {
   void ConfigShow();
   void SaveButtonClick();
   void WindFull(bool full);
+  void ChangeVolume(const char* key, int delta);
+  void ShowVolumes();
 
   // The panel's controls, drawn over the surface and fed with events first.
   void CreateMenuPanel();
@@ -109,6 +131,7 @@ class TForm1 {
   void LoadComponents();
   bool closeRequested_ = false;
   bool created_ = false;
+  int appliedMusic_ = 100, appliedCues_ = 100;
   platform::WindowPlacement savedPlacement_;
 };
 

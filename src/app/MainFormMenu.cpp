@@ -13,6 +13,14 @@ void TForm1::CreateMenuPanel() {
   MenuMode->TreButton->OnClick = [this] { TreButtonClick(); };
   MenuMode->Config->OnShow = [this] { ConfigShow(); };
   MenuMode->SaveButton->OnClick = [this] { SaveButtonClick(); };
+  MenuMode->MusicVolume.Down->OnClick = [this] { ChangeVolume("audio.music", -10); };
+  MenuMode->MusicVolume.Up->OnClick = [this] { ChangeVolume("audio.music", 10); };
+  MenuMode->CueVolume.Down->OnClick = [this] { ChangeVolume("audio.cues", -10); };
+  MenuMode->CueVolume.Up->OnClick = [this] { ChangeVolume("audio.cues", 10); };
+  MenuMode->ControlsButton->OnClick = [this] {
+    PlayCue(0);
+    MenuMode->SetActivePageIndex(2);
+  };
   // Hidden until the title screen shows it.
   MenuMode->SetVisible(false);
 }
@@ -64,6 +72,22 @@ void TForm1::TreButtonClick() {
 
 void TForm1::ConfigShow() {
   MenuMode->NameEdit->SetText(PlayerName);
+  ShowVolumes();
+}
+
+void TForm1::ShowVolumes() {
+  MenuMode->MusicVolume.Value->Caption = std::to_string(Preferences.Int("audio.music")) + "%";
+  MenuMode->CueVolume.Value->Caption = std::to_string(Preferences.Int("audio.cues")) + "%";
+}
+
+// A volume step is applied at once and kept; the cue sounds at the new
+// volume, so the player hears it.
+void TForm1::ChangeVolume(const char* key, int delta) {
+  Settings next = Preferences;
+  if (!next.SetInt(key, Preferences.Int(key) + delta)) return;
+  CommitSettings(next, nullptr);
+  ShowVolumes();
+  PlayCue(0);
 }
 
 void TForm1::SaveButtonClick() {

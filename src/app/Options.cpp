@@ -57,6 +57,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         return fail("--cpu needs P:LEVEL (P = 1 or 2, LEVEL = 1..5), optionally :SEED");
       o.cpuLevel[player - 1] = static_cast<int>(level);
       o.cpuSeed[player - 1] = static_cast<uint64_t>(seed);
+    } else if (a == "--config") {
+      if (!value(o.configFolder)) return fail("--config needs a folder");
     } else if (a == "--screenshot") {
       size_t colon;
       long n = 0;
@@ -88,9 +90,14 @@ std::string OptionsHelp() {
          "  --synctest N           every battle tick, restore the state of N ticks earlier (1..8),\n"
          "                         step it again to now and compare hashes; exit 4 at a difference\n"
          "  --cpu P:LEVEL[:SEED]   player P (1 or 2) is played by the CPU at LEVEL (1..5)\n"
+         "  --config DIR           read and write settings.ini in DIR (default $XDG_CONFIG_HOME/varnel,\n"
+         "                         else ~/.config/varnel); gamecontrollerdb.txt there adds pad mappings\n"
          "  --help                 this list\n"
-         "Player 1: arrows or keypad to move, X jump, Z attack, Esc leaves the bout, Space after the result.\n"
-         "Player 2: the first game pad (stick, button 1 jump, button 0 attack).\n";
+         "Player 1: arrows or keypad to move, X jump, Z attack.\n"
+         "Player 2: the first game pad (stick, button 1 jump, button 0 attack), or the keyboard\n"
+         "  (A/D/W/S, G jump, F attack) once chosen on the title's controls page.\n"
+         "In a bout: P, Enter or a pad's Start pauses and goes on, Esc leaves.\n"
+         "After the result: R or a pad's Start plays the same bout again, Space goes to the title.\n";
 }
 
 }  // namespace varnel

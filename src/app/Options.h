@@ -22,6 +22,8 @@ struct Options {
   // --cpu P:LEVEL[:SEED]: players under the CPU (level 0: not), and its seed.
   int cpuLevel[2] = {0, 0};
   uint64_t cpuSeed[2] = {1, 1};
+  // The folder of settings.ini instead of the user's config folder.
+  std::string configFolder;
   std::vector<std::pair<long, std::string>> screenshots;
 };
 

@@ -10,7 +10,8 @@ namespace {
 
 platform::MusicBackend* gMusic = nullptr;
 platform::AudioBackend* gAudio = nullptr;
-bool gReady = false, gLoaded = false, gPlaying = false;
+bool gReady = false, gLoaded = false, gPlaying = false, gPaused = false;
+double gTuneVolume = 1, gMaster = 1;
 int gBeeps = 0;
 
 }  // namespace
@@ -18,7 +19,8 @@ int gBeeps = 0;
 void PxtoneBind(platform::MusicBackend* music, platform::AudioBackend* audio) {
   gMusic = music;
   gAudio = audio;
-  gReady = gLoaded = gPlaying = false;
+  gReady = gLoaded = gPlaying = gPaused = false;
+  gTuneVolume = gMaster = 1;
   gBeeps = 0;
 }
 
@@ -42,13 +44,25 @@ bool pxtone_Tune_Load(void* /*module*/, const char* /*resourceType*/, const char
 // The player is asked even without a tune (it ignores what it cannot do), so
 // every call the game makes reaches it; only a loaded tune ever plays.
 bool pxtone_Tune_SetVolume(double volume) {
-  if (gMusic) gMusic->SetVolume(volume);
+  gTuneVolume = volume;
+  if (gMusic) gMusic->SetVolume(volume * gMaster);
   return gLoaded;
 }
 
 bool pxtone_Tune_SetLoop(bool loop) {
   if (gMusic) gMusic->SetLoop(loop);
   return gLoaded;
+}
+
+void PxtoneSetMasterVolume(double volume) {
+  gMaster = volume;
+  if (gMusic) gMusic->SetVolume(gTuneVolume * gMaster);
+}
+
+void PxtonePause(bool paused) {
+  if (paused == gPaused) return;
+  gPaused = paused;
+  if (gMusic) gMusic->Pause(paused);
 }
 
 bool pxtone_Tune_Start(int startSample, int fadeInMs) {
@@ -58,6 +72,8 @@ bool pxtone_Tune_Start(int startSample, int fadeInMs) {
 }
 
 bool pxtone_Tune_Stop() {
+  // A tune held by a pause is let go first, so the next start plays.
+  PxtonePause(false);
   if (gMusic) gMusic->Stop();
   gPlaying = false;
   return gLoaded;

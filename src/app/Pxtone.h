@@ -27,6 +27,12 @@ void MessageBeep(const std::string& what);
 // Which backends the calls go to (set by the form at start-up).
 void PxtoneBind(platform::MusicBackend* music, platform::AudioBackend* audio);
 
+// The player's music volume (0..1), which scales the tune's own; the tune's
+// volume is set again at once. At 1 the calls reach the player unchanged.
+void PxtoneSetMasterVolume(double volume);
+// Holds the playing tune (a paused bout) or lets it go on.
+void PxtonePause(bool paused);
+
 // For the trace: "none", "stopped" or "playing", and beeps since the last look.
 const char* PxtoneState();
 int TakeBeepCount();

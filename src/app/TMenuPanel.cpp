@@ -40,6 +40,45 @@ TMenuPanel::TMenuPanel(platform::EventBackend* events, platform::FontBackend* fo
   NameEdit->Font.Color = varnel::Color{255, 255, 255};
   FullScreen = Place<widgets::TCheckBox>(Config, 56, 240, 137, 25, "全画面表示", kMincho, 16, false);
   SaveButton = Place<widgets::TButton>(Config, 56, 376, 161, 33, "設定を保存", kMincho, 24, true);
+  auto volumeRow = [&](int top, const char* caption) {
+    VolumeRow row;
+    row.Caption = Place<widgets::TLabel>(Config, 56, top + 3, 96, 16, caption, kMincho, 16, false);
+    row.Down = Place<widgets::TButton>(Config, 158, top, 24, 22, "-", kMincho, 16, true);
+    row.Value = Place<widgets::TLabel>(Config, 187, top + 3, 40, 16, "100%", kMincho, 16, false);
+    row.Up = Place<widgets::TButton>(Config, 228, top, 24, 22, "+", kMincho, 16, true);
+    return row;
+  };
+  MusicVolume = volumeRow(144, "音楽の音量");
+  CueVolume = volumeRow(176, "効果音の音量");
+  ControlsButton = Place<widgets::TButton>(Config, 56, 280, 161, 28, "操作の設定", kMincho, 16, true);
+
+  ControlsSheet = AddPage();
+  ControlsHeading =
+      Place<widgets::TLabel>(ControlsSheet, 0, 0, 100, 24, "操作の設定", kHeadingFace, 24, true);
+  for (int p = 0; p < 2; ++p)
+    PlayerHeading[p] = Place<widgets::TLabel>(ControlsSheet, 96 + 92 * p, 40, 60, 16, p == 0 ? "1P" : "2P",
+                                              kMincho, 16, true);
+  DeviceLabel = Place<widgets::TLabel>(ControlsSheet, 8, 66, 60, 16, "機器", kMincho, 16, false);
+  static const char* const kActions[6] = {"左", "右", "上", "下", "ジャンプ", "攻撃"};
+  for (int p = 0; p < 2; ++p) {
+    DeviceButton[p] = Place<widgets::TButton>(ControlsSheet, 72 + 92 * p, 62, 88, 24, "", kMincho, 13, false);
+    for (int a = 0; a < 6; ++a)
+      BindButton[p][a] =
+          Place<widgets::TButton>(ControlsSheet, 72 + 92 * p, 96 + 28 * a, 88, 24, "", kMincho, 13, false);
+  }
+  for (int a = 0; a < 6; ++a)
+    ActionLabel[a] =
+        Place<widgets::TLabel>(ControlsSheet, 8, 100 + 28 * a, 60, 16, kActions[a], kMincho, 16, false);
+  SecondKeyboardButton = Place<widgets::TButton>(ControlsSheet, 8, 270, 244, 26,
+                                                 "2Pもキーボードで (A/D/W/S, G, F)", kMincho, 13, false);
+  ControlsMessage = Place<widgets::TLabel>(ControlsSheet, 8, 306, 244, 16, "", kMincho, 13, false);
+  ApplyButton = Place<widgets::TButton>(ControlsSheet, 8, 376, 118, 33, "適用", kMincho, 20, true);
+  ControlsBackButton = Place<widgets::TButton>(ControlsSheet, 134, 376, 118, 33, "戻る", kMincho, 20, true);
+}
+
+widgets::TButton* TMenuPanel::AddOptionRow(int top, const std::string& caption) {
+  Place<widgets::TLabel>(Config, 56, top + 3, 96, 16, caption, kMincho, 16, false);
+  return Place<widgets::TButton>(Config, 158, top, 94, 22, "", kMincho, 13, false);
 }
 
 }  // namespace varnel

@@ -12,9 +12,15 @@
 namespace varnel {
 
 // The title's menu panel MenuMode: a page control with hidden tabs at the
-// right of the title screen, holding the game menu (OffLine) and the settings
-// page (Config) with their controls as the form lays them out. The form wires
-// the controls' events to its handlers; Host feeds the panel with events.
+// right of the title screen, holding the game menu (OffLine), the settings
+// page (Config) and the controls page (ControlsSheet, opened from the
+// settings page) with their controls as the form lays them out. The form
+// wires the controls' events to its handlers; Host feeds the panel with
+// events.
+//
+// The settings page has room for more options, one row each: AddOptionRow
+// gives a row its caption and the button that shows and changes its value
+// (kFreeOptionRows are the rows still free).
 class TMenuPanel : public widgets::TPageControl {
  public:
   TMenuPanel(platform::EventBackend* events, platform::FontBackend* fonts);
@@ -31,6 +37,35 @@ class TMenuPanel : public widgets::TPageControl {
   widgets::TEdit* NameEdit;
   widgets::TCheckBox* FullScreen;
   widgets::TButton* SaveButton;
+  // Volumes: caption, "-", the value, "+".
+  struct VolumeRow {
+    widgets::TLabel* Caption;
+    widgets::TButton* Down;
+    widgets::TLabel* Value;
+    widgets::TButton* Up;
+  };
+  VolumeRow MusicVolume, CueVolume;
+  widgets::TButton* ControlsButton;
+
+  // An option row on the settings page at a top of kFreeOptionRows: its
+  // caption, and a button whose caption shows the value.
+  widgets::TButton* AddOptionRow(int top, const std::string& caption);
+  static constexpr int kFreeOptionRows[] = {208, 320, 348};
+
+  // Page 2, the controls: per player (0, 1) the device and one button per
+  // action (left, right, up, down, jump, attack); the second keyboard
+  // layout for player 2; a line for what the page has to say.
+  widgets::TTabSheet* ControlsSheet;
+  widgets::TLabel* ControlsHeading;
+  widgets::TLabel* PlayerHeading[2];
+  widgets::TLabel* DeviceLabel;
+  widgets::TButton* DeviceButton[2];
+  widgets::TLabel* ActionLabel[6];
+  widgets::TButton* BindButton[2][6];
+  widgets::TButton* SecondKeyboardButton;
+  widgets::TLabel* ControlsMessage;
+  widgets::TButton* ApplyButton;
+  widgets::TButton* ControlsBackButton;
 
   widgets::TControlHost Host;
 };

@@ -3,9 +3,10 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/BoutSupervisor.h"
+#include "app/FighterTrace.h"
 #include "app/MainForm.h"
 #include "app/Pxtone.h"
-#include "app/FighterTrace.h"
 #include "battle/Battle.h"
 #include "game/Battle.h"
 #include "select/WeaponJson.h"
@@ -80,6 +81,8 @@ std::string TraceLine(long tick, TForm1& form) {
   } else {
     s += "null";
   }
+  s += ",\"paused\":";
+  s += form.Supervisor && form.Supervisor->Paused() ? "true" : "false";
   s += "}";
   return s;
 }

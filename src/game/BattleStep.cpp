@@ -1,7 +1,7 @@
 #include "app/MainForm.h"
 #include "game/Battle.h"
-#include "input/BattleControls.h"
 #include "input/TDXInput.h"
+#include "input/BattleControls.h"
 #include "view/BoutView.h"
 
 namespace varnel {
@@ -22,7 +22,7 @@ void BattleStep() {
     Form1->ChengeWindowMode(smBattle, smTitle);
     return;
   }
-  TickInput input = ReadBattleInput(*Form1->DXInput, *Form1->PadInput);
+  TickInput input = Form1->PlayerControls.Read();
   // A player under the CPU holds what the CPU chose from the bout as it stands.
   for (int p = 0; p < 2; ++p)
     if (Form1->Cpu[p]) input.player[p] = Form1->Cpu[p]->Decide(Form1->Bout.State, Form1->Bout.LastInput);

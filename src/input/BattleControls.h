@@ -1,17 +1,27 @@
 #pragma once
 
+#include <memory>
+
 #include "battle/TickInput.h"
+#include "input/ControlSource.h"
 
 namespace varnel {
 
-class TDXInput;
-class TDDIDEX;
+// Both players' controls for one battle tick, each from its player's source,
+// read after the devices were polled (DXInput->Refresh(), PadInput->
+// PollDevice(2)). By default player 1 is the keyboard with the arrows, keypad
+// 4/6/8/2, X jump and Z attack, and player 2 the first pad through the pad
+// component (its stick's directions, button 0 attack, button 1 jump). A
+// player without a source holds nothing.
+class BattleControls {
+ public:
+  void SetSource(int player, std::unique_ptr<ControlSource> source) { sources_[player] = std::move(source); }
+  ControlSource* Source(int player) const { return sources_[player].get(); }
 
-// Both players' controls for one battle tick, read after the devices were
-// polled: player 1 from the keyboard's state set (Right, Left, Up, Down,
-// Button1 attack, Button2 jump), player 2 from the first pad (the stick's
-// directions as the pad component reports them, button 0 attack, button 1
-// jump).
-TickInput ReadBattleInput(const TDXInput& keys, const TDDIDEX& pad);
+  TickInput Read();
+
+ private:
+  std::unique_ptr<ControlSource> sources_[2];
+};
 
 }  // namespace varnel

@@ -17,6 +17,9 @@ class AudioBackend {
   virtual void Play(int handle) = 0;
   // A short tone: the failure beep.
   virtual void Beep() = 0;
+  // Loudness of cues and the beep from now on, cues already sounding
+  // included: 0 silent .. 1 as recorded.
+  virtual void SetVolume(double volume) = 0;
 };
 
 }  // namespace varnel::platform

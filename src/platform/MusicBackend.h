@@ -15,6 +15,8 @@ class MusicBackend {
   virtual void SetLoop(bool loop) = 0;
   virtual void Start(int startSample, int fadeInMs) = 0;
   virtual void Stop() = 0;
+  // Holds the tune where it is, or lets it go on from there.
+  virtual void Pause(bool paused) = 0;
   virtual bool TuneRelease() = 0;
   virtual bool Release() = 0;
 };

@@ -15,6 +15,8 @@ class Backend;
 
 namespace varnel::platform {
 
+class ControllerBackend;
+
 // Everything the game asks of the machine, as one bundle: the SDL backends
 // for the real game, the null ones for tests. The game owns none of them.
 struct Platform {
@@ -24,6 +26,8 @@ struct Platform {
   MusicBackend* music = nullptr;
   EventBackend* events = nullptr;
   dinput::Backend* directInput = nullptr;
+  // Game pads by name (null: none are known).
+  ControllerBackend* controllers = nullptr;
 
   // Keys held, kept from key events; whether the window has the input focus.
   KeyboardState keyboard;
@@ -31,6 +35,9 @@ struct Platform {
   bool headless = false;
   // The folder of the running executable, with its trailing separator.
   std::string executableFolder;
+  // The folder of settings.ini, with its trailing separator; "" keeps the
+  // settings at their defaults and writes none.
+  std::string configFolder;
 };
 
 }  // namespace varnel::platform

@@ -50,7 +50,10 @@ inline GameRun RunGameAt(const std::string& exe, const std::string& replay,
   std::string errPath = (dir / ("err" + id)).string();
   std::string cmd;
   std::string cwd = workDir.empty() ? std::filesystem::path(exe).parent_path().string() : workDir;
-  cmd = "cd " + ShellQuote(cwd) + " && " + ShellQuote(exe);
+  // The user's own settings.ini never reaches a test: the default config
+  // folder is an empty one of the test's (a test may still give --config).
+  const std::string config = (dir / "xdg-config").string();
+  cmd = "cd " + ShellQuote(cwd) + " && XDG_CONFIG_HOME=" + ShellQuote(config) + " " + ShellQuote(exe);
   if (headless) cmd += " --headless";
   if (!replay.empty()) {
     std::string replayPath = (dir / ("replay" + id + ".txt")).string();

@@ -13,10 +13,12 @@ class NullAudio : public AudioBackend {
   int LoadWave(std::span<const uint8_t> /*wav*/) override { return loaded++; }
   void Play(int handle) override { played.push_back(handle); }
   void Beep() override { ++beeps; }
+  void SetVolume(double v) override { volume = v; }
 
   bool available = true;
   int loaded = 0;
   int beeps = 0;
+  double volume = 1;
   std::vector<int> played;
 };
 

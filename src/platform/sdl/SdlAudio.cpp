@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -49,20 +50,28 @@ int SdlAudio::LoadWave(std::span<const uint8_t> wav) {
   return static_cast<int>(chunks_.size()) - 1;
 }
 
-void SdlAudio::Play(int handle) {
-  if (!open_ || handle < 0 || handle >= static_cast<int>(chunks_.size())) return;
-  if (Mix_PlayChannel(-1, chunks_[handle], 0) < 0) {
-    // Every channel busy: add more, so no cue is cut short.
+void SdlAudio::PlayChunk(Mix_Chunk* chunk) {
+  if (Mix_PlayChannel(-1, chunk, 0) < 0) {
+    // Every channel busy: add more, so no cue is cut short; the new ones
+    // start at full volume.
     Mix_AllocateChannels(Mix_AllocateChannels(-1) * 2);
-    Mix_PlayChannel(-1, chunks_[handle], 0);
+    Mix_Volume(-1, volume_);
+    Mix_PlayChannel(-1, chunk, 0);
   }
 }
 
+void SdlAudio::Play(int handle) {
+  if (!open_ || handle < 0 || handle >= static_cast<int>(chunks_.size())) return;
+  PlayChunk(chunks_[handle]);
+}
+
 void SdlAudio::Beep() {
-  if (open_ && beep_ && Mix_PlayChannel(-1, beep_, 0) < 0) {
-    Mix_AllocateChannels(Mix_AllocateChannels(-1) * 2);
-    Mix_PlayChannel(-1, beep_, 0);
-  }
+  if (open_ && beep_) PlayChunk(beep_);
+}
+
+void SdlAudio::SetVolume(double volume) {
+  volume_ = static_cast<int>(std::clamp(volume, 0.0, 1.0) * MIX_MAX_VOLUME + 0.5);
+  if (open_) Mix_Volume(-1, volume_);
 }
 
 }  // namespace varnel::sdl

@@ -19,9 +19,13 @@ class SdlAudio : public platform::AudioBackend {
   int LoadWave(std::span<const uint8_t> wav) override;
   void Play(int handle) override;
   void Beep() override;
+  void SetVolume(double volume) override;
 
  private:
   bool open_ = false;
+  int volume_ = MIX_MAX_VOLUME;
+  // Plays a chunk on a free channel, adding channels when all are busy.
+  void PlayChunk(Mix_Chunk* chunk);
   std::vector<Mix_Chunk*> chunks_;
   Mix_Chunk* beep_ = nullptr;
   std::vector<int16_t> beepSamples_;

@@ -60,6 +60,14 @@ void SdlMusic::Stop() {
   if (ready_) Mix_HaltMusic();
 }
 
+void SdlMusic::Pause(bool paused) {
+  if (!ready_) return;
+  if (paused)
+    Mix_PauseMusic();
+  else
+    Mix_ResumeMusic();
+}
+
 bool SdlMusic::TuneRelease() {
   if (!ready_) return false;
   if (tune_) {

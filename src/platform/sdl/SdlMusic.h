@@ -22,6 +22,7 @@ class SdlMusic : public platform::MusicBackend {
   void SetLoop(bool loop) override { loop_ = loop; }
   void Start(int startSample, int fadeInMs) override;
   void Stop() override;
+  void Pause(bool paused) override;
   bool TuneRelease() override;
   bool Release() override;
 

@@ -1,0 +1,171 @@
+#include "app/Settings.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "app/AtomicFile.h"
+#include "app/SettingSpecs.h"
+
+namespace varnel {
+namespace {
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+  return s;
+}
+
+// A line as it may appear in a message: at most 60 bytes, control bytes as "?".
+std::string Shown(std::string_view line) {
+  std::string out;
+  for (char c : line.substr(0, 60)) out += static_cast<unsigned char>(c) < 0x20 ? '?' : c;
+  if (line.size() > 60) out += "...";
+  return out;
+}
+
+void ReportToStderr(const std::string& line) {
+  std::fprintf(stderr, "varnel: %s\n", line.c_str());
+}
+
+}  // namespace
+
+Settings::Settings() {
+  for (const SettingSpec& s : SettingSpecs()) values_[s.key] = s.defaultValue;
+}
+
+Settings Settings::Parse(std::string_view text, const std::string& source,
+                         const std::function<void(const std::string&)>& report) {
+  Settings settings;
+  std::set<std::string, std::less<>> seen;
+  std::string section;
+  int number = 0;
+  while (!text.empty()) {
+    size_t end = text.find('\n');
+    std::string_view raw = text.substr(0, end);
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    ++number;
+    if (number == 1 && raw.starts_with("\xEF\xBB\xBF")) raw.remove_prefix(3);
+    std::string_view line = Trim(raw);
+    if (line.empty() || line.front() == '#' || line.front() == ';') continue;
+    auto skip = [&](const std::string& why) {
+      report(source + " line " + std::to_string(number) + ": " + why + " (\"" + Shown(line) + "\"); skipped");
+    };
+    if (line.front() == '[') {
+      if (line.back() != ']' || line.size() < 3) {
+        skip("not a section heading");
+        section = "\n";  // the settings under a broken heading belong nowhere
+        continue;
+      }
+      section = std::string(Trim(line.substr(1, line.size() - 2)));
+      continue;
+    }
+    size_t eq = line.find('=');
+    if (eq == std::string_view::npos || Trim(line.substr(0, eq)).empty()) {
+      skip("not a setting");
+      continue;
+    }
+    std::string key = section + "." + std::string(Trim(line.substr(0, eq)));
+    std::string value(Trim(line.substr(eq + 1)));
+    const SettingSpec* spec = FindSettingSpec(key);
+    if (!spec) {
+      skip("unknown setting");
+    } else if (seen.count(key)) {
+      skip("the setting is already given above");
+    } else if (!spec->Accepts(value)) {
+      seen.insert(key);
+      skip("a value the setting does not allow");
+    } else {
+      seen.insert(key);
+      settings.values_[key] = value;
+    }
+  }
+  return settings;
+}
+
+Settings Settings::Load(const std::string& path) {
+  std::error_code error;
+  if (path.empty() || !std::filesystem::exists(path, error)) return Settings();
+  if (!std::filesystem::is_regular_file(path, error)) {
+    ReportToStderr(path + " is not a file; using the default settings");
+    return Settings();
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    ReportToStderr("cannot read " + path + "; using the default settings");
+    return Settings();
+  }
+  std::string text(kMaxFileBytes + 1, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<size_t>(in.gcount()));
+  if (text.size() > kMaxFileBytes) {
+    ReportToStderr(path + " is larger than " + std::to_string(kMaxFileBytes / 1024) +
+                   " KiB; only its beginning is read");
+    // The cut line is not read at all.
+    text.resize(text.rfind('\n', kMaxFileBytes) == std::string::npos ? 0 : text.rfind('\n', kMaxFileBytes));
+  }
+  return Parse(text, path, ReportToStderr);
+}
+
+int Settings::Int(std::string_view key) const {
+  auto it = values_.find(key);
+  return it == values_.end() ? 0 : std::atoi(it->second.c_str());
+}
+
+const std::string& Settings::Text(std::string_view key) const {
+  static const std::string kNone;
+  auto it = values_.find(key);
+  return it == values_.end() ? kNone : it->second;
+}
+
+bool Settings::Set(std::string_view key, const std::string& value) {
+  const SettingSpec* spec = FindSettingSpec(key);
+  if (!spec || !spec->Accepts(value)) return false;
+  values_[spec->key] = value;
+  return true;
+}
+
+std::string Settings::Format() const {
+  std::string out =
+      "# Varnel settings, written by the game when a setting is applied.\n"
+      "# Lines the game cannot use are skipped (it says which on standard error).\n";
+  std::string section;
+  for (const SettingSpec& s : SettingSpecs()) {
+    const size_t dot = s.key.find('.');
+    const std::string group = s.key.substr(0, dot);
+    if (group != section) {
+      out += "\n[" + group + "]\n";
+      section = group;
+    }
+    out += s.key.substr(dot + 1) + " = " + Text(s.key) + "\n";
+  }
+  return out;
+}
+
+bool Settings::Save(const std::string& path, std::string* error) const {
+  std::error_code ec;
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  if (!folder.empty()) std::filesystem::create_directories(folder, ec);
+  return WriteFileAtomically(path, Format(), error);
+}
+
+std::string ConfigFolder(const std::string& configOption) {
+  std::string folder = configOption;
+  if (folder.empty()) {
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    const char* home = std::getenv("HOME");
+    // The base directory rules: a relative XDG path is to be ignored.
+    if (xdg && xdg[0] == '/')
+      folder = std::string(xdg) + "/varnel";
+    else if (home && home[0])
+      folder = std::string(home) + "/.config/varnel";
+    else
+      return "";
+  }
+  if (folder.back() != '/') folder += '/';
+  return folder;
+}
+
+}  // namespace varnel

@@ -1,0 +1,268 @@
+// settings.ini: the tolerant parser (a table of bad files), what a file that
+// cannot be read or written does to the game, the atomic save, and the
+// config folder.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "app/AtomicFile.h"
+#include "app/SettingSpecs.h"
+#include "app/Settings.h"
+#include "support/RunGame.h"
+
+namespace varnel {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+struct Parsed {
+  Settings settings;
+  std::vector<std::string> reports;
+};
+
+Parsed Parse(const std::string& text) {
+  Parsed out;
+  out.settings =
+      Settings::Parse(text, "settings.ini", [&](const std::string& l) { out.reports.push_back(l); });
+  return out;
+}
+
+TEST(SettingsIni, BadLinesAreSkippedNamingThemAndTheRestIsApplied) {
+  struct Case {
+    const char* what;
+    std::string text;
+    std::vector<std::string> reported;  // one line each, by what it names
+  } cases[] = {
+      {"garbage", "\x01\x02 nonsense\xff\n[audio]\nmusic = 40\n", {"line 1: not a setting"}},
+      {"unknown setting",
+       "[audio]\nmusic = 40\nbass = 11\n[colours]\nmusic = 3\n",
+       {"line 3: unknown setting (\"bass = 11\")", "line 5: unknown setting"}},
+      {"named twice", "[audio]\nmusic = 40\nmusic = 70\n", {"line 3: the setting is already given above"}},
+      {"a value not allowed",
+       "[audio]\ncues = 55\nmusic = 40\n[player1]\njump = NoSuchKey\ndevice = mouse\n",
+       {"line 2: a value", "line 5: a value", "line 6: a value"}},
+      {"broken heading",
+       "[audio\nmusic = 90\n[audio]\nmusic = 40\n",
+       {"line 1: not a section heading", "line 2: unknown setting"}},
+      {"setting outside a section", "music = 90\n[audio]\nmusic = 40\n", {"line 1: unknown setting"}},
+      {"no name", "[audio]\n= 90\nmusic = 40\n", {"line 2: not a setting"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Parsed p = Parse(c.text);
+    ASSERT_EQ(p.reports.size(), c.reported.size());
+    for (size_t i = 0; i < c.reported.size(); ++i) {
+      EXPECT_NE(p.reports[i].find("settings.ini " + c.reported[i]), std::string::npos) << p.reports[i];
+      EXPECT_NE(p.reports[i].find("skipped"), std::string::npos);
+    }
+    EXPECT_EQ(p.settings.Int("audio.music"), 40);
+  }
+}
+
+TEST(SettingsIni, CommentsBlanksLineEndsAndABomAreFineAndTheFormatReadsBack) {
+  Parsed p = Parse(
+      "\xEF\xBB\xBF# mine\r\n\r\n; also a comment\r\n[player2]\r\n  device =  keyboard \r\n"
+      "left = Keypad ,, Left\r\n");
+  EXPECT_TRUE(p.reports.empty()) << p.reports.front();
+  EXPECT_EQ(p.settings.Text("player2.device"), "keyboard");
+  EXPECT_EQ(SplitSettingList(p.settings.Text("player2.left")),
+            (std::vector<std::string>{"Keypad ,", "Left"}));
+  // Defaults where the file says nothing.
+  EXPECT_EQ(p.settings.Text("player1.left"), "Left, Keypad 4");
+  EXPECT_EQ(p.settings.Int("audio.cues"), 100);
+
+  Parsed again = Parse(p.settings.Format());
+  EXPECT_TRUE(again.reports.empty());
+  EXPECT_TRUE(again.settings == p.settings);
+}
+
+TEST(SettingsIni, TheTypedApiRefusesWhatTheFileCouldNotHold) {
+  Settings s;
+  EXPECT_TRUE(s.SetInt("audio.music", 0));
+  EXPECT_FALSE(s.SetInt("audio.music", 110));
+  EXPECT_FALSE(s.SetInt("audio.music", 35));
+  EXPECT_FALSE(s.Set("audio.volume", "10"));
+  EXPECT_FALSE(s.Set("player1.device", "pad:"));
+  EXPECT_TRUE(s.Set("player1.device", "pad:Some Pad"));
+  EXPECT_FALSE(s.Set("player1.jump", "X\n[audio]"));
+  EXPECT_TRUE(s.Set("player1.pad_jump", "button3, axis1-, hat0left, lefttrigger+"));
+  EXPECT_FALSE(s.Set("player1.pad_jump", "button"));
+  EXPECT_EQ(s.Int("audio.music"), 0);
+  // The kind an option with a few values takes.
+  const SettingSpec choice = SettingSpec::Choice("display.language", "ja", {"ja", "en"});
+  EXPECT_TRUE(choice.Accepts("en"));
+  EXPECT_FALSE(choice.Accepts("fr"));
+  EXPECT_FALSE(choice.Accepts(""));
+}
+
+TEST(SettingsIni, FilesThatCannotBeReadGiveTheDefaults) {
+  fs::path dir = testing::TempDir("settings-load");
+  // Missing: quietly the defaults.
+  EXPECT_TRUE(Settings::Load((dir / "settings.ini").string()) == Settings());
+  // A directory in its place.
+  fs::create_directory(dir / "settings.ini");
+  ::testing::internal::CaptureStderr();
+  EXPECT_TRUE(Settings::Load((dir / "settings.ini").string()) == Settings());
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("is not a file"), std::string::npos);
+  // A huge file: its beginning is read, the rest ignored, once said.
+  fs::path huge = dir / "huge.ini";
+  {
+    std::ofstream out(huge, std::ios::binary);
+    out << "[audio]\nmusic = 30\n";
+    std::string junk(1000, 'x');
+    for (int i = 0; i < 2000; ++i) out << "; " << junk << "\n";
+    out << "cues = 20\n";
+  }
+  ::testing::internal::CaptureStderr();
+  Settings s = Settings::Load(huge.string());
+  std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(s.Int("audio.music"), 30);
+  EXPECT_EQ(s.Int("audio.cues"), 100);
+  EXPECT_NE(said.find("larger than 256 KiB"), std::string::npos) << said;
+}
+
+TEST(SettingsIni, SavingReplacesTheFileWholeOrNotAtAll) {
+  fs::path dir = testing::TempDir("settings-save");
+  fs::path path = dir / "deeper" / "settings.ini";
+  Settings s;
+  s.SetInt("audio.music", 30);
+  std::string error;
+  ASSERT_TRUE(s.Save(path.string(), &error)) << error;  // the folder is made
+  const std::string old = ReadFile(path);
+  EXPECT_TRUE(Settings::Load(path.string()) == s);
+
+  // A save that dies between writing and renaming leaves the old file whole.
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    Settings next;
+    next.SetInt("audio.music", 90);
+    WriteFileAtomically(path.string(), next.Format(), nullptr, [] { ::_exit(9); });
+    ::_exit(0);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  ASSERT_EQ(WEXITSTATUS(status), 9);
+  EXPECT_EQ(ReadFile(path), old);
+  // The next save goes through over the leftover.
+  Settings next;
+  next.SetInt("audio.cues", 10);
+  ASSERT_TRUE(next.Save(path.string(), &error)) << error;
+  EXPECT_TRUE(Settings::Load(path.string()) == next);
+  EXPECT_FALSE(fs::exists(path.string() + ".tmp"));
+
+  // A directory in the file's place: the save fails and says why.
+  fs::create_directories(dir / "taken" / "settings.ini");
+  EXPECT_FALSE(s.Save((dir / "taken" / "settings.ini").string(), &error));
+  EXPECT_NE(error.find("settings.ini"), std::string::npos) << error;
+  EXPECT_FALSE(fs::exists(dir / "taken" / "settings.ini.tmp"));
+}
+
+// Root may write anywhere; as root the save is tried by a child that gives
+// up root for the "nobody" user, and the case is skipped only if it cannot.
+TEST(SettingsIni, AFolderWithoutWritePermissionFailsTheSaveAndKeepsTheFile) {
+  fs::path dir = testing::TempDir("settings-readonly");
+  Settings s;
+  std::string error;
+  ASSERT_TRUE(s.Save((dir / "settings.ini").string(), &error));
+  const std::string old = ReadFile(dir / "settings.ini");
+  fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                           fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  auto trySave = [&] {
+    Settings next;
+    next.SetInt("audio.music", 20);
+    std::string why;
+    return !next.Save((dir / "settings.ini").string(), &why) &&
+           why.find("cannot create") != std::string::npos;
+  };
+  bool refused = false;
+  if (::geteuid() != 0) {
+    refused = trySave();
+  } else {
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(77);
+      ::_exit(trySave() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    fs::permissions(dir, fs::perms::owner_all);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 77) GTEST_SKIP() << "root could not become nobody";
+    refused = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+  fs::permissions(dir, fs::perms::owner_all);
+  EXPECT_TRUE(refused);
+  EXPECT_EQ(ReadFile(dir / "settings.ini"), old);
+}
+
+TEST(SettingsIni, TheConfigFolderIsTheOptionElseXdgElseHome) {
+  const char* oldXdg = std::getenv("XDG_CONFIG_HOME");
+  const char* oldHome = std::getenv("HOME");
+  std::string savedXdg = oldXdg ? oldXdg : "", savedHome = oldHome ? oldHome : "";
+  ::setenv("XDG_CONFIG_HOME", "/x/conf", 1);
+  ::setenv("HOME", "/home/p", 1);
+  EXPECT_EQ(ConfigFolder("/given"), "/given/");
+  EXPECT_EQ(ConfigFolder(""), "/x/conf/varnel/");
+  ::setenv("XDG_CONFIG_HOME", "relative", 1);  // not absolute: ignored
+  EXPECT_EQ(ConfigFolder(""), "/home/p/.config/varnel/");
+  ::unsetenv("XDG_CONFIG_HOME");
+  EXPECT_EQ(ConfigFolder(""), "/home/p/.config/varnel/");
+  ::unsetenv("HOME");
+  EXPECT_EQ(ConfigFolder(""), "");
+  if (oldXdg) ::setenv("XDG_CONFIG_HOME", savedXdg.c_str(), 1);
+  if (oldHome) ::setenv("HOME", savedHome.c_str(), 1);
+}
+
+// The real program: bad settings never stop it; it says what it skipped,
+// and a file holding every default changes nothing in the trace.
+TEST(SettingsIni, TheGameStartsWithWhatIsGoodAndTracesAsBeforeWithDefaults) {
+  fs::path dir = testing::TempDir("settings-game");
+  std::ofstream(dir / "settings.ini") << "garbage\n[audio]\nmusic = 250\ncues = 50\n";
+  auto run = testing::RunGame("", {"--config", dir.string(), "--frames", "3", "--trace", "-"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.lines.size(), 3u);
+  EXPECT_NE(run.errors.find("settings.ini line 1: not a setting"), std::string::npos) << run.errors;
+  EXPECT_NE(run.errors.find("settings.ini line 3: a value the setting does not allow"), std::string::npos);
+  EXPECT_EQ(run.errors.find("line 4"), std::string::npos);
+  // Nothing was applied by the player, so nothing was written.
+  EXPECT_EQ(ReadFile(dir / "settings.ini"), "garbage\n[audio]\nmusic = 250\ncues = 50\n");
+
+  fs::remove(dir / "settings.ini");
+  fs::create_directory(dir / "settings.ini");
+  run = testing::RunGame("", {"--config", dir.string(), "--frames", "3"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_NE(run.errors.find("is not a file"), std::string::npos) << run.errors;
+
+  // Every default written out: the same trace as without any file.
+  fs::path defaults = testing::TempDir("settings-defaults");
+  std::string error;
+  ASSERT_TRUE(Settings().Save((defaults / "settings.ini").string(), &error));
+  fs::path none = testing::TempDir("settings-none");
+  const std::string replay =
+      "0 pad attach\n2 mouse down left 100 150\n3 mouse up left 100 150\n5 mouse down left 430 130\n"
+      "6 mouse up left 430 130\n8 mouse down left 320 455\n9 mouse up left 320 455\n11 mouse down left 320 "
+      "455\n"
+      "12 mouse up left 320 455\n14 key Right down\n14 pad axis 0 -32768\n30 key Z down\n40 pad button 0 "
+      "down\n";
+  auto a = testing::RunGame(replay, {"--config", defaults.string(), "--frames", "120", "--trace", "-"});
+  auto b = testing::RunGame(replay, {"--config", none.string(), "--frames", "120", "--trace", "-"});
+  ASSERT_EQ(a.status, 0) << a.errors;
+  ASSERT_EQ(a.lines.size(), 120u);
+  EXPECT_EQ(testing::JsonField(a.lines[20], "screen"), "3");
+  EXPECT_EQ(a.lines, b.lines);
+}
+
+}  // namespace
+}  // namespace varnel
