@@ -40,10 +40,10 @@ TEST_F(ControlsPageTest, KeysTakenOrReservedAreRefusedWithAMessageAndEscapeGives
   struct Case {
     int vk;
     std::string message;
-  } refused[] = {{'A', "「A」は2Pが使っています"},
-                 {'P', "「P」はゲームが使うキーです"},
-                 {0x20, "「Space」はゲームが使うキーです"},
-                 {0xFF, "このキーは使えません"}};
+  } refused[] = {{'A', "「A」は2Pが使っています。別のキーを"},
+                 {'P', "「P」はゲームが使うキーです。別のキーを"},
+                 {0x20, "「Space」はゲームが使うキーです。別のキーを"},
+                 {0xFF, "このキーは使えません。別のキーを"}};
   for (const Case& c : refused) {
     panel.BindButton[0][5]->Click();
     ASSERT_TRUE(page.Waiting());

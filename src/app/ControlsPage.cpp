@@ -131,11 +131,11 @@ bool ControlsPage::KeyDown(const platform::PlatformEvent& event) {
 }
 
 void ControlsPage::BindKey(int vk) {
-  if (KeyName(vk).empty()) return Say("このキーは使えません");
+  if (KeyName(vk).empty()) return Say("このキーは使えません。別のキーを");
   if (std::find(std::begin(kReservedKeys), std::end(kReservedKeys), vk) != std::end(kReservedKeys))
-    return Say(Quoted(vk) + "はゲームが使うキーです");
+    return Say(Quoted(vk) + "はゲームが使うキーです。別のキーを");
   if (DeviceOf(1 - player_) == "keyboard" && TakenByOther(player_, {vk}))
-    return Say(Quoted(vk) + "は" + (player_ == 0 ? "2P" : "1P") + "が使っています");
+    return Say(Quoted(vk) + "は" + (player_ == 0 ? "2P" : "1P") + "が使っています。別のキーを");
   // A key moves from another action of the same player.
   PlayerBindings mine = BindingsOf(draft_, player_);
   for (int a = 0; a < kActionCount; ++a) {
