@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -124,6 +125,24 @@ TEST_F(SdlControllersTest, ThePlayersMappingsFileIsAddedAndAFolderInItsPlaceIsSk
   std::filesystem::create_directory(dir / "gamecontrollerdb.txt");
   sdl::SdlControllers pads((dir / "gamecontrollerdb.txt").string());
   EXPECT_EQ(pads.Count(), 0);
+}
+
+// SDL_GAMECONTROLLERCONFIG, set before the game starts SDL's pads, adds
+// mappings too.
+TEST(SdlControllersEnvironment, MappingsInSdlGameControllerConfigAreUsed) {
+  const char* guid = "03000000aa0200000bb0000000000000";
+  ::setenv("SDL_GAMECONTROLLERCONFIG",
+           (std::string(guid) + ",Pad From The Environment,a:b0,b:b1,platform:Linux,").c_str(), 1);
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_JOYSTICK), 0) << SDL_GetError();
+  {
+    sdl::SdlControllers pads("");
+    char* mapping = SDL_GameControllerMappingForGUID(SDL_JoystickGetGUIDFromString(guid));
+    ASSERT_NE(mapping, nullptr);
+    EXPECT_NE(std::string(mapping).find("Pad From The Environment"), std::string::npos) << mapping;
+    SDL_free(mapping);
+  }
+  SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
+  ::unsetenv("SDL_GAMECONTROLLERCONFIG");
 }
 
 }  // namespace
