@@ -168,7 +168,7 @@ TEST(HostileInput, EveryLostOutputIsSaidAndTheRunEndsWithStatus5) {
                {"trace to a full standard output", "", "$GAME --headless --frames 5 --trace - >/dev/full", 5,
                 "cannot write the trace - (standard output): No space left on device"},
                {"trace into a pipe closed early", "",
-                "$GAME --headless --frames 1000 --trace - | head -c 1 >/dev/null; exit ${PIPESTATUS[0]}", 5,
+                "$GAME --headless --frames 50 --trace - | true; exit ${PIPESTATUS[0]}", 5,
                 "cannot write the trace - (standard output): Broken pipe"},
                {"trace into a missing folder", "", "$GAME --headless --frames 5 --trace no/t.txt", 5,
                 "cannot write the trace no/t.txt: No such file or directory"},
