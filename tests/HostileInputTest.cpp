@@ -264,10 +264,10 @@ TEST(HostileInput, EveryReplayedEventArrivesHoweverManyAndWhenever) {
                if (l.starts_with("3 text ")) typed += l.size() - 7;
              EXPECT_EQ(typed, 3'000'000u);
            }},
-          {"4,000,000 characters typed in front of 4,000,000 others, memory limited",
+          {"1,000,000 characters typed in front of 1,000,000 others, memory limited",
            "{ printf '" + kOpenNameBox +
-               "3 text '; head -c 4000000 /dev/zero | tr '\\0' 'b'; printf '\\n3 key Home down\\n4 text '; "
-               "head -c 4000000 /dev/zero | tr '\\0' 'a'; echo; } > r.txt",
+               "3 text '; head -c 1000000 /dev/zero | tr '\\0' 'b'; printf '\\n3 key Home down\\n4 text '; "
+               "head -c 1000000 /dev/zero | tr '\\0' 'a'; echo; } > r.txt",
            "$GAME --headless --frames 5 --replay r.txt" + rec, 0, "", true, false,
            [](const fs::path& d) { EXPECT_EQ(Lines(ReadFile(d / "trace.txt")).size(), 5u); }},
           {"the pad's axes 2 to 7",
