@@ -27,9 +27,9 @@ TEST(Launcher, FromTheRepositoryRootABoutHasMusicAndNoBeep) {
   const fs::path rel = fs::relative(work, root);
   ::setenv("BUILD_DIR", VARNEL_BINARY_DIR, 1);
   const std::string cmd = "cd " + testing::ShellQuote(root.string()) + " && ./tools/run-game.sh --headless" +
-                          " --replay " + testing::ShellQuote((rel / "bout.txt").string()) +
-                          " --trace " + testing::ShellQuote((rel / "trace.txt").string()) +
-                          " --frames 40 >" + testing::ShellQuote((work / "out.txt").string()) + " 2>&1";
+                          " --replay " + testing::ShellQuote((rel / "bout.txt").string()) + " --trace " +
+                          testing::ShellQuote((rel / "trace.txt").string()) + " --frames 40 >" +
+                          testing::ShellQuote((work / "out.txt").string()) + " 2>&1";
   const int status = std::system(cmd.c_str());
   ::unsetenv("BUILD_DIR");
   std::ifstream out(work / "out.txt");

@@ -3,7 +3,10 @@
 namespace varnel {
 
 TDXInput::TDXInput(const platform::KeyboardState& keys, const bool& windowActive)
-    : KeyAssigns(DefaultKeyAssigns()), FKeys(keys), FWindowActive(windowActive) {}
+    : KeyAssigns(DefaultKeyAssigns()), FKeys(keys), FWindowActive(windowActive) {
+  // Presses from before this component existed are not its taps.
+  for (int vk = 1; vk < 256; ++vk) FSeenPresses[vk] = FKeys.VkPresses(vk);
+}
 
 std::array<std::array<uint8_t, 3>, kInputStateCount> TDXInput::DefaultKeyAssigns() {
   std::array<std::array<uint8_t, 3>, kInputStateCount> keys{};
@@ -24,12 +27,13 @@ void TDXInput::Refresh() {
   for (int s = 0; s < kInputStateCount; ++s) {
     bool down = false;
     if (keyboardLive)
-      for (uint8_t vk : KeyAssigns[s]) down = down || (vk != 0 && FKeys.VkDown(vk));
+      for (uint8_t vk : KeyAssigns[s]) down = down || (vk != 0 && FKeys.VkDownSince(vk, FSeenPresses[vk]));
     const InputState state = static_cast<InputState>(s);
     if (down && !FWasDown[s]) States.Include(state);
     if (!down && FWasDown[s]) States.Exclude(state);
     FWasDown[s] = down;
   }
+  for (int vk = 1; vk < 256; ++vk) FSeenPresses[vk] = FKeys.VkPresses(vk);
 }
 
 }  // namespace varnel

@@ -11,7 +11,8 @@ namespace varnel {
 // Player 1's controls: a state-set component over the keyboard. Each state
 // has up to three keys, given as Windows virtual-key codes. A state enters
 // `States` in the Refresh that first sees one of its keys down and leaves it
-// in the Refresh that first sees none down; in between it keeps whatever
+// in the Refresh that first sees none down (a key pressed and let go between
+// two Refreshes is seen down once); in between it keeps whatever
 // membership it has. With `ActiveOnly`, an inactive window counts as no key
 // down, so focus loss releases every state at the next Refresh. Only the
 // keyboard is read: the game gives this component neither pad nor mouse.
@@ -34,6 +35,9 @@ class TDXInput {
   const bool& FWindowActive;
   // Whether a key of each state was down at the previous Refresh.
   std::array<bool, kInputStateCount> FWasDown{};
+  // Each key's press count at the previous Refresh: a key pressed and let go
+  // since then still counts as down once.
+  std::array<uint32_t, 256> FSeenPresses{};
 };
 
 }  // namespace varnel

@@ -210,7 +210,11 @@ bool SdlEvents::Send(const ReplayEvent& r) {
       if (virtualHandle_) SDL_JoystickSetVirtualAxis(virtualHandle_, r.index, static_cast<Sint16>(r.value));
       break;
     case K::PadButton:
-      if (virtualHandle_) SDL_JoystickSetVirtualButton(virtualHandle_, r.index, r.down ? 1 : 0);
+      if (!virtualHandle_) break;
+      SDL_JoystickSetVirtualButton(virtualHandle_, r.index, r.down ? 1 : 0);
+      // Reported at once, as a real pad would: a press let go again within
+      // the same tick still makes its event.
+      SDL_JoystickUpdate();
       break;
   }
   return true;

@@ -33,12 +33,25 @@ uint32_t HatToPov(uint8_t hat) {
 }  // namespace
 
 SdlJoystick::SdlJoystick(SDL_Joystick* joystick, const bool& windowActive)
-    : BasicDevice(DataFormat::Joystick), joystick_(joystick), windowActive_(windowActive) {
+    : BasicDevice(DataFormat::Joystick),
+      joystick_(joystick),
+      windowActive_(windowActive),
+      id_(SDL_JoystickInstanceID(joystick)) {
   SDL_InitSubSystem(SDL_INIT_JOYSTICK);
+  SDL_AddEventWatch(&SdlJoystick::WatchButtons, this);
+  watching_ = true;
 }
 
 SdlJoystick::~SdlJoystick() {
   if (!Released()) Release();
+  if (watching_) SDL_DelEventWatch(&SdlJoystick::WatchButtons, this);
+}
+
+int SdlJoystick::WatchButtons(void* self, SDL_Event* event) {
+  auto* pad = static_cast<SdlJoystick*>(self);
+  if (event->type == SDL_JOYBUTTONDOWN && event->jbutton.which == pad->id_ && event->jbutton.button < 32)
+    pad->pressed_.fetch_or(uint32_t{1} << event->jbutton.button);
+  return 0;
 }
 
 // --- What the joystick knows ------------------------------------------------------
@@ -60,10 +73,14 @@ void SdlJoystick::ReadJoystick(DIJOYSTATE& joy) {
   const int hats = std::min(4, SDL_JoystickNumHats(joystick_));
   for (int i = 0; i < hats; ++i) joy.pov[i] = HatToPov(SDL_JoystickGetHat(joystick_, i));
   const int buttons = std::min(32, SDL_JoystickNumButtons(joystick_));
-  for (int i = 0; i < buttons; ++i) joy.buttons[i] = SDL_JoystickGetButton(joystick_, i) ? kButtonDown : 0;
+  const uint32_t pressed = pressed_.exchange(0);
+  for (int i = 0; i < buttons; ++i)
+    joy.buttons[i] = SDL_JoystickGetButton(joystick_, i) || (pressed >> i & 1) ? kButtonDown : 0;
 }
 
 void SdlJoystick::Close() {
+  if (watching_) SDL_DelEventWatch(&SdlJoystick::WatchButtons, this);
+  watching_ = false;
   SDL_JoystickClose(joystick_);
   SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
 }

@@ -1,12 +1,16 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
+
 #include "platform/KeyboardState.h"
 #include "platform/dinput/BasicDevice.h"
 
 namespace varnel::dinput {
 
 // The system keyboard, read from the game's own key table (so replayed key
-// events count like real ones). Both referenced objects must outlive it.
+// events count like real ones); a key pressed and let go since the last read
+// reads as down once. Both referenced objects must outlive it.
 class SdlKeyboard : public BasicDevice {
  public:
   SdlKeyboard(const platform::KeyboardState& keys, const bool& windowActive);
@@ -19,6 +23,7 @@ class SdlKeyboard : public BasicDevice {
  private:
   const platform::KeyboardState& keys_;
   const bool& windowActive_;
+  std::array<uint32_t, 256> seenPresses_{};  // each key's press count at the last read
 };
 
 }  // namespace varnel::dinput
