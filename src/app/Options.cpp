@@ -39,8 +39,9 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     } else if (a == "--frames") {
       if (!value(v) || !ToLong(v, o.frames, 0, 2'000'000'000)) return fail("--frames needs a tick count N >= 0");
     } else if (a == "--scale") {
-      long k = 0;
-      if (!value(v) || !ToLong(v, k, 1, 4)) return fail("--scale needs K = 1, 2, 3 or 4");
+      long k = 0;  // auto
+      if (!value(v) || (v != "auto" && !ToLong(v, k, 1, 4)))
+        return fail("--scale needs K = 1, 2, 3, 4 or auto");
       o.scale = static_cast<int>(k);
     } else if (a == "--synctest") {
       long n = 0;
@@ -86,7 +87,8 @@ std::string OptionsHelp() {
          "  --frames N             after tick N, close through the normal close path and exit 0\n"
          "  --trace FILE           after every tick, append one JSON line of state (- = stdout)\n"
          "  --screenshot N:FILE    after tick N, write the presented frame as PNG (repeatable)\n"
-         "  --scale K              window scaled K times (1..4), nearest neighbour\n"
+         "  --scale K|auto         window scaled K times (1..4), nearest neighbour; auto: the\n"
+         "                         largest that fits the display (too large a K falls back to it)\n"
          "  --synctest N           every battle tick, restore the state of N ticks earlier (1..8),\n"
          "                         step it again to now and compare hashes; exit 4 at a difference\n"
          "  --cpu P:LEVEL[:SEED]   player P (1 or 2) is played by the CPU at LEVEL (1..5)\n"

@@ -16,7 +16,7 @@ struct Options {
   std::string recordPath;
   std::string tracePath;
   long frames = -1;
-  int scale = 1;
+  int scale = 1;  // 0: the largest that fits the display
   // 0 off, else 1..8: every battle tick re-runs that many ticks and compares.
   int synctest = 0;
   // --cpu P:LEVEL[:SEED]: players under the CPU (level 0: not), and its seed.

@@ -8,8 +8,25 @@
 #include <string>
 #include <vector>
 
+#include "platform/WindowFit.h"
+
 namespace varnel::sdl {
 namespace {
+
+// Where the window's client area usually opens on the desktop.
+constexpr int kUsualX = 197, kUsualY = 174;
+
+// The usable area (less task bars and docks) of the display that holds the
+// window's usual place; false when SDL cannot tell.
+bool UsableArea(Rect& area) {
+  const SDL_Point usual{kUsualX, kUsualY};
+  int display = SDL_GetPointDisplayIndex(&usual);
+  if (display < 0) display = 0;
+  SDL_Rect r;
+  if (SDL_GetDisplayUsableBounds(display, &r) != 0 || r.w <= 0 || r.h <= 0) return false;
+  area = Rect{r.x, r.y, r.x + r.w, r.y + r.h};
+  return true;
+}
 
 // Whether a renderer draws on a graphics card, so that presenting with vsync
 // is cheap. Mesa's software OpenGL (what machines without a card get) does
@@ -79,14 +96,7 @@ bool SdlVideo::Initialize(bool fullScreen) {
     SDL_AddEventWatch(&SdlVideo::WatchWindow, this);
     watching_ = true;
   }
-  if (!window_) {
-    Uint32 flags = headless_ ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
-    window_ = SDL_CreateWindow("Varnel", 197, 174, 640 * scale_, 480 * scale_, flags);
-    if (!window_) {
-      std::fprintf(stderr, "varnel: cannot open the window: %s\n", SDL_GetError());
-      return false;
-    }
-  }
+  if (!window_ && !OpenWindow()) return false;
   SDL_SetWindowFullscreen(window_, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   SDL_SetWindowBordered(window_, fullScreen ? SDL_FALSE : SDL_TRUE);
   if (!fullScreen) SDL_SetWindowSize(window_, 640 * scale_, 480 * scale_);
@@ -119,6 +129,37 @@ bool SdlVideo::Initialize(bool fullScreen) {
   }
   texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, 640, 480);
   return texture_ != nullptr;
+}
+
+bool SdlVideo::OpenWindow() {
+  // A window that would not fit at its usual place goes where it fits, and a
+  // scale too large for the display falls back to the largest that fits. A
+  // hidden (headless) window keeps the scale asked for.
+  const int wanted = scale_;
+  Rect area;
+  const bool known = UsableArea(area);
+  platform::WindowFit fit{wanted > 0 ? wanted : 1, kUsualX, kUsualY};
+  if (known && (!headless_ || wanted == 0)) fit = platform::FitWindow(area, wanted, kUsualX, kUsualY);
+  scale_ = fit.scale;
+  const Uint32 flags = headless_ ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
+  window_ = SDL_CreateWindow("Varnel", fit.x, fit.y, 640 * scale_, 480 * scale_, flags);
+  if (!window_) {
+    std::fprintf(stderr, "varnel: cannot open the window: %s\n", SDL_GetError());
+    return false;
+  }
+  // The window manager's frame, where it is known by now, must fit too.
+  platform::FrameBorders b;
+  if (known && !headless_ && SDL_GetWindowBordersSize(window_, &b.top, &b.left, &b.bottom, &b.right) == 0 &&
+      (b.top || b.left || b.bottom || b.right)) {
+    const platform::WindowFit framed = platform::FitWindow(area, wanted, kUsualX, kUsualY, b);
+    if (framed.scale != scale_) SDL_SetWindowSize(window_, 640 * framed.scale, 480 * framed.scale);
+    if (framed.x != fit.x || framed.y != fit.y) SDL_SetWindowPosition(window_, framed.x, framed.y);
+    scale_ = framed.scale;
+  }
+  if (wanted > 0 && scale_ < wanted)
+    std::fprintf(stderr, "varnel: --scale %d does not fit the display (%dx%d usable); using --scale %d\n",
+                 wanted, area.Width(), area.Height(), scale_);
+  return true;
 }
 
 void SdlVideo::Finalize() {

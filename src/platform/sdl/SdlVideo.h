@@ -7,9 +7,11 @@
 namespace varnel::sdl {
 
 // The game's window on SDL: the 640x480 frame scaled by a whole number in a
-// window, or shown 4:3 and centred in full screen, nearest neighbour.
+// window, or shown 4:3 and centred in full screen, nearest neighbour. The
+// window is fitted to the display it opens on (see FitWindow).
 class SdlVideo : public platform::VideoBackend {
  public:
+  // scale 0: the largest that fits the display.
   SdlVideo(int scale, bool headless);
   ~SdlVideo() override;
 
@@ -27,6 +29,8 @@ class SdlVideo : public platform::VideoBackend {
   SDL_Window* Window() const { return window_; }
 
  private:
+  // Makes the window, fitted to the display; false when it cannot be made.
+  bool OpenWindow();
   SDL_Rect Destination() const;
   // Notes the events after which the window must be shown whole again.
   static int WatchWindow(void* self, SDL_Event* event);
