@@ -5,30 +5,52 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace varnel::sdl {
 
 SdlAudio::SdlAudio() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return;
-  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+  if (Mix_OpenAudio(44100, AUDIO_F32SYS, 2, 1024) != 0) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }
   open_ = true;
   Mix_AllocateChannels(16);
-  // The beep: 0.15 s of a soft 880 Hz tone with short fades.
   int freq = 44100, channels = 2;
   Uint16 format = 0;
   Mix_QuerySpec(&freq, &format, &channels);
-  int n = freq * 15 / 100;
-  beepSamples_.resize(static_cast<size_t>(n) * channels);
-  for (int i = 0; i < n; ++i) {
-    double env = std::min(1.0, std::min(i, n - i) / (freq * 0.01));
-    auto v = static_cast<int16_t>(9000 * env * std::sin(2 * M_PI * 880 * i / freq));
-    for (int c = 0; c < channels; ++c) beepSamples_[static_cast<size_t>(i) * channels + c] = v;
+  channels_ = channels;
+  const bool floats = format == AUDIO_F32SYS;
+  if (floats) {
+    limiter_.emplace(kMixGain, kMixCeiling, freq);
+    Mix_RegisterEffect(MIX_CHANNEL_POST, &SdlAudio::Master, nullptr, this);
   }
-  beep_ = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(beepSamples_.data()),
-                            static_cast<Uint32>(beepSamples_.size() * sizeof(int16_t)));
+  // The beep: 0.15 s of a soft 880 Hz tone with short fades.
+  const int n = freq * 15 / 100;
+  const size_t bytes = floats ? sizeof(float) : sizeof(int16_t);
+  beepSamples_.resize(static_cast<size_t>(n) * channels * bytes);
+  for (int i = 0; i < n; ++i) {
+    const double env = std::min(1.0, std::min(i, n - i) / (freq * 0.01));
+    const double v = 0.275 * env * std::sin(2 * M_PI * 880 * i / freq);
+    for (int c = 0; c < channels; ++c) {
+      uint8_t* at = beepSamples_.data() + (static_cast<size_t>(i) * channels + c) * bytes;
+      if (floats) {
+        const float f = static_cast<float>(v);
+        std::memcpy(at, &f, sizeof f);
+      } else {
+        const auto s16 = static_cast<int16_t>(std::lround(v * 32767));
+        std::memcpy(at, &s16, sizeof s16);
+      }
+    }
+  }
+  beep_ = Mix_QuickLoad_RAW(beepSamples_.data(), static_cast<Uint32>(beepSamples_.size()));
+}
+
+void SdlAudio::Master(int /*channel*/, void* stream, int length, void* self) {
+  auto* audio = static_cast<SdlAudio*>(self);
+  const int frames = length / static_cast<int>(sizeof(float)) / audio->channels_;
+  audio->limiter_->Process(static_cast<float*>(stream), frames, audio->channels_);
 }
 
 SdlAudio::~SdlAudio() {

@@ -2,16 +2,27 @@
 
 #include <SDL_mixer.h>
 
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/AudioBackend.h"
+#include "platform/PeakLimiter.h"
 
 namespace varnel::sdl {
 
 // Cues and the failure beep through SDL_mixer, on a small buffer so a cue
-// starts within a frame. Channels grow rather than cut off a cue.
+// starts within a frame. Channels grow rather than cut off a cue. The device
+// mixes in floating point, where cues over the tune add up without clipping,
+// and the mix goes through a PeakLimiter on its way out: master gain
+// kMixGain, never above kMixCeiling.
 class SdlAudio : public platform::AudioBackend {
  public:
+  // About -6 dB: one cue over the tune stays clear of the ceiling.
+  static constexpr float kMixGain = 0.5f;
+  // -1 dBFS.
+  static constexpr float kMixCeiling = 0.891f;
+
   SdlAudio();
   ~SdlAudio() override;
 
@@ -22,13 +33,18 @@ class SdlAudio : public platform::AudioBackend {
   void SetVolume(double volume) override;
 
  private:
+  // SDL_mixer's last effect: the limiter over the whole mix.
+  static void Master(int channel, void* stream, int length, void* self);
+
   bool open_ = false;
   int volume_ = MIX_MAX_VOLUME;
   // Plays a chunk on a free channel, adding channels when all are busy.
   void PlayChunk(Mix_Chunk* chunk);
   std::vector<Mix_Chunk*> chunks_;
   Mix_Chunk* beep_ = nullptr;
-  std::vector<int16_t> beepSamples_;
+  std::vector<uint8_t> beepSamples_;  // in the device's format
+  std::optional<platform::PeakLimiter> limiter_;
+  int channels_ = 2;
 };
 
 }  // namespace varnel::sdl

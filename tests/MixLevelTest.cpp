@@ -1,0 +1,99 @@
+// The sound mix leaves head-room and never clips: the limiter at its end,
+// and a real bout with cues over the tune recorded through SDL's disk audio
+// driver, whose loudest sample stays below full scale.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "platform/PeakLimiter.h"
+#include "platform/sdl/SdlAudio.h"
+#include "support/RunGame.h"
+
+namespace varnel {
+namespace {
+
+using testing::JsonField;
+
+float Peak(const std::vector<float>& s, size_t from = 0, size_t to = SIZE_MAX) {
+  float peak = 0;
+  for (size_t i = from; i < std::min(to, s.size()); ++i) peak = std::max(peak, std::fabs(s[i]));
+  return peak;
+}
+
+TEST(PeakLimiter, QuietPassesAtTheMasterGainLoudStaysUnderTheCeilingThenLetsGo) {
+  constexpr int kRate = 44100;
+  platform::PeakLimiter limiter(0.5f, 0.891f, kRate);
+  // Stereo: a quiet tone, three summed cues at full scale for 0.1 s, quiet again.
+  std::vector<float> in;
+  for (int i = 0; i < kRate; ++i) {
+    const float tone = 0.8f * std::sin(0.05f * i);
+    const float burst = i >= kRate / 4 && i < kRate / 4 + kRate / 10 ? 3.0f * std::sin(0.03f * i) : 0.0f;
+    in.push_back(tone + burst);
+    in.push_back(-(tone + burst));
+  }
+  std::vector<float> out = in;
+  limiter.Process(out.data(), kRate, 2);
+  EXPECT_LE(Peak(out), 0.891f);
+  // Before the burst the gain is the master gain alone; well after it, again.
+  for (size_t i : {size_t{0}, size_t{1000}, size_t{kRate / 4 * 2 - 2}, size_t{kRate * 2 - 2}})
+    EXPECT_FLOAT_EQ(out[i], 0.5f * in[i]) << i;
+  // During the burst it is turned down, not cut flat: it keeps its shape.
+  const size_t mid = (kRate / 4 + kRate / 20) * 2;
+  EXPECT_GT(Peak(out, mid - 2000, mid + 2000), 0.8f);
+  EXPECT_LT(std::fabs(out[mid]), 0.891f);
+}
+
+// Versus, player 1 with the first magic weapon: a shot hits player 2
+// (MagicHit), then both walk in and strike each other in the same ticks
+// (two Hits at once), all over the tune from the bout's Start on.
+constexpr const char* kBout =
+    "0 pad attach\n"
+    "2 mouse down left 100 150\n3 mouse up left 100 150\n"
+    "5 mouse down left 430 130\n6 mouse up left 430 130\n"
+    "8 mouse down left 320 40\n9 mouse up left 320 40\n"
+    "11 mouse down left 320 455\n12 mouse up left 320 455\n"
+    "14 mouse down left 320 455\n15 mouse up left 320 455\n"
+    "15 pad axis 0 -32768\n16 key Down down\n16 key Z down\n18 key Z up\n18 key Down up\n"
+    "100 key Right down\n150 pad axis 0 0\n200 key Right up\n"
+    "205 key Z down\n205 pad button 0 down\n208 key Z up\n208 pad button 0 up\n"
+    "280 key Z down\n280 pad button 0 down\n283 key Z up\n283 pad button 0 up\n";
+
+TEST(MixLevel, ABoutWithCuesOverTheTuneStaysBelowFullScale) {
+  const auto dir = testing::TempDir("mix");
+  const std::string audio = (dir / "bout.f32").string();
+  ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+  ::setenv("SDL_AUDIODRIVER", "disk", 1);
+  ::setenv("SDL_DISKAUDIOFILE", audio.c_str(), 1);
+  // In real time, so that the cues fall on the tune as in a game.
+  auto run = testing::RunGame(kBout, {"--frames", "330", "--trace", "-"}, "", false);
+  for (const char* v : {"SDL_VIDEODRIVER", "SDL_AUDIODRIVER", "SDL_DISKAUDIOFILE"}) ::unsetenv(v);
+  ASSERT_EQ(run.status, 0) << run.errors;
+  ASSERT_EQ(run.lines.size(), 330u);
+  std::string cues;
+  for (const std::string& l : run.lines)
+    if (JsonField(l, "music") == "\"playing\"") cues += JsonField(l, "cues");
+  EXPECT_NE(cues.find("[\"Start\"]"), std::string::npos) << cues;
+  EXPECT_NE(cues.find("[\"MagicHit\"]"), std::string::npos) << cues;
+  EXPECT_NE(cues.find("[\"Hit\",\"Hit\"]"), std::string::npos) << cues;
+
+  // The device mixes in floats, and the disk driver writes what it gets.
+  std::ifstream in(audio, std::ios::binary);
+  const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<float> samples(bytes.size() / sizeof(float));
+  std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
+  ASSERT_GT(samples.size(), 44100u * 2 * 4) << "at least four seconds of sound";
+  const float peak = Peak(samples);
+  EXPECT_GT(peak, 0.4f) << "the bout was heard";
+  EXPECT_LE(peak, sdl::SdlAudio::kMixCeiling);
+  EXPECT_LT(peak, 1.0f);
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace varnel
