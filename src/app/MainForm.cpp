@@ -2,9 +2,11 @@
 
 #include <cstdio>
 
+#include "app/Appearance.h"
 #include "app/BoutSupervisor.h"
 #include "app/ControlsPage.h"
 #include "app/ControlsSetup.h"
+#include "app/Player2Colours.h"
 #include "app/Pxtone.h"
 #include "app/SettingsFile.h"
 #include "app/TApplication.h"
@@ -56,6 +58,7 @@ TForm1::TForm1(platform::Platform& platform)
   BoutOver = false;
   EnemySelecting = false;
   ForgetFighters();
+  SetLanguage(CurrentAppearance().language);
   LoadComponents();
   // A halt while the components load ends the program before start-up.
   if (Application.Terminated) return;
@@ -109,6 +112,7 @@ void TForm1::FormCreate() {
   for (int i = 0; i < 5; ++i) WeaponLimit[i] = ReadWeaponLimit(SaveList[i]);
   for (int i = 0; i < BodyList.Count(); ++i) MirrorCopy(MirrorList, *BodyList.Items(i));
   for (int i = 0; i < EffectList.Count(); ++i) MirrorCopy(MirrorEffect, *EffectList.Items(i));
+  if (CurrentAppearance().player2Colours) ColourForPlayer2(MirrorList);
   ChengeWindowMode(0, smTitle);
   PlayerName = SaveList[5];
   SystemList.MakeColorTable();

@@ -23,6 +23,7 @@
 
 namespace varnel {
 
+struct Appearance;
 class BoutSupervisor;
 class ControlsPage;
 class TDDIDEX;
@@ -121,6 +122,11 @@ class TForm1 {
   void ShowMenuPanel(bool visible);
   bool ControlsHandleEvent(const platform::PlatformEvent& event);
   void DrawControls(Surface& frame);
+
+  // Shows the game in another language or with other colours for player 2,
+  // at once: the panel's captions, every text drawn from the next frame on
+  // and player 2's pictures (see Appearance).
+  void ApplyAppearance(const Appearance& appearance);
 
   // Plays cue index of DXWaveList without waiting.
   void PlayCue(int index);

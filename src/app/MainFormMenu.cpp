@@ -1,7 +1,10 @@
 // The title's image-button actions, the menu panel's handlers and the switch
 // between a window and full screen.
+#include "app/Appearance.h"
 #include "app/MainForm.h"
+#include "app/Player2Colours.h"
 #include "app/TMenuPanel.h"
+#include "text/GameText.h"
 
 namespace varnel {
 
@@ -93,7 +96,7 @@ void TForm1::ChangeVolume(const char* key, int delta) {
 void TForm1::SaveButtonClick() {
   PlayerName = MenuMode->NameEdit->Text();
   // The box keeps showing what was typed until the page is shown again.
-  if (PlayerName.empty()) PlayerName = "無名の剣士";
+  if (PlayerName.empty()) PlayerName = Text(TextKey::NamelessSwordsman);
   if (MenuMode->FullScreen->Checked != IsFullScreen) WindFull(MenuMode->FullScreen->Checked);
   PlayCue(0);
 }
@@ -111,6 +114,21 @@ void TForm1::WindFull(bool full) {
   }
   DXDraw->Initialize();
   IsFullScreen = MenuMode->FullScreen->Checked;
+}
+
+// --- How the game shows itself -----------------------------------------------------
+
+void TForm1::ApplyAppearance(const Appearance& appearance) {
+  SetAppearance(appearance);
+  SetLanguage(appearance.language);
+  if (MenuMode) MenuMode->SetTexts();
+  // Player 2's pictures made again from player 1's, in whichever colours.
+  for (int i = 0; i < MirrorList.Count() && i < BodyList.Count(); ++i) {
+    TDIB picture = BodyList.Items(i)->Picture();
+    picture.Mirror();
+    MirrorList.Items(i)->SetPicture(std::move(picture));
+  }
+  if (appearance.player2Colours) ColourForPlayer2(MirrorList);
 }
 
 }  // namespace varnel

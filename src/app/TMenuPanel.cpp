@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 
+#include "text/GameText.h"
 namespace varnel {
 namespace {
 
@@ -28,18 +29,18 @@ TMenuPanel::TMenuPanel(platform::EventBackend* events, platform::FontBackend* fo
   SetBounds(367, 0, 273, 480);
 
   OffLine = AddPage();
-  Label4 = Place<widgets::TLabel>(OffLine, 0, 0, 155, 24, "ゲームメニュー", kHeadingFace, 24, true);
-  StoryButton = Place<widgets::TButton>(OffLine, 48, 112, 169, 49, "マルチプレイ", kMincho, 19, true);
-  TreButton = Place<widgets::TButton>(OffLine, 56, 288, 169, 49, "トレーニング", kMincho, 19, true);
+  Label4 = Place<widgets::TLabel>(OffLine, 0, 0, 155, 24, "", kHeadingFace, 24, true);
+  StoryButton = Place<widgets::TButton>(OffLine, 48, 112, 169, 49, "", kMincho, 19, true);
+  TreButton = Place<widgets::TButton>(OffLine, 56, 288, 169, 49, "", kMincho, 19, true);
 
   Config = AddPage();
-  Label5 = Place<widgets::TLabel>(Config, 0, 0, 50, 24, "設定", kHeadingFace, 24, true);
-  NameLabel = Place<widgets::TLabel>(Config, 56, 80, 87, 16, "プレイヤー名", kMincho, 16, false);
+  Label5 = Place<widgets::TLabel>(Config, 0, 0, 50, 24, "", kHeadingFace, 24, true);
+  NameLabel = Place<widgets::TLabel>(Config, 56, 80, 87, 16, "", kMincho, 16, false);
   NameEdit = Place<widgets::TEdit>(Config, 56, 104, 161, 24, "", kMincho, 16, false);
   NameEdit->Color = varnel::Color{0, 0, 0};
   NameEdit->Font.Color = varnel::Color{255, 255, 255};
-  FullScreen = Place<widgets::TCheckBox>(Config, 56, 240, 137, 25, "全画面表示", kMincho, 16, false);
-  SaveButton = Place<widgets::TButton>(Config, 56, 376, 161, 33, "設定を保存", kMincho, 24, true);
+  FullScreen = Place<widgets::TCheckBox>(Config, 56, 240, 137, 25, "", kMincho, 16, false);
+  SaveButton = Place<widgets::TButton>(Config, 56, 376, 161, 33, "", kMincho, 24, true);
   auto volumeRow = [&](int top, const char* caption) {
     VolumeRow row;
     row.Caption = Place<widgets::TLabel>(Config, 56, top + 3, 96, 16, caption, kMincho, 16, false);
@@ -74,6 +75,17 @@ TMenuPanel::TMenuPanel(platform::EventBackend* events, platform::FontBackend* fo
   ControlsMessage = Place<widgets::TLabel>(ControlsSheet, 8, 306, 244, 16, "", kMincho, 13, false);
   ApplyButton = Place<widgets::TButton>(ControlsSheet, 8, 376, 118, 33, "適用", kMincho, 20, true);
   ControlsBackButton = Place<widgets::TButton>(ControlsSheet, 134, 376, 118, 33, "戻る", kMincho, 20, true);
+  SetTexts();
+}
+
+void TMenuPanel::SetTexts() {
+  Label4->Caption = Text(TextKey::MenuHeading);
+  StoryButton->Caption = Text(TextKey::MenuVersus);
+  TreButton->Caption = Text(TextKey::MenuTraining);
+  Label5->Caption = Text(TextKey::SettingsHeading);
+  NameLabel->Caption = Text(TextKey::SettingsName);
+  FullScreen->Caption = Text(TextKey::SettingsFullScreen);
+  SaveButton->Caption = Text(TextKey::SettingsSave);
 }
 
 widgets::TButton* TMenuPanel::AddOptionRow(int top, const std::string& caption) {

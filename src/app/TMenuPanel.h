@@ -24,6 +24,8 @@ namespace varnel {
 class TMenuPanel : public widgets::TPageControl {
  public:
   TMenuPanel(platform::EventBackend* events, platform::FontBackend* fonts);
+  // Captions every control in the game's current language.
+  void SetTexts();
 
   // Page 0, the game menu.
   widgets::TTabSheet* OffLine;

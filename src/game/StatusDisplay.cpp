@@ -2,6 +2,8 @@
 
 #include "app/MainForm.h"
 #include "game/Battle.h"
+#include "select/WeaponCatalogue.h"
+#include "text/GameText.h"
 
 namespace varnel {
 
@@ -12,7 +14,8 @@ int BarWidth(int hitPoints) {
 
 // The record's own ratings, not the fighter's derived ones.
 std::string StatusText(const TWeapon& record) {
-  return record.Name + "P:" + std::to_string(record.Power) + "S:" + std::to_string(record.Size);
+  return ShownName(record) + Text(TextKey::StatusPower) + std::to_string(record.Power) + Text(TextKey::StatusSize) +
+         std::to_string(record.Size);
 }
 
 void DrawStatus() {

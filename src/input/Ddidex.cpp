@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <ios>
 
+#include "text/GameText.h"
+
 namespace varnel {
 
 using namespace dinput;
@@ -30,15 +32,19 @@ ReporterState& Reporter() {
   return state;
 }
 
-const char* const kCreateDirectInputText = "DirectInputの作成に失敗しました";
-const char* const kCreateKeyboardText = "DirectInputDevice(キーボード)の作成に失敗しました";
-const char* const kKeyboardFormatText =
-    "DirectInputDeviceのデータフォーマット(キーボード)の指定に失敗しました";
-const char* const kCreateMouseText = "DirectInputDevice(マウス)の作成に失敗しました";
-const char* const kMouseFormatText = "DirectInputDeviceのデータフォーマット(マウス)の指定に失敗しました";
-const char* const kJoystickFormatText =
-    "DirectInputDeviceのデータフォーマット(ジョイスティック)の指定に失敗しました";
-const char* const kCooperativeLevelText = "DirectInputDeviceの協調レベルの設定に失敗しました";
+// The component's messages, in the game's language at the time they are given.
+struct Message {
+  TextKey key;
+  operator const char*() const { return Text(key).c_str(); }
+  operator std::string() const { return Text(key); }
+};
+const Message kCreateDirectInputText{TextKey::InputCreateFailed};
+const Message kCreateKeyboardText{TextKey::InputKeyboardFailed};
+const Message kKeyboardFormatText{TextKey::InputKeyboardFormatFailed};
+const Message kCreateMouseText{TextKey::InputMouseFailed};
+const Message kMouseFormatText{TextKey::InputMouseFormatFailed};
+const Message kJoystickFormatText{TextKey::InputJoystickFormatFailed};
+const Message kCooperativeLevelText{TextKey::InputCooperativeLevelFailed};
 
 constexpr size_t kMaxProductName = 260;
 

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/TDXDraw.h"
+#include "text/GameText.h"
 
 namespace varnel {
 
@@ -14,7 +15,9 @@ TPictureCollectionItem* TDXImageList::Items(int index) const {
 TPictureCollectionItem* TDXImageList::Find(const std::string& name) const {
   for (const auto& item : items_)
     if (item->Name == name) return item.get();
-  throw EPictureCollectionError("画像 '" + name + "' が見つかりません");
+  std::string message = Text(TextKey::PictureNotFound);
+  message.replace(message.find("%s"), 2, name);
+  throw EPictureCollectionError(message);
 }
 
 TPictureCollectionItem* TDXImageList::Add() {

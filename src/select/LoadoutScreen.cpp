@@ -5,6 +5,7 @@
 #include "app/MainForm.h"
 #include "platform/TPictureCollectionItem.h"
 #include "select/WeaponCatalogue.h"
+#include "text/GameText.h"
 
 namespace varnel {
 namespace {
@@ -68,10 +69,11 @@ void SelectDraw() {
   c.Font.Color = Color{255, 255, 255};
   c.Font.Size = 20;
   c.Font.Name = "ＭＳ Ｐゴシック";
-  c.TextOut(100, 250, shown.Name);
-  c.TextOut(100, 290, "大きさ");
-  c.TextOut(100, 330, "威力");
-  if (PlayMode == pmVersus) c.TextOut(20, 400, EnemySelecting ? "PLAYER2" : "PLAYER1");
+  c.TextOut(100, 250, ShownName(shown));
+  c.TextOut(100, 290, Text(TextKey::LoadoutSize));
+  c.TextOut(100, 330, Text(TextKey::LoadoutPower));
+  if (PlayMode == pmVersus)
+    c.TextOut(20, 400, Text(EnemySelecting ? TextKey::LoadoutPlayer2 : TextKey::LoadoutPlayer1));
   c.Release();
 
   DrawStars(back, 292, shown.Size);

@@ -8,14 +8,14 @@ namespace varnel {
 namespace {
 
 constexpr std::array<WeaponRow, 8> kCatalogue = {{
-    {wcSword, 0, "デュランダル", 3, 3, 0},
-    {wcSword, 1, "ツヴァイハンダー", 4, 4, 4},
-    {wcSword, 2, "天叢雲剣", 2, 2, 5},
-    {wcSword, 3, "フリューゲル", 2, 3, 6},
-    {wcMagic, 0, "エクスカリバー", 3, 4, 1},
-    {wcMagic, 1, "ガルム", 2, 3, 2},
-    {wcMagic, 2, "レヴァンティン", 4, 5, 3},
-    {wcKnife, 0, "アサシンダガー", 5, 1, 7},
+    {wcSword, 0, "デュランダル", 3, 3, 0, TextKey::WeaponDurandal},
+    {wcSword, 1, "ツヴァイハンダー", 4, 4, 4, TextKey::WeaponZweihander},
+    {wcSword, 2, "天叢雲剣", 2, 2, 5, TextKey::WeaponAmenoMurakumo},
+    {wcSword, 3, "フリューゲル", 2, 3, 6, TextKey::WeaponFlugel},
+    {wcMagic, 0, "エクスカリバー", 3, 4, 1, TextKey::WeaponExcalibur},
+    {wcMagic, 1, "ガルム", 2, 3, 2, TextKey::WeaponGarm},
+    {wcMagic, 2, "レヴァンティン", 4, 5, 3, TextKey::WeaponLaevateinn},
+    {wcKnife, 0, "アサシンダガー", 5, 1, 7, TextKey::WeaponAssassinDagger},
 }};
 
 }  // namespace
@@ -35,6 +35,12 @@ void FillWeapon(bool forPlayer1, TWeapon& weapon) {
   }
   weapon.Category = chosen.Category;
   weapon.Index = chosen.Index;
+}
+
+std::string ShownName(const TWeapon& weapon) {
+  for (const WeaponRow& row : kCatalogue)
+    if (weapon.Name == row.name) return Text(row.shown);
+  return weapon.Name;
 }
 
 }  // namespace varnel

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <span>
+#include <string>
 
 #include "select/TWeapon.h"
+#include "text/GameText.h"
 
 namespace varnel {
 
@@ -13,6 +15,7 @@ struct WeaponRow {
   const char* name;
   uint8_t power, size;
   int picture;  // WeaponList index
+  TextKey shown;  // the name as the screens show it (in Japanese, `name`)
 };
 
 // The catalogue's rows: four swords, three magic weapons, the knife.
@@ -24,5 +27,10 @@ std::span<const WeaponRow> CatalogueRows();
 // the pair has a row, so a pair without one leaves the caller's record as it
 // was. The chosen player's own record is never changed here.
 void FillWeapon(bool forPlayer1, TWeapon& weapon);
+
+// The weapon's name as the screens show it, in the game's current language:
+// a record keeps the catalogue's own name (the battle and the trace go by
+// it), which is shown translated; any other name is shown as it is.
+std::string ShownName(const TWeapon& weapon);
 
 }  // namespace varnel
