@@ -14,8 +14,6 @@
 #include "app/Appearance.h"
 #include "app/MainForm.h"
 #include "app/Player2Colours.h"
-#include "fighters/TEnemy.h"
-#include "fighters/TMine.h"
 #include "game/Battle.h"
 #include "platform/PngWriter.h"
 #include "platform/sdl/SdlFonts.h"
