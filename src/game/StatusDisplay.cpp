@@ -14,8 +14,8 @@ int BarWidth(int hitPoints) {
 
 // The record's own ratings, not the fighter's derived ones.
 std::string StatusText(const TWeapon& record) {
-  return ShownName(record) + Text(TextKey::StatusPower) + std::to_string(record.Power) + Text(TextKey::StatusSize) +
-         std::to_string(record.Size);
+  return ShownName(record) + Text(TextKey::StatusPower) + std::to_string(record.Power) +
+         Text(TextKey::StatusSize) + std::to_string(record.Size);
 }
 
 void DrawStatus() {
