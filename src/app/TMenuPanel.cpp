@@ -4,6 +4,7 @@
 #include <string>
 
 #include "text/GameText.h"
+
 namespace varnel {
 namespace {
 
