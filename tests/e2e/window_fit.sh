@@ -50,7 +50,11 @@ check() {  # display WxH, --scale value
   local display=$1 size=$2 asked=$3
   local dw=${size%x*} dh=${size#*x}
   local log="$work/game-$size-$asked.log"
-  (cd "$(dirname "$game")" && DISPLAY=$display SDL_AUDIODRIVER=dummy exec "$game" --scale "$asked" --frames 90) \
+  # Under the address sanitizer, leaks are not checked here: the scaled window
+  # draws through the system's OpenGL, whose allocations the leak checker
+  # cannot trace to their library (it has no frame pointers).
+  (cd "$(dirname "$game")" && DISPLAY=$display SDL_AUDIODRIVER=dummy \
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" exec "$game" --scale "$asked" --frames 90) \
     2>"$log" >/dev/null &
   local pid=$!
   local win
