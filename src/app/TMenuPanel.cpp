@@ -50,9 +50,9 @@ TMenuPanel::TMenuPanel(platform::EventBackend* events, platform::FontBackend* fo
     row.Up = Place<widgets::TButton>(Config, 228, top, 24, 22, "+", kMincho, 16, true);
     return row;
   };
-  MusicVolume = volumeRow(144, "音楽の音量");
-  CueVolume = volumeRow(176, "効果音の音量");
-  ControlsButton = Place<widgets::TButton>(Config, 56, 280, 161, 28, "操作の設定", kMincho, 16, true);
+  MusicVolume = volumeRow(144, "");
+  CueVolume = volumeRow(176, "");
+  ControlsButton = Place<widgets::TButton>(Config, 56, 280, 161, 28, "", kMincho, 16, true);
 
   ControlsSheet = AddPage();
   ControlsHeading =
@@ -87,6 +87,9 @@ void TMenuPanel::SetTexts() {
   NameLabel->Caption = Text(TextKey::SettingsName);
   FullScreen->Caption = Text(TextKey::SettingsFullScreen);
   SaveButton->Caption = Text(TextKey::SettingsSave);
+  MusicVolume.Caption->Caption = Text(TextKey::SettingsMusicVolume);
+  CueVolume.Caption->Caption = Text(TextKey::SettingsCueVolume);
+  ControlsButton->Caption = Text(TextKey::SettingsControls);
 }
 
 widgets::TButton* TMenuPanel::AddOptionRow(int top, const std::string& caption) {

@@ -18,6 +18,9 @@ enum class TextKey : uint8_t {
   SettingsName,
   SettingsFullScreen,
   SettingsSave,
+  SettingsMusicVolume,
+  SettingsCueVolume,
+  SettingsControls,
   NamelessSwordsman,  // the player name an empty box gives
   // The loadout screen.
   LoadoutSize,
