@@ -86,6 +86,8 @@ void TForm1::LoadComponents() {
   DXDraw = std::make_unique<TDXDraw>(Platform.video, Platform.fonts);
   DXDraw->Overlay = [this](Surface& frame) { DrawControls(frame); };
   DXDraw->OverlayShown = [this] { return MenuMode && MenuMode->Visible(); };
+  DXDraw->OverlayLook = [this] { return MenuMode ? MenuMode->Host.Look() : std::string(); };
+  DXDraw->OverlayBounds = [this] { return MenuMode ? MenuMode->Host.Bounds() : Rect{}; };
   DXTimer.ActiveOnly = true;
   DXTimer.Interval = 1;
   DXSpriteEngine = std::make_unique<TSpriteEngine>(DXDraw.get());

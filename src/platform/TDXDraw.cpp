@@ -1,5 +1,6 @@
 #include "platform/TDXDraw.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 
@@ -12,6 +13,7 @@ bool TDXDraw::Initialize() {
   if (initialized_) Finalize();
   initialized_ = !video_ || video_->Initialize((Options & doFullScreen) != 0);
   shownSinceInitialize_ = false;
+  composed_.reset();
   return initialized_;
 }
 
@@ -34,46 +36,88 @@ TCanvas& TDXDraw::Canvas() {
 void TDXDraw::UpdatePalette() {
   palette_ = ColorTable;
   nearest_.assign(1 << 15, -1);
+  composed_.reset();
 }
 
-void TDXDraw::MapToPalette(Surface& frame) {
+void TDXDraw::MapToPalette(Surface& frame, const Rect& r) {
   if (nearest_.empty()) nearest_.assign(1 << 15, -1);
-  for (uint32_t& p : frame.WritablePixels()) {
-    int key = ((p >> 9) & 0x7C00) | ((p >> 6) & 0x03E0) | ((p >> 3) & 0x001F);
-    int16_t& n = nearest_[key];
-    if (n < 0) {
-      Color c = Color::FromXrgb(p);
-      int best = 0, bestDist = std::numeric_limits<int>::max();
-      for (int i = 0; i < 256; ++i) {
-        int dr = palette_[i].r - c.r, dg = palette_[i].g - c.g, db = palette_[i].b - c.b;
-        int d = dr * dr * 3 + dg * dg * 4 + db * db * 2;
-        if (d < bestDist) bestDist = d, best = i;
+  uint32_t* pixels = frame.Touch(r);
+  for (int y = r.top; y < r.bottom; ++y) {
+    uint32_t* row = pixels + static_cast<size_t>(y) * frame.Width();
+    for (int x = r.left; x < r.right; ++x) {
+      uint32_t& p = row[x];
+      int key = ((p >> 9) & 0x7C00) | ((p >> 6) & 0x03E0) | ((p >> 3) & 0x001F);
+      int16_t& n = nearest_[key];
+      if (n < 0) {
+        Color c = Color::FromXrgb(p);
+        int best = 0, bestDist = std::numeric_limits<int>::max();
+        for (int i = 0; i < 256; ++i) {
+          int dr = palette_[i].r - c.r, dg = palette_[i].g - c.g, db = palette_[i].b - c.b;
+          int d = dr * dr * 3 + dg * dg * 4 + db * db * 2;
+          if (d < bestDist) bestDist = d, best = i;
+        }
+        n = static_cast<int16_t>(best);
       }
-      n = static_cast<int16_t>(best);
+      p = palette_[n].ToXrgb();
     }
-    p = palette_[n].ToXrgb();
   }
 }
 
 void TDXDraw::Flip() {
   if (!initialized_) return;
   bool overlay = Overlay && (!OverlayShown || OverlayShown());
+  bool fullScreen = (Options & doFullScreen) != 0;
   bool wasBack = presentedIsBack_ && shownSinceInitialize_;
-  presentedIsBack_ = !overlay && !(Options & doFullScreen);
+  presentedIsBack_ = !overlay && !fullScreen;
   shownSinceInitialize_ = true;
   if (presentedIsBack_) {
     // Nothing drawn over the frame: show the back surface itself, and only
     // what changed when it was also the frame shown last.
+    composed_.reset();
     back_.Settle();
     if (video_) video_->Present(back_, wasBack ? &back_.Changes() : nullptr);
     back_.ForgetChanges();
     return;
   }
-  presented_ = back_;
+  if (wasBack) composed_.reset();
+  FlipComposed(overlay, fullScreen);
+}
+
+void TDXDraw::FlipComposed(bool overlay, bool fullScreen) {
+  Composed now{overlay, fullScreen, {}, back_.Bounds()};
+  bool tracked = overlay && OverlayLook && OverlayBounds;
+  if (tracked) {
+    now.look = OverlayLook();
+    now.overlayBounds = OverlayBounds();
+  }
+  // The frame is composed again whole unless the last one was composed the
+  // same way (the palette may also have changed since).
+  bool whole = !composed_ || composed_->overlay != overlay || composed_->fullScreen != fullScreen ||
+               composed_->overlayBounds != now.overlayBounds || (overlay && !tracked);
+  Damage redo;
+  if (whole) {
+    redo.SetAll(back_.Bounds());
+  } else {
+    for (const Rect& r : back_.Changes()) redo.Add(r);
+  }
+  // The controls are drawn again over a fresh copy of all they cover when
+  // they look different, or when what is copied below them reaches them.
+  bool drawOverlay = overlay && (whole || now.look != composed_->look);
+  for (const Rect& r : redo.Rects())
+    if (overlay && r.Overlaps(now.overlayBounds)) drawOverlay = true;
+  if (drawOverlay) redo.Add(now.overlayBounds);
+  for (const Rect& r : redo.Rects()) {
+    uint32_t* to = presented_.Touch(r);
+    for (int y = r.top; y < r.bottom; ++y)
+      std::copy_n(back_.Row(y) + r.left, r.Width(), to + static_cast<size_t>(y) * presented_.Width() + r.left);
+  }
   back_.ForgetChanges();
-  if (Overlay) Overlay(presented_);
-  if (Options & doFullScreen) MapToPalette(presented_);
-  if (video_) video_->Present(presented_, nullptr);
+  if (drawOverlay) Overlay(presented_);
+  if (fullScreen)
+    for (const Rect& r : redo.Rects()) MapToPalette(presented_, r);
+  composed_ = std::move(now);
+  if (video_) video_->Present(presented_, whole ? nullptr : &redo.Rects());
+  presented_.ForgetChanges();
 }
 
 }  // namespace varnel

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/Color.h"
@@ -53,6 +55,12 @@ class TDXDraw {
   TCanvas& Canvas();
   // Presents the back surface with the controls drawn over it.
   void Flip();
+  // The next flip composes and shows the whole frame, as the first one after
+  // Initialize does (what it shows is the same; only its cost differs).
+  void ShowWholeNext() {
+    shownSinceInitialize_ = false;
+    composed_.reset();
+  }
   // The last presented frame, as a screenshot shows it.
   const Surface& Presented() const { return presentedIsBack_ ? back_ : presented_; }
 
@@ -62,15 +70,23 @@ class TDXDraw {
   void UpdatePalette();
 
   // Drawn over the back surface at each flip (window controls), while
-  // OverlayShown says there is something to draw.
+  // OverlayShown says there is something to draw. The overlay draws only
+  // inside OverlayBounds, and what it draws there depends on nothing but
+  // OverlayLook: it is drawn again only when its look changes or the frame
+  // below it does. Without those two it is drawn over the whole frame each flip.
   std::function<void(Surface&)> Overlay;
   std::function<bool()> OverlayShown;
+  std::function<std::string()> OverlayLook;
+  std::function<Rect()> OverlayBounds;
 
   platform::VideoBackend* Video() const { return video_; }
   platform::FontBackend* Fonts() const { return fonts_; }
 
  private:
-  void MapToPalette(Surface& frame);
+  void MapToPalette(Surface& frame, const Rect& r);
+  // Shows the back surface with the controls over it, or mapped to the
+  // palette: composed in presented_, again only where something changed.
+  void FlipComposed(bool overlay, bool fullScreen);
 
   platform::VideoBackend* video_;
   platform::FontBackend* fonts_;
@@ -81,6 +97,13 @@ class TDXDraw {
   bool presentedIsBack_ = false;
   // A fresh display has shown nothing yet, so its first frame is shown whole.
   bool shownSinceInitialize_ = false;
+  // What presented_ was composed of last time, when it was shown.
+  struct Composed {
+    bool overlay = false, fullScreen = false;
+    std::string look;
+    Rect overlayBounds;
+  };
+  std::optional<Composed> composed_;
   std::unique_ptr<TCanvas> canvas_;
   Palette palette_{};
   // Nearest palette entry for each 15-bit colour, filled on demand.

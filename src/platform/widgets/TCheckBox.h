@@ -24,6 +24,9 @@ class TCheckBox : public TControl {
 
  protected:
   void PaintSelf(Surface& s, platform::FontBackend* fonts, const Rect& r) override;
+  void AppendOwnLook(std::string& look) const override {
+    for (bool b : {Checked, held_, over_}) look += b ? '1' : '0';
+  }
 
  private:
   bool held_ = false, over_ = false;

@@ -65,4 +65,21 @@ void TControl::Paint(Surface& s, platform::FontBackend* fonts) {
   for (auto& child : children_) child->Paint(s, fonts);
 }
 
+void TControl::AppendLook(std::string& look) const {
+  look += visible_ ? '{' : '-';
+  if (!visible_) return;
+  for (int v : {Left, Top, Width, Height, static_cast<int>(Color.ToXrgb()), Font.Size, Font.Bold ? 1 : 0,
+                static_cast<int>(Font.Color.ToXrgb()), focused_ ? 1 : 0})
+    look.append(reinterpret_cast<const char*>(&v), sizeof v);
+  // Lengths first, so that no two different texts run together alike.
+  for (const std::string* text : {&Caption, &Font.Name}) {
+    size_t n = text->size();
+    look.append(reinterpret_cast<const char*>(&n), sizeof n);
+    look += *text;
+  }
+  AppendOwnLook(look);
+  for (const auto& child : children_) child->AppendLook(look);
+  look += '}';
+}
+
 }  // namespace varnel::widgets

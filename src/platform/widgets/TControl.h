@@ -60,6 +60,9 @@ class TControl {
 
   // Draws the control and then its children.
   void Paint(Surface& s, platform::FontBackend* fonts);
+  // Appends what the tree's drawing depends on: equal looks paint equal
+  // pixels, so the controls are drawn again only when theirs changes.
+  void AppendLook(std::string& look) const;
 
   // Events, with points in the control's own coordinates. A control that
   // took the mouse-down keeps getting moves and the release.
@@ -75,6 +78,9 @@ class TControl {
  protected:
   // Draws the control itself, its top-left corner at r.left, r.top.
   virtual void PaintSelf(Surface& /*s*/, platform::FontBackend* /*fonts*/, const Rect& /*r*/) {}
+  // Appends the control's own state that PaintSelf draws, beyond place,
+  // caption, colour, font and focus.
+  virtual void AppendOwnLook(std::string& /*look*/) const {}
   // Runs when the control starts or stops showing.
   virtual void ShowingChanged(bool /*showing*/) {}
   virtual void FocusChanged() {}

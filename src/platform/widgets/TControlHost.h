@@ -23,6 +23,14 @@ class TControlHost {
   // holds the mouse), so the surface below does not see it.
   bool HandleEvent(const platform::PlatformEvent& event);
   void Paint(Surface& s) { root_.Paint(s, fonts_); }
+  // What the controls look like now (see TControl::AppendLook), and where
+  // they draw: the root's rectangle.
+  std::string Look() const {
+    std::string look;
+    root_.AppendLook(look);
+    return look;
+  }
+  Rect Bounds() const { return root_.ScreenRect(); }
 
   // Focus.
   TControl* Focus() const { return focus_; }

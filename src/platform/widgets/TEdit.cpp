@@ -126,6 +126,12 @@ size_t TEdit::NearestEdge(platform::FontBackend* fonts, const platform::FontSpec
 
 // --- Look -----------------------------------------------------------------------
 
+void TEdit::AppendOwnLook(std::string& look) const {
+  for (size_t v : {caret_, static_cast<size_t>(scroll_), text_.size()})
+    look.append(reinterpret_cast<const char*>(&v), sizeof v);
+  look += text_;
+}
+
 void TEdit::PaintSelf(Surface& s, platform::FontBackend* fonts, const Rect& r) {
   Settle();
   s.Fill(r, Color.ToXrgb());

@@ -48,6 +48,7 @@ class TEdit : public TControl {
 
  protected:
   void PaintSelf(Surface& s, platform::FontBackend* fonts, const Rect& r) override;
+  void AppendOwnLook(std::string& look) const override;
 
  private:
   int TextLeft() const { return kBorder + kMargin - scroll_; }
