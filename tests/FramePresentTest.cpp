@@ -116,7 +116,8 @@ std::vector<uint64_t> PanelSession(bool fullRedraw) {
   click(ex, ey);
   tick();
   for (const char* typed : {"剣", "士", "Varnel"}) text(PlatformEvent::Type::Text, typed), tick();
-  for (const char* key : {"Left", "Left", "Home", "Backspace", "End"}) text(PlatformEvent::Type::KeyDown, key), tick();
+  for (const char* key : {"Left", "Left", "Home", "Backspace", "End"})
+    text(PlatformEvent::Type::KeyDown, key), tick();
   // Save held down, moved off, let go off it: no click.
   auto [sx, sy] = centre(panel.SaveButton);
   mouse(PlatformEvent::Type::MouseDown, sx, sy);

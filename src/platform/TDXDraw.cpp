@@ -109,7 +109,8 @@ void TDXDraw::FlipComposed(bool overlay, bool fullScreen) {
   for (const Rect& r : redo.Rects()) {
     uint32_t* to = presented_.Touch(r);
     for (int y = r.top; y < r.bottom; ++y)
-      std::copy_n(back_.Row(y) + r.left, r.Width(), to + static_cast<size_t>(y) * presented_.Width() + r.left);
+      std::copy_n(back_.Row(y) + r.left, r.Width(),
+                  to + static_cast<size_t>(y) * presented_.Width() + r.left);
   }
   back_.ForgetChanges();
   if (drawOverlay) Overlay(presented_);

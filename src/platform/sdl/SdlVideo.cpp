@@ -101,12 +101,12 @@ bool SdlVideo::Initialize(bool fullScreen) {
   SDL_SetWindowBordered(window_, fullScreen ? SDL_FALSE : SDL_TRUE);
   if (!fullScreen) SDL_SetWindowSize(window_, 640 * scale_, 480 * scale_);
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
-  // An unscaled window on a graphics card is presented with vsync. Without a
-  // card (or headless) the frame is copied straight into the window's own
-  // surface instead, one copy a frame; a renderer is then made only to scale
-  // (full screen, --scale 2 and up).
-  direct_ = !fullScreen && scale_ == 1;
-  if (direct_ && !headless_ && MayHaveGraphicsCard()) {
+  // On a graphics card the frame is presented through a renderer with vsync,
+  // which also scales it. Without a card (or headless) the frame is copied
+  // straight into the window's own surface instead, scaled by hand, only the
+  // parts that changed.
+  direct_ = true;
+  if (!headless_ && MayHaveGraphicsCard()) {
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (renderer_ && OnGraphicsCard(renderer_)) {
       direct_ = false;
@@ -171,52 +171,50 @@ void SdlVideo::Finalize() {
 
 SDL_Rect SdlVideo::Destination() const {
   int w = 640 * scale_, h = 480 * scale_;
-  if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+  if (renderer_)
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+  else if (window_)
+    SDL_GetWindowSizeInPixels(window_, &w, &h);
   if (!fullScreen_) return SDL_Rect{0, 0, w, h};
   // Full screen: the largest 4:3 area, centred.
   int dw = std::min(w, h * 4 / 3), dh = dw * 3 / 4;
   return SDL_Rect{(w - dw) / 2, (h - dh) / 2, dw, dh};
 }
 
+void SdlVideo::PresentToSurface(const Surface& frame, const std::vector<Rect>* changed) {
+  SDL_Surface* target = SDL_GetWindowSurface(window_);
+  if (!target) return;
+  bool whole =
+      !changed || showWhole_ || target != shown_ || target->w != shownWidth_ || target->h != shownHeight_;
+  if (!whole && changed->empty()) return;  // the window shows this frame already
+  SDL_Rect dest = Destination();
+  if (whole && (dest.x > 0 || dest.y > 0 || dest.w < target->w || dest.h < target->h))
+    SDL_FillRect(target, nullptr, SDL_MapRGB(target->format, 0, 0, 0));  // the bars beside a 4:3 frame
+  if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0) return;
+  std::vector<SDL_Rect> rects;
+  if (whole) {
+    copy_.Copy(frame, target, dest, frame.Bounds());
+  } else {
+    rects.reserve(changed->size());
+    for (const Rect& r : *changed) {
+      SDL_Rect area = copy_.Copy(frame, target, dest, r);
+      if (area.w > 0 && area.h > 0) rects.push_back(area);
+    }
+  }
+  if (SDL_MUSTLOCK(target)) SDL_UnlockSurface(target);
+  if (whole)
+    SDL_UpdateWindowSurface(window_);
+  else if (!rects.empty())
+    SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
+  shown_ = target;
+  shownWidth_ = target->w;
+  shownHeight_ = target->h;
+  showWhole_ = false;
+}
+
 void SdlVideo::Present(const Surface& frame, const std::vector<Rect>* changed) {
   if (direct_) {
-    SDL_Surface* target = SDL_GetWindowSurface(window_);
-    if (!target) return;
-    bool whole = !changed || showWhole_ || target != shown_ || target->w != frame.Width() ||
-                 target->h != frame.Height();
-    if (!whole && changed->empty()) return;  // the window shows this frame already
-    SDL_Surface* source =
-        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(frame.Pixels().data()), frame.Width(),
-                                           frame.Height(), 32, frame.Width() * 4, SDL_PIXELFORMAT_RGB888);
-    if (!source) return;
-    if (whole) {
-      SDL_BlitSurface(source, nullptr, target, nullptr);
-      SDL_UpdateWindowSurface(window_);
-    } else {
-      // Only the parts that changed are copied and sent to the window.
-      bool sameFormat = target->format->format == SDL_PIXELFORMAT_RGB888 && !SDL_MUSTLOCK(target);
-      std::vector<SDL_Rect> rects;
-      rects.reserve(changed->size());
-      for (const Rect& r : *changed) {
-        SDL_Rect area{r.left, r.top, r.Width(), r.Height()};
-        if (sameFormat) {
-          // A plain copy of rows: SDL's blit costs more to set up than a
-          // small part takes to copy.
-          for (int y = r.top; y < r.bottom; ++y)
-            std::memcpy(
-                static_cast<uint8_t*>(target->pixels) + static_cast<size_t>(y) * target->pitch + r.left * 4,
-                frame.Row(y) + r.left, sizeof(uint32_t) * r.Width());
-        } else {
-          SDL_Rect to = area;
-          SDL_BlitSurface(source, &area, target, &to);
-        }
-        rects.push_back(area);
-      }
-      SDL_UpdateWindowSurfaceRects(window_, rects.data(), static_cast<int>(rects.size()));
-    }
-    SDL_FreeSurface(source);
-    shown_ = target;
-    showWhole_ = false;
+    PresentToSurface(frame, changed);
     return;
   }
   if (!renderer_ || !texture_) return;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include "platform/VideoBackend.h"
+#include "platform/sdl/ScaledCopy.h"
 
 namespace varnel::sdl {
 
@@ -32,6 +33,9 @@ class SdlVideo : public platform::VideoBackend {
   // Makes the window, fitted to the display; false when it cannot be made.
   bool OpenWindow();
   SDL_Rect Destination() const;
+  // Copies the frame into the window's own surface, scaled, only the parts
+  // that changed when the window holds the last frame.
+  void PresentToSurface(const Surface& frame, const std::vector<Rect>* changed);
   // Notes the events after which the window must be shown whole again.
   static int WatchWindow(void* self, SDL_Event* event);
 
@@ -39,6 +43,7 @@ class SdlVideo : public platform::VideoBackend {
   bool headless_;
   bool fullScreen_ = false;
   bool direct_ = false;  // drawn into the window's surface, no renderer
+  ScaledCopy copy_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
@@ -46,6 +51,7 @@ class SdlVideo : public platform::VideoBackend {
   // after the window was uncovered, resized or made anew.
   bool showWhole_ = true;
   SDL_Surface* shown_ = nullptr;
+  int shownWidth_ = 0, shownHeight_ = 0;
   bool watching_ = false;
 };
 
