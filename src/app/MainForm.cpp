@@ -121,8 +121,7 @@ void TForm1::FormCreate() {
   DXDraw->DefaultColorTable = SystemList.ColorTable;
   DXDraw->ColorTable = DXDraw->DefaultColorTable;
   DXDraw->UpdatePalette();
-  if (!pxtone_Ready(nullptr, 2, 44100, 16, 0.1f, true, nullptr))
-    MessageBeep("the music player could not start");
+  if (!pxtone_Ready(nullptr, 2, 44100, 16, 0.1f, true, nullptr)) MessageBeep("the music player could not start");
   if (!pxtone_Tune_Load(nullptr, nullptr, "2.ptcop")) MessageBeep("the tune \"2.ptcop\" could not be loaded");
   // Read after save.dat, so its messages come first.
   Preferences = Settings::Load(SettingsPath());
@@ -170,9 +169,7 @@ void TForm1::FormClose() {
   if (!pxtone_Release()) MessageBeep("the music player could not be released");
 }
 
-void TForm1::FormDestroy() {
-  SaveList.clear();
-}
+void TForm1::FormDestroy() { SaveList.clear(); }
 
 void TForm1::PlayCue(int index) {
   if (TWaveCollectionItem* cue = DXWaveList.Items(index)) cue->Play(false);

@@ -15,6 +15,7 @@ constexpr size_t kTuneLimit = size_t{16} << 20;
 
 SdlMusic::~SdlMusic() {
   if (tune_) Mix_FreeMusic(tune_);
+  decoded_.Close();
 }
 
 bool SdlMusic::Ready(int /*channels*/, int /*sampleRate*/, int /*bitsPerSample*/, float /*bufferSeconds*/) {
@@ -28,6 +29,7 @@ bool SdlMusic::TuneLoad(const std::string& path) {
   if (!ready_) return false;
   if (tune_) Mix_FreeMusic(tune_);
   tune_ = nullptr;
+  decoded_.Close();
   // The player streams from what it is given: hand it the file's bytes, read
   // with a bound, never the name (a FIFO, a link to a device or a huge file
   // would stall start-up or fill the memory).
@@ -38,8 +40,19 @@ bool SdlMusic::TuneLoad(const std::string& path) {
     return false;
   }
   tuneBytes_ = std::move(file.bytes);
-  SDL_RWops* rw = SDL_RWFromConstMem(tuneBytes_.data(), static_cast<int>(tuneBytes_.size()));
-  tune_ = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
+  // A Vorbis tune is decoded once and played from its compact form; any
+  // other is the player's to stream.
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+  if (Mix_QuerySpec(&rate, &format, &channels) && format == AUDIO_S16SYS && channels == 2 &&
+      decoded_.Open(tuneBytes_, rate)) {
+    if (SDL_RWops* stream = decoded_.NewStream()) tune_ = Mix_LoadMUSType_RW(stream, MUS_WAV, 1);
+    if (!tune_) decoded_.Close();
+  }
+  if (!tune_) {
+    SDL_RWops* rw = SDL_RWFromConstMem(tuneBytes_.data(), static_cast<int>(tuneBytes_.size()));
+    tune_ = rw ? Mix_LoadMUS_RW(rw, 1) : nullptr;
+  }
   return tune_ != nullptr;
 }
 
@@ -75,6 +88,7 @@ bool SdlMusic::TuneRelease() {
     Mix_FreeMusic(tune_);
     tune_ = nullptr;
   }
+  decoded_.Close();
   return true;
 }
 

@@ -5,12 +5,15 @@
 #include <string>
 
 #include "platform/MusicBackend.h"
+#include "platform/sdl/TuneDecoder.h"
 
 namespace varnel::sdl {
 
 class SdlAudio;
 
-// The tune through SDL_mixer's music player, on the cues' audio device.
+// The tune through SDL_mixer's music player, on the cues' audio device. An
+// Ogg Vorbis tune is decoded once, as it loads (TuneDecoder), and played as
+// a plain stream; any other format is SDL_mixer's to play as it is.
 class SdlMusic : public platform::MusicBackend {
  public:
   explicit SdlMusic(const SdlAudio& audio) : audio_(audio) {}
@@ -31,8 +34,12 @@ class SdlMusic : public platform::MusicBackend {
   bool ready_ = false;
   bool loop_ = false;
   Mix_Music* tune_ = nullptr;
-  // The tune's file, which the player reads while it plays.
+  // The tune's file, which the player (or the decoder) reads while it plays.
   std::string tuneBytes_;
+  TuneDecoder decoded_;
+
+ public:
+  const TuneDecoder& Decoded() const { return decoded_; }
 };
 
 }  // namespace varnel::sdl
