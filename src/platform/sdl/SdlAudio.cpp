@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -56,20 +57,35 @@ void SdlAudio::Master(int /*channel*/, void* stream, int length, void* self) {
 SdlAudio::~SdlAudio() {
   if (!open_) return;
   Mix_HaltChannel(-1);
-  for (Mix_Chunk* c : chunks_)
-    if (c) Mix_FreeChunk(c);
+  for (auto& cue : cues_)
+    if (Mix_Chunk* c = Chunk(static_cast<int>(&cue - cues_.data()))) Mix_FreeChunk(c);
   if (beep_) Mix_FreeChunk(beep_);
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 int SdlAudio::LoadWave(std::span<const uint8_t> wav) {
-  if (!open_ || wav.empty()) return -1;
-  SDL_RWops* rw = SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size()));
-  Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
-  if (!chunk) return -1;
-  chunks_.push_back(chunk);
-  return static_cast<int>(chunks_.size()) - 1;
+  // Only a RIFF WAVE can be a cue; the rest is found out while converting.
+  if (!open_ || wav.size() < 12 || std::memcmp(wav.data(), "RIFF", 4) != 0 ||
+      std::memcmp(wav.data() + 8, "WAVE", 4) != 0 || wav.size() > static_cast<size_t>(INT32_MAX))
+    return -1;
+  auto cue = std::make_unique<Cue>();
+  cue->wav.assign(wav.begin(), wav.end());
+  Cue* c = cue.get();
+  c->converting = std::thread([c] {
+    SDL_RWops* rw = SDL_RWFromConstMem(c->wav.data(), static_cast<int>(c->wav.size()));
+    c->chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+    c->wav = {};
+  });
+  cues_.push_back(std::move(cue));
+  return static_cast<int>(cues_.size()) - 1;
+}
+
+Mix_Chunk* SdlAudio::Chunk(int handle) {
+  if (handle < 0 || handle >= static_cast<int>(cues_.size())) return nullptr;
+  Cue& cue = *cues_[handle];
+  if (cue.converting.joinable()) cue.converting.join();
+  return cue.chunk;
 }
 
 void SdlAudio::PlayChunk(Mix_Chunk* chunk) {
@@ -83,8 +99,8 @@ void SdlAudio::PlayChunk(Mix_Chunk* chunk) {
 }
 
 void SdlAudio::Play(int handle) {
-  if (!open_ || handle < 0 || handle >= static_cast<int>(chunks_.size())) return;
-  PlayChunk(chunks_[handle]);
+  Mix_Chunk* chunk = open_ ? Chunk(handle) : nullptr;
+  if (chunk) PlayChunk(chunk);
 }
 
 void SdlAudio::Beep() {

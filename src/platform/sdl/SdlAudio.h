@@ -4,6 +4,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <memory>
+#include <thread>
 #include <vector>
 
 #include "platform/AudioBackend.h"
@@ -16,6 +18,8 @@ namespace varnel::sdl {
 // mixes in floating point, where cues over the tune add up without clipping,
 // and the mix goes through a PeakLimiter on its way out: master gain
 // kMixGain, never above kMixCeiling.
+// Each cue is converted to the device's format on a thread of its own as it is
+// loaded; the first play of a cue waits for its conversion.
 class SdlAudio : public platform::AudioBackend {
  public:
   // About -6 dB: one cue over the tune stays clear of the ceiling.
@@ -40,7 +44,15 @@ class SdlAudio : public platform::AudioBackend {
   int volume_ = MIX_MAX_VOLUME;
   // Plays a chunk on a free channel, adding channels when all are busy.
   void PlayChunk(Mix_Chunk* chunk);
-  std::vector<Mix_Chunk*> chunks_;
+  struct Cue {
+    std::vector<uint8_t> wav;
+    Mix_Chunk* chunk = nullptr;
+    std::thread converting;
+  };
+  // The cue, converted.
+  Mix_Chunk* Chunk(int handle);
+
+  std::vector<std::unique_ptr<Cue>> cues_;
   Mix_Chunk* beep_ = nullptr;
   std::vector<uint8_t> beepSamples_;  // in the device's format
   std::optional<platform::PeakLimiter> limiter_;

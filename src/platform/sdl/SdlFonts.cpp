@@ -47,17 +47,31 @@ std::string Match(const std::string& pattern) {
 }  // namespace
 
 SdlFonts::SdlFonts() {
-  ready_ = (TTF_WasInit() || TTF_Init() == 0) && FcInit();
-  if (!ready_) std::fprintf(stderr, "varnel: text cannot be drawn: %s\n", TTF_GetError());
+  // fontconfig reads its configuration and caches, the dearest part of
+  // start-up, on a thread of its own while the pictures load; the first
+  // text waits for it.
+  if (TTF_WasInit() || TTF_Init() == 0)
+    fontconfig_ = std::async(std::launch::async, [] { return FcInit() == FcTrue; });
+  else
+    std::fprintf(stderr, "varnel: text cannot be drawn: %s\n", TTF_GetError());
 }
 
 SdlFonts::~SdlFonts() {
   for (auto& [key, font] : fonts_)
     if (font) TTF_CloseFont(font);
-  if (ready_) FcFini();
+  if (Ready()) FcFini();
+}
+
+bool SdlFonts::Ready() {
+  if (fontconfig_.valid()) {
+    ready_ = fontconfig_.get();
+    if (!ready_) std::fprintf(stderr, "varnel: text cannot be drawn: fontconfig did not start\n");
+  }
+  return ready_;
 }
 
 std::string SdlFonts::ResolveFace(const std::string& faceName, bool bold) {
+  Ready();  // fontconfig has started (or failed to)
   auto key = std::make_pair(faceName, bold);
   auto it = faces_.find(key);
   if (it != faces_.end()) return it->second;
@@ -72,7 +86,7 @@ std::string SdlFonts::ResolveFace(const std::string& faceName, bool bold) {
 }
 
 TTF_Font* SdlFonts::Open(const platform::FontSpec& spec) {
-  if (!ready_ || spec.PixelSize <= 0) return nullptr;
+  if (!Ready() || spec.PixelSize <= 0) return nullptr;
   auto key = std::make_tuple(spec.Name, spec.PixelSize, spec.Bold);
   auto it = fonts_.find(key);
   if (it != fonts_.end()) return it->second;

@@ -2,6 +2,7 @@
 
 #include <SDL_ttf.h>
 
+#include <future>
 #include <list>
 #include <map>
 #include <string>
@@ -40,6 +41,10 @@ class SdlFonts : public platform::FontBackend {
   TTF_Font* Open(const platform::FontSpec& font);
   const Mask& Render(const platform::FontSpec& font, const std::string& utf8);
 
+  // Whether text can be drawn, once fontconfig has started.
+  bool Ready();
+
+  std::future<bool> fontconfig_;
   bool ready_ = false;
   bool warned_ = false;
   std::map<std::tuple<std::string, int, bool>, TTF_Font*> fonts_;
