@@ -47,7 +47,7 @@ TEST(TuneLoop, TheEndGoesOnWithTheBeginningSampleForSample) {
                                 "4 mouse down left 507 312\n4 mouse up left 507 312\n"
                                 "5 mouse down left 320 40\n5 mouse up left 320 40\n"
                                 "6 mouse down left 319 455\n6 mouse up left 319 455\n",
-                                {"--frames", "300"}, "", false);
+                                {"--frames", "600"}, "", false);
   for (const char* name : {"SDL_VIDEODRIVER", "SDL_AUDIODRIVER", "SDL_DISKAUDIOFILE", "SDL_DISKAUDIODELAY"})
     ::unsetenv(name);
   ASSERT_EQ(run.status, 0) << run.errors;

@@ -162,8 +162,9 @@ void CompactPcm::CodeBlock(const int16_t* frames, size_t count) {
   used_ += size;
   std::memset(bytes_.get() + used_, 0, kPadding);  // what the reader's last load sees
   offsets_[block + 1] = used_;
-  readyFrames_.store(readyFrames_.load(std::memory_order_relaxed) + count, std::memory_order_release);
+  // The block first, so that a reader who sees the frames finds their block.
   readyBlocks_.store(block + 1, std::memory_order_release);
+  readyFrames_.store(readyFrames_.load(std::memory_order_relaxed) + count, std::memory_order_release);
 }
 
 size_t CompactPcm::DecodeBlock(size_t block, int16_t* out) const {

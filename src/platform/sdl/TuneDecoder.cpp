@@ -98,7 +98,7 @@ struct Stream {
       size_t b = frame / CompactPcm::kBlockFrames;
       if (b != block) {
         blockFrames = pcm->DecodeBlock(b, samples.data());
-        block = b;
+        block = blockFrames > 0 ? b : SIZE_MAX;
       }
       size_t end = (b * CompactPcm::kBlockFrames + blockFrames) * 4;
       if (byte >= end) break;
