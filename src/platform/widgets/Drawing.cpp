@@ -40,9 +40,14 @@ void DrawFocusRect(Surface& s, const Rect& r) {
 
 void DrawText(Surface& s, platform::FontBackend* fonts, const Rect& clip, int x, int y,
               const platform::FontSpec& font, Color color, const std::string& text) {
-  Rect c{std::max(clip.left, 0), std::max(clip.top, 0), std::min(clip.right, s.Width()),
-         std::min(clip.bottom, s.Height())};
-  if (!fonts || text.empty() || c.Width() <= 0 || c.Height() <= 0) return;
+  if (!fonts || text.empty()) return;
+  // Only where the text can land, with a margin as wide as a line for any
+  // overhang: a label's clip is the whole surface, and a copy of all of it
+  // for each label cost more than the text.
+  int w = fonts->TextWidth(font, text), h = fonts->TextHeight(font), margin = std::max(h, 8);
+  Rect c{std::max({clip.left, 0, x - margin}), std::max({clip.top, 0, y - margin}),
+         std::min({clip.right, s.Width(), x + w + margin}), std::min({clip.bottom, s.Height(), y + h + margin})};
+  if (c.Width() <= 0 || c.Height() <= 0) return;
   // Drawn onto a copy of the clip area, so nothing spills outside it.
   Surface area(c.Width(), c.Height());
   for (int row = 0; row < c.Height(); ++row)
