@@ -12,10 +12,13 @@ that both see the same machine, and prints the medians and their ratios:
   texture as far;
   start-up to the first presented frame, headless (the first line each
   writes after presenting its first frame, read through a terminal);
-  peak resident memory of a 10,000-tick run, headless.
+  peak resident memory of a 10,000-tick run, headless (a third of a second:
+  the tune is then still being decoded), and of the bout in the window
+  (the tune decoded whole).
 
 usage: bench/versus_bare.py PATH/TO/varnel [RUNS [SECONDS [FIGURE ...]]]
-FIGURE: bout title loadout scale2 scale3 scale4 fullscreen startup memory (default: all)"""
+FIGURE: bout title loadout scale2 scale3 scale4 fullscreen startup memory windowmemory
+(default: all)"""
 import os
 import pty
 import shutil
@@ -31,7 +34,7 @@ bare = os.path.join(os.path.dirname(game), "varnel-bare-sdl")
 runs = int(sys.argv[2]) if len(sys.argv) > 2 else 5
 seconds = float(sys.argv[3]) if len(sys.argv) > 3 else 20
 wanted = sys.argv[4:] or ["bout", "title", "loadout", "scale2", "scale3", "scale4", "fullscreen", "startup",
-                          "memory"]
+                          "memory", "windowmemory"]
 work = tempfile.mkdtemp(prefix="varnel-versus.")
 
 # Training with the first magic weapon; player 1 holds Down and Z (casting
@@ -87,6 +90,7 @@ labels = {
     "fullscreen": "bout in full screen 1920x1080, no graphics card (CPU %)",
     "startup": "start-up to the first frame, headless (ms)",
     "memory": "peak memory, 10,000-tick run, headless (MiB)",
+    "windowmemory": "peak memory, bout in a window, x1 (MiB)",
 }
 
 servers = {}
@@ -105,7 +109,7 @@ def start_xvfb(size):
     sys.exit("no free X display")
 
 
-def cpu_percent(command, display):
+def cpu_percent(command, display, peak=False):
     env = dict(os.environ, DISPLAY=display, SDL_AUDIODRIVER="dummy")
     proc = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                             cwd=os.path.dirname(game))
@@ -116,15 +120,20 @@ def cpu_percent(command, display):
             fields = f.read().rsplit(")", 1)[1].split()
         return (int(fields[11]) + int(fields[12])) / hz
 
+    def high_water_mib():
+        with open(f"/proc/{proc.pid}/status") as f:
+            return next(int(line.split()[1]) for line in f if line.startswith("VmHWM:")) / 1024
+
     try:
         time.sleep(3)
         u0, t0 = used(), time.monotonic()
         time.sleep(seconds)
         u1, t1 = used(), time.monotonic()
+        high = high_water_mib()
     finally:
         proc.send_signal(signal.SIGKILL)
         proc.wait()
-    return (u1 - u0) / (t1 - t0) * 100
+    return high if peak else (u1 - u0) / (t1 - t0) * 100
 
 
 def first_frame_ms(command):
@@ -160,12 +169,13 @@ def measure(name):
     if name == "memory":
         return (peak_mib([game, "--headless", "--replay", bout_replay, "--frames", "10000"]),
                 peak_mib([bare, "--headless", "--frames", "10000"]))
-    kind, game_args, bare_args = figures[name]
+    peak = name == "windowmemory"
+    kind, game_args, bare_args = figures["bout" if peak else name]
     if kind not in servers:
         servers[kind] = start_xvfb("2560x1920" if kind == "window" else "1920x1080")
     display = servers[kind][0]
-    return (cpu_percent([game, "--frames", str(ticks)] + game_args, display),
-            cpu_percent([bare] + bare_args, display))
+    return (cpu_percent([game, "--frames", str(ticks)] + game_args, display, peak),
+            cpu_percent([bare] + bare_args, display, peak))
 
 
 results = {name: [] for name in wanted}
