@@ -127,6 +127,7 @@ size_t TEdit::NearestEdge(platform::FontBackend* fonts, const platform::FontSpec
 // --- Look -----------------------------------------------------------------------
 
 void TEdit::AppendOwnLook(std::string& look) const {
+  Settle();  // text typed since is part of the look
   for (size_t v : {caret_, static_cast<size_t>(scroll_), text_.size()})
     look.append(reinterpret_cast<const char*>(&v), sizeof v);
   look += text_;
