@@ -76,6 +76,7 @@ int SdlAudio::LoadWave(std::span<const uint8_t> wav) {
     SDL_RWops* rw = SDL_RWFromConstMem(c->wav.data(), static_cast<int>(c->wav.size()));
     c->chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
     c->wav = {};
+    SDL_TLSCleanup();  // SDL's error text for this thread, which SDL did not start
   });
   cues_.push_back(std::move(cue));
   return static_cast<int>(cues_.size()) - 1;

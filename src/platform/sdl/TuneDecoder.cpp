@@ -183,6 +183,7 @@ bool TuneDecoder::Open(const std::string& bytes, int rate) {
     }
     pcm_->Finish();
     ov_clear(f.get());
+    SDL_TLSCleanup();
   });
   return true;
 }
