@@ -1,10 +1,13 @@
 // The tune as the player hears it, through SDL's disk audio driver: the real
 // program enters a quiet bout and the tune plays past its loop point. Where
 // the tune ends the output must go on with its beginning, sample for sample,
-// so the loop has no gap and no step.
+// so the loop has no gap and no step. The device mixes in floats and the
+// mix's master gain scales every sample, so a heard sample is the tune's
+// sample times that gain (the tune alone never reaches the limiter).
 #include <gtest/gtest.h>
 #include <vorbis/vorbisfile.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -12,6 +15,7 @@
 #include <iterator>
 #include <vector>
 
+#include "platform/sdl/SdlAudio.h"
 #include "support/RunGame.h"
 
 namespace varnel {
@@ -53,8 +57,8 @@ TEST(TuneLoop, TheEndGoesOnWithTheBeginningSampleForSample) {
   ASSERT_EQ(run.status, 0) << run.errors;
   std::ifstream in(heard, std::ios::binary);
   std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  std::vector<int16_t> out(bytes.size() / 2);
-  std::memcpy(out.data(), bytes.data(), out.size() * 2);
+  std::vector<float> out(bytes.size() / sizeof(float));
+  std::memcpy(out.data(), bytes.data(), out.size() * sizeof(float));
   std::filesystem::remove_all(dir);
   ASSERT_GT(out.size(), tune.size() + 2u * 44100) << "the run did not play past the loop point";
 
@@ -62,9 +66,16 @@ TEST(TuneLoop, TheEndGoesOnWithTheBeginningSampleForSample) {
   const size_t n = 2 * 2048;
   std::vector<int16_t> seam(tune.end() - static_cast<std::ptrdiff_t>(n), tune.end());
   seam.insert(seam.end(), tune.begin(), tune.begin() + static_cast<std::ptrdiff_t>(n));
+  const float gain = sdl::SdlAudio::kMixGain;
+  auto same = [&](float heardSample, int16_t sample) {
+    return std::fabs(heardSample - sample / 32768.0f * gain) <= 1e-6f;
+  };
   bool found = false;
-  for (size_t at = 0; !found && at + seam.size() <= out.size(); at += 2)
-    found = out[at] == seam[0] && std::memcmp(&out[at], seam.data(), seam.size() * 2) == 0;
+  for (size_t at = 0; !found && at + seam.size() <= out.size(); at += 2) {
+    if (!same(out[at], seam[0])) continue;
+    found = true;
+    for (size_t i = 1; found && i < seam.size(); ++i) found = same(out[at + i], seam[i]);
+  }
   EXPECT_TRUE(found) << "the tune's end is not followed by its beginning";
   // And the seam is no test of silence: the tune sounds on both sides of it.
   int loud = 0;

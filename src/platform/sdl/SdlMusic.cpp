@@ -44,8 +44,9 @@ bool SdlMusic::TuneLoad(const std::string& path) {
   // other is the player's to stream.
   int rate = 0, channels = 0;
   Uint16 format = 0;
-  if (Mix_QuerySpec(&rate, &format, &channels) && format == AUDIO_S16SYS && channels == 2 &&
-      decoded_.Open(tuneBytes_, rate)) {
+  // The stream is 16-bit stereo at the device's rate; the player converts
+  // it to the device's sample format (floats, where the mix has head-room).
+  if (Mix_QuerySpec(&rate, &format, &channels) && channels == 2 && decoded_.Open(tuneBytes_, rate)) {
     if (SDL_RWops* stream = decoded_.NewStream()) tune_ = Mix_LoadMUSType_RW(stream, MUS_WAV, 1);
     if (!tune_) decoded_.Close();
   }
