@@ -1,0 +1,88 @@
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "net/MatchLink.h"
+#include "net/OnlineBout.h"
+#include "support/ToyGame.h"
+
+namespace varnel::testing {
+
+// What one scripted peer saw of its bout.
+struct PeerRun {
+  std::string error;  // the link's notice when it did not finish
+  std::vector<uint64_t> confirmedHashes;
+  rollback::SessionStats stats;
+  int64_t frames = 0;
+  double seconds = 0;
+  std::optional<int32_t> desync;
+  int64_t drops = 0;      // every packet the codec dropped
+  int64_t malformed = 0;  // of those, the ones no honest peer sends
+  bool finished = false;
+  int maxDepth = 0;
+};
+
+// Plays one toy bout over a match link at 60 frames a second: the host
+// starts the bout as soon as the guest is in, the guest when told. After the
+// result it keeps the link up a moment so the other side's last
+// acknowledgements get through. `tamperAtFrame` (>= 0) changes this side's
+// state once, to force a desync.
+inline PeerRun PlayScripted(net::MatchLink& link, uint32_t seed, int tamperAtFrame = -1,
+                            std::chrono::seconds limit = std::chrono::seconds(30)) {
+  using Clock = std::chrono::steady_clock;
+  constexpr auto kFrame = std::chrono::nanoseconds(1000000000 / 60);
+  PeerRun run;
+  auto start = Clock::now();
+  auto next = start;
+  auto pace = [&] {
+    next += kFrame;
+    std::this_thread::sleep_until(next);
+    return Clock::now() - start < limit;
+  };
+  bool host = link.GetRole() == net::MatchLink::Role::kHost;
+  bool begun = false;
+  while (!begun && pace()) {
+    link.Service();
+    if (link.GetPhase() == net::MatchLink::Phase::kClosed) break;
+    if (link.GetPhase() != net::MatchLink::Phase::kConnected) continue;
+    if (host) {
+      link.Send(net::Start{1});
+      begun = true;
+    }
+    while (auto m = link.Receive())
+      if (std::holds_alternative<net::Start>(*m)) begun = true;
+  }
+  if (!begun) {
+    run.error = link.Notice().empty() ? "no bout" : link.Notice();
+    return run;
+  }
+  std::vector<Controls> script = ScriptedControls(seed, 4000);
+  net::OnlineBout<ToyGame> bout(link, ToyGame::State{}, 1);
+  auto& s = bout.GetSession();
+  auto boutStart = Clock::now();
+  int after = 0;
+  while (pace()) {
+    if (run.frames == tamperAtFrame) s.TamperForTest([](ToyGame::State& st) { st.mix ^= 0x5a5a; });
+    const auto& r = bout.Frame(script[size_t(s.LocalNewest() + 1)]);
+    ++run.frames;
+    for (const auto& c : r.confirmed) run.confirmedHashes.push_back(c.hash);
+    if (bout.Stopped()) break;
+    if (link.GetPhase() == net::MatchLink::Phase::kClosed) break;
+    if (bout.Finished() && ++after > 30) break;
+  }
+  run.seconds = std::chrono::duration<double>(Clock::now() - boutStart).count();
+  run.stats = s.Stats();
+  run.desync = bout.DesyncTick();
+  run.drops = link.Drops().Total();
+  run.malformed = run.drops - link.Drops()[net::DropReason::kNotExpected];
+  run.finished = bout.Finished();
+  if (!run.finished && !run.desync) run.error = link.Notice().empty() ? "out of time" : link.Notice();
+  return run;
+}
+
+}  // namespace varnel::testing
