@@ -7,8 +7,10 @@
 #include <deque>
 #include <random>
 
+#include "rollback/BattleGame.h"
 #include "rollback/DesyncCheck.h"
 #include "rollback/RollbackSession.h"
+#include "rollback/RulesFingerprint.h"
 #include "rollback/TimeSync.h"
 #include "support/ToyGame.h"
 
@@ -30,18 +32,20 @@ struct Packet {
   rollback::DesyncCheck::Checkpoint checkpoint;
 };
 
-void Deliver(Session& to, const Packet& p) {
+template <class S>
+void Deliver(S& to, const Packet& p) {
   to.AddRemoteInputs(p.first, p.inputs);
   to.AddRemoteAck(p.ack);
   to.AddRemoteClock(p.senderTick, p.advantage);
   if (p.checkpoint.tick >= 0) to.AddRemoteHash(p.checkpoint.tick, p.checkpoint.hash);
 }
 
-Packet MakePacket(const Session& s, int due) {
+template <class S>
+Packet MakePacket(const S& s, int due) {
   Packet p;
   p.due = due;
   p.first = std::max(0, std::min(s.UnackedFirst(), s.LocalNewest()));
-  for (int32_t t = p.first; t <= s.LocalNewest() && int(p.inputs.size()) < Session::kMaxInputsPerPacket; ++t)
+  for (int32_t t = p.first; t <= s.LocalNewest() && int(p.inputs.size()) < S::kMaxInputsPerPacket; ++t)
     p.inputs.push_back(s.LocalInput(t));
   p.ack = s.RemoteNewest();
   p.senderTick = s.Tick();
@@ -77,10 +81,11 @@ struct Wire {
     return h;
   }
 
-  void Play(Session& a, Session& b, Side& sa, Side& sb, int frames) {
+  template <class S>
+  void Play(S& a, S& b, Side& sa, Side& sb, int frames) {
     std::mt19937 rng(seed);
     for (int f = 0; f < frames && !(a.DecidedTick() && b.DecidedTick()); ++f) {
-      auto run = [&](Session& s, Side& me, Side& other) {
+      auto run = [&](S& s, Side& me, Side& other) {
         while (!me.inbox.empty() && me.inbox.front().due <= f) {
           Deliver(s, me.inbox.front());
           me.inbox.pop_front();
@@ -236,6 +241,40 @@ TEST(RollbackSession, TheSideAheadSkipsAtMostOneTickInTen) {
   EXPECT_GT(a.Stats().syncSkips, 0);
   EXPECT_EQ(b.Stats().syncSkips, 0);
   EXPECT_LT(a.Ahead(), 2);
+}
+
+// The real core under the session: a bout of seeded controls over the wire
+// confirms the same hashes as played offline, and the rules' fingerprint is
+// stable but tells pictures of another size apart.
+TEST(RollbackSession, TheBattleCoreRollsBackLikeTheToy) {
+  SideArt art;
+  for (auto& p : art.body) p = {24, 40, 8};
+  for (auto& p : art.effect) p = {32, 16, 4};
+  BattleDef def;
+  def.fighters[0] = {1, 2, 5, 4, ""};
+  def.fighters[1] = {2, 0, 6, 5, ""};
+  def.art[0] = def.art[1] = art;
+  BattleState start = NewBout(def);
+  using BattleSession = rollback::RollbackSession<rollback::BattleGame>;
+  BattleSession a(start, {0, 1}), b(start, {1, 1});
+  Wire wire{1, 4, 5};
+  Wire::Side sa = Wire::MakeSide(7), sb = Wire::MakeSide(8);
+  wire.Play(a, b, sa, sb, 1200);
+  std::vector<uint64_t> ha = wire.Hashes(sa), hb = wire.Hashes(sb);
+  ASSERT_GT(std::min(ha.size(), hb.size()), 1100u);
+  BattleState offline = start;
+  for (size_t t = 0; t < std::min(ha.size(), hb.size()); ++t) {
+    TickInput in;
+    if (t >= 1) in = TickInput{{sa.script[t], sb.script[t]}};
+    Step(offline, in);
+    ASSERT_EQ(ha[t], Hash(offline)) << t;
+    ASSERT_EQ(hb[t], Hash(offline)) << t;
+  }
+  EXPECT_GT(a.Stats().rollbacks + b.Stats().rollbacks, 20);
+  EXPECT_EQ(rollback::RulesFingerprint(art, art), rollback::RulesFingerprint(art, art));
+  SideArt other = art;
+  other.effect[0].width = 33;
+  EXPECT_NE(rollback::RulesFingerprint(art, art), rollback::RulesFingerprint(art, other));
 }
 
 }  // namespace
