@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <future>
 
+#include "net/MatchFlow.h"
 #include "net/MatchLink.h"
 #include "support/ScriptedPeer.h"
 #include "support/UdpRelay.h"
@@ -140,6 +141,67 @@ TEST(OnlineMatch, AForcedDesyncStopsBothSidesNamingTheSameTick) {
   EXPECT_EQ(*h.desync, *g.desync);
   EXPECT_EQ(*h.desync % 30, 0);
   EXPECT_GE(*h.desync, 90);
+}
+
+TEST(OnlineMatch, TheLoadoutShowsChoicesAndARematchNeedsBothSides) {
+  auto host = HostOnLoopback(1);
+  ASSERT_TRUE(host);
+  auto guest = JoinLoopback(host->Port());
+  ASSERT_TRUE(BothReach(*host, *guest, MatchLink::Phase::kConnected, std::chrono::seconds(5)));
+  net::MatchFlow h(*host), g(*guest);
+  auto update = [&](auto done) {
+    return ServiceUntil(
+        {}, [&] { return h.Update(), g.Update(), done(); }, std::chrono::seconds(3));
+  };
+  EXPECT_NE(h.Status().find("connected to guest (ping"), std::string::npos) << h.Status();
+  g.Choose(3, 4);
+  ASSERT_TRUE(update([&] { return h.Other() && h.Other()->category == 3 && h.Other()->index == 4; }));
+  EXPECT_FALSE(h.TakeBoutStart());
+  h.Choose(0, 2);
+  h.Ready();
+  g.Ready();
+  bool hs = false, gs = false;
+  ASSERT_TRUE(update([&] { return (hs = hs || h.TakeBoutStart()) && (gs = gs || g.TakeBoutStart()); }));
+  EXPECT_EQ(h.Bout(), 1);
+  EXPECT_EQ(g.Other()->category, 0);
+  // Both want a rematch: the loadout again, the same weapons, neither ready.
+  h.BoutOver();
+  g.BoutOver();
+  h.AnswerRematch(true);
+  g.AnswerRematch(true);
+  ASSERT_TRUE(update([&] {
+    return h.GetStage() == net::MatchFlow::Stage::kLoadout && g.GetStage() == net::MatchFlow::Stage::kLoadout;
+  }));
+  EXPECT_FALSE(h.Own().ready);
+  EXPECT_EQ(h.Own().category, 0);
+  h.Ready();
+  g.Ready();
+  hs = gs = false;
+  ASSERT_TRUE(update([&] { return (hs = hs || h.TakeBoutStart()) && (gs = gs || g.TakeBoutStart()); }));
+  EXPECT_EQ(g.Bout(), 2);
+  // One declines: both are back at the online page.
+  h.BoutOver();
+  g.BoutOver();
+  g.AnswerRematch(false);
+  h.AnswerRematch(true);
+  ASSERT_TRUE(update([&] {
+    return h.GetStage() == net::MatchFlow::Stage::kOver && g.GetStage() == net::MatchFlow::Stage::kOver;
+  }));
+  EXPECT_NE(h.Status().find("went back to the online page"), std::string::npos) << h.Status();
+}
+
+TEST(OnlineMatch, EscapeEndsTheMatchForBoth) {
+  auto host = HostOnLoopback(1);
+  ASSERT_TRUE(host);
+  auto guest = JoinLoopback(host->Port());
+  ASSERT_TRUE(BothReach(*host, *guest, MatchLink::Phase::kConnected, std::chrono::seconds(5)));
+  net::MatchFlow h(*host), g(*guest);
+  g.Leave();
+  ASSERT_TRUE(ServiceUntil(
+      {}, [&] { return h.Update(), g.Update(), h.GetStage() == net::MatchFlow::Stage::kOver; },
+      std::chrono::seconds(3)));
+  EXPECT_EQ(host->GetEnding(), MatchLink::Ending::kLeft);
+  EXPECT_NE(h.Status().find("ended the match"), std::string::npos) << h.Status();
 }
 
 TEST(OnlineMatch, APulledCableIsNoticedWithinThreeSeconds) {

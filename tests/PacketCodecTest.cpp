@@ -48,7 +48,6 @@ TEST(PacketCodec, EveryMessageSurvivesARoundTrip) {
       Alive{},
       Desync{3, 90},
       Choice{2, 7, true},
-      Start{3},
       Leave{LeaveReason::kDesync},
       Rematch{3, true},
   };

@@ -179,8 +179,10 @@ void MatchLink::OnPacket(uint32_t peer, const std::vector<uint8_t>& data) {
   }
   if (std::holds_alternative<Hello>(*m) || std::holds_alternative<Welcome>(*m)) return;
   if (const auto* leave = std::get_if<Leave>(&*m)) {
-    (void)leave;
-    End(Ending::kLeft, "the other side ended the match");
+    End(Ending::kLeft, leave->reason == LeaveReason::kBackToPage
+                           ? "the other side went back to the online page"
+                       : leave->reason == LeaveReason::kDesync ? "the other side found the games differ"
+                                                               : "the other side ended the match");
     return;
   }
   if (inbox_.size() < kInboxLimit) inbox_.push_back(std::move(*m));

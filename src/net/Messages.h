@@ -23,7 +23,6 @@ enum class MessageType : uint8_t {
   kAlive,      // nothing to say: keeps the link's liveness figure fresh
   kDesync,     // the sender found the hashes differ at a tick
   kChoice,     // the sender's loadout choice
-  kStart,      // host to guest: the bout begins
   kLeave,      // the sender ends the match
   kRematch,    // the sender's answer after a result
 };
@@ -92,11 +91,6 @@ struct Choice {
   friend bool operator==(const Choice&, const Choice&) = default;
 };
 
-struct Start {
-  uint8_t bout = 0;
-  friend bool operator==(const Start&, const Start&) = default;
-};
-
 struct Leave {
   LeaveReason reason = LeaveReason::kQuit;
   friend bool operator==(const Leave&, const Leave&) = default;
@@ -108,6 +102,6 @@ struct Rematch {
   friend bool operator==(const Rematch&, const Rematch&) = default;
 };
 
-using Message = std::variant<Hello, Welcome, Refuse, Inputs, Alive, Desync, Choice, Start, Leave, Rematch>;
+using Message = std::variant<Hello, Welcome, Refuse, Inputs, Alive, Desync, Choice, Leave, Rematch>;
 
 }  // namespace varnel::net

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <utility>
+#include <vector>
 
 #include "net/MatchLink.h"
 #include "rollback/RollbackSession.h"
@@ -14,6 +16,8 @@ namespace varnel::net {
 // side sent, runs the rollback session one frame and sends this side's
 // unacknowledged inputs with its clock figures and newest checkpoint hash.
 // A desync found by either side stops the bout on both, naming the tick.
+// Messages that are not the bout's (a rematch answer sent early) are kept
+// for the match's flow.
 template <rollback::RollbackGame G>
 class OnlineBout {
  public:
@@ -45,6 +49,8 @@ class OnlineBout {
     auto d = session_.DecidedTick();
     return d && session_.RemoteAck() >= *d;
   }
+  // Messages of the match that came during the bout, oldest first.
+  std::vector<Message> TakeOthers() { return std::exchange(others_, {}); }
   // The tick whose hashes differ, found here or told by the other side.
   std::optional<int32_t> DesyncTick() const { return desync_; }
   bool Stopped() const { return desync_.has_value(); }
@@ -71,6 +77,8 @@ class OnlineBout {
     } else if (const auto* d = std::get_if<Desync>(&m)) {
       if (d->bout == bout_ && !desync_) desync_ = d->tick;
       desyncSent_ = true;
+    } else if (others_.size() < kOthersKept) {
+      others_.push_back(m);
     }
   }
 
@@ -93,8 +101,11 @@ class OnlineBout {
     link_.Send(out);
   }
 
+  static constexpr size_t kOthersKept = 16;
+
   MatchLink& link_;
   Session session_;
+  std::vector<Message> others_;
   uint8_t bout_;
   std::optional<int32_t> desync_;
   bool desyncSent_ = false;

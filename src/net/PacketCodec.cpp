@@ -202,12 +202,6 @@ struct Decoder {
         m.ready = ready == 1;
         return m;
       }
-      case MessageType::kStart: {
-        Start m;
-        m.bout = in.U8();
-        if (!in.Whole()) return Fail(DropReason::kBadLength);
-        return m;
-      }
       case MessageType::kLeave: {
         uint8_t reason = in.U8();
         if (!in.Whole()) return Fail(DropReason::kBadLength);
@@ -283,11 +277,6 @@ std::vector<uint8_t> PacketCodec::Encode(const Message& message) {
       w.U8(m.category);
       w.U8(m.index);
       w.U8(m.ready ? 1 : 0);
-      return w.Take();
-    }
-    std::vector<uint8_t> operator()(const Start& m) {
-      Writer w(MessageType::kStart);
-      w.U8(m.bout);
       return w.Take();
     }
     std::vector<uint8_t> operator()(const Leave& m) {

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "net/MatchFlow.h"
 #include "net/MatchLink.h"
 #include "net/OnlineBout.h"
 #include "support/ToyGame.h"
@@ -27,8 +28,8 @@ struct PeerRun {
   int maxDepth = 0;
 };
 
-// Plays one toy bout over a match link at 60 frames a second: the host
-// starts the bout as soon as the guest is in, the guest when told. After the
+// Plays one toy bout over a match link at 60 frames a second: each side
+// chooses, is ready, and begins when it knows both are. After the
 // result it keeps the link up a moment so the other side's last
 // acknowledgements get through. `tamperAtFrame` (>= 0) changes this side's
 // state once, to force a desync.
@@ -44,25 +45,24 @@ inline PeerRun PlayScripted(net::MatchLink& link, uint32_t seed, int tamperAtFra
     std::this_thread::sleep_until(next);
     return Clock::now() - start < limit;
   };
-  bool host = link.GetRole() == net::MatchLink::Role::kHost;
+  // The loadout: choose, be ready, and begin once both are.
+  net::MatchFlow flow(link);
+  flow.Choose(2, 1);
   bool begun = false;
   while (!begun && pace()) {
-    link.Service();
-    if (link.GetPhase() == net::MatchLink::Phase::kClosed) break;
+    flow.Update();
+    if (flow.GetStage() == net::MatchFlow::Stage::kOver) break;
     if (link.GetPhase() != net::MatchLink::Phase::kConnected) continue;
-    if (host) {
-      link.Send(net::Start{1});
-      begun = true;
-    }
-    while (auto m = link.Receive())
-      if (std::holds_alternative<net::Start>(*m)) begun = true;
+    flow.Choose(2, 1);
+    flow.Ready();
+    begun = flow.TakeBoutStart();
   }
   if (!begun) {
     run.error = link.Notice().empty() ? "no bout" : link.Notice();
     return run;
   }
   std::vector<Controls> script = ScriptedControls(seed, 4000);
-  net::OnlineBout<ToyGame> bout(link, ToyGame::State{}, 1);
+  net::OnlineBout<ToyGame> bout(link, ToyGame::State{}, flow.Bout());
   auto& s = bout.GetSession();
   auto boutStart = Clock::now();
   int after = 0;
