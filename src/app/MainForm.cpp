@@ -1,5 +1,7 @@
 #include "app/MainForm.h"
 
+#include "app/OnlinePlay.h"
+
 #include <cstdio>
 
 #include "app/Appearance.h"
@@ -180,6 +182,7 @@ void TForm1::DXTimerTimer(int /*lagCount*/) {
   DXInput->Refresh();
   PadInput->PollDevice(2);
   if (Platform.controllers) Platform.controllers->Refresh();
+  if (Online) Online->Frame();
   // A paused tick (or one that left the bout paused) is drawn by the session.
   if (ScreenMode == smBattle && Supervisor->BeforeStep()) {
     DXDraw->Flip();
