@@ -51,11 +51,12 @@ struct Peer {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
   // Runs the game to its end; its pid is written first, so it can be killed.
-  int Run(const std::string& replay, const std::vector<std::string>& args) const {
+  int Run(const std::string& replay, const std::vector<std::string>& args,
+          const std::string& env = "") const {
     std::ofstream(Path("replay")) << replay;
     std::string cmd = "cd " + ShellQuote(std::filesystem::path(VARNEL_EXE).parent_path().string()) + " && (" +
-                      ShellQuote(VARNEL_EXE) + " --headless --replay " + ShellQuote(Path("replay")) +
-                      " --trace " + ShellQuote(Path("trace"));
+                      env + " " + ShellQuote(VARNEL_EXE) + " --headless --replay " +
+                      ShellQuote(Path("replay")) + " --trace " + ShellQuote(Path("trace"));
     for (const std::string& a : args) cmd += " " + ShellQuote(a);
     cmd += " 2>" + ShellQuote(Path("err")) + " & echo $! >" + ShellQuote(Path("pid")) + "; wait $!)";
     int raw = std::system(cmd.c_str());
@@ -182,6 +183,31 @@ TEST(OnlineProgram, APeerKilledMidBoutIsNoticedWithinThreeSecondsAndTheOtherRetu
   EXPECT_LE(back - killedAt, 180u);
   std::printf("[online] the host was back at the title %zu ticks after the kill\n", back - killedAt);
   EXPECT_NE(host.Errors().find("stopped answering"), std::string::npos) << host.Errors();
+}
+
+TEST(OnlineProgram, AForcedDesyncStopsBothSidesNamingTheSameTick) {
+  auto dir = testing::TempDir("online-desync");
+  Peer host{dir, "host"}, guest{dir, "guest"};
+  int port = FreePort();
+  auto h = std::async(std::launch::async, [&] {
+    return host.Run(Loadout(150) + "170 key Right down\n",
+                    {"--host", std::to_string(port), "--frames", "500"}, "VARNEL_TEST_DESYNC_AT=100");
+  });
+  int g = guest.Run(Loadout(150), {"--join", "127.0.0.1:" + std::to_string(port), "--frames", "500"});
+  ASSERT_EQ(h.get(), 0);
+  ASSERT_EQ(g, 0);
+  auto tickOf = [](const std::string& errors) {
+    const std::string key = "differ at bout tick ";
+    size_t at = errors.find(key);
+    return at == std::string::npos ? -1 : std::atoi(errors.c_str() + at + key.size());
+  };
+  int ht = tickOf(host.Errors()), gt = tickOf(guest.Errors());
+  EXPECT_EQ(ht, gt) << host.Errors() << guest.Errors();
+  EXPECT_EQ(ht % 30, 0);
+  EXPECT_GE(ht, 90);
+  EXPECT_LE(ht, 150);
+  EXPECT_EQ(JsonField(host.Trace().back(), "screen"), "1");
+  EXPECT_EQ(JsonField(guest.Trace().back(), "screen"), "1");
 }
 
 TEST(OnlineProgram, OnlineOptionsAreCheckedBeforeStartUp) {

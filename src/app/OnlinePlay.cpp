@@ -1,6 +1,7 @@
 #include "app/OnlinePlay.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/MainForm.h"
 #include "net/MatchFlow.h"
@@ -30,7 +31,9 @@ struct OnlinePlay::Bout : net::OnlineBout<rollback::BattleGame> {
 };
 
 OnlinePlay::OnlinePlay(TForm1& form, std::unique_ptr<net::MatchLink> link)
-    : form_(form), link_(std::move(link)), flow_(std::make_unique<net::MatchFlow>(*link_)) {}
+    : form_(form), link_(std::move(link)), flow_(std::make_unique<net::MatchFlow>(*link_)) {
+  if (const char* at = std::getenv("VARNEL_TEST_DESYNC_AT")) desyncAt_ = std::atoi(at);
+}
 
 OnlinePlay::~OnlinePlay() {
   if (link_ && !ended_) link_->Close(net::LeaveReason::kQuit);
@@ -80,25 +83,32 @@ void OnlinePlay::SendChoiceIfChanged() {
 }
 
 void OnlinePlay::Frame() {
-  if (ended_) return;
+  if (ended_) {
+    // Still serviced, so this side's last words get through.
+    link_->Service();
+    while (link_->Receive()) {
+    }
+    return;
+  }
   if (!bout_) flow_->Update();
+  if (bout_ && bout_->Stopped()) {
+    std::string tick = std::to_string(*bout_->DesyncTick());
+    link_->Close(net::LeaveReason::kDesync);
+    End("the two games differ at bout tick " + tick + "; the match is stopped");
+    return;
+  }
   if (flow_->GetStage() == net::MatchFlow::Stage::kOver ||
       link_->GetPhase() == net::MatchLink::Phase::kClosed) {
     End(link_->Notice().empty() ? "the match is over" : link_->Notice());
-    return;
-  }
-  if (bout_ && bout_->Stopped()) {
-    link_->Close(net::LeaveReason::kDesync);
-    End("the two games differ at bout tick " + std::to_string(*bout_->DesyncTick()) +
-        "; the match is stopped");
     return;
   }
   bool connected = link_->GetPhase() == net::MatchLink::Phase::kConnected;
   // Leaving the loadout or the bout by its own buttons (Back, Escape) ends
   // the match for both.
   if (enteredLoadout_ && form_.ScreenMode == smTitle) {
+    bool decided = bout_ && bout_->GetSession().DecidedTick();
     flow_->Leave();
-    End("the match was ended here");
+    End(decided ? "the bout is over; the match has ended" : "the match was ended here");
     return;
   }
   if (connected && form_.ScreenMode == smTitle && flow_->GetStage() == net::MatchFlow::Stage::kLoadout) {
@@ -127,6 +137,12 @@ void OnlinePlay::Frame() {
 StepEvents OnlinePlay::StepBout(Controls local) {
   StepEvents events;
   if (!bout_) return events;
+  // Test hook: VARNEL_TEST_DESYNC_AT=N changes this side's state once at
+  // bout tick N, so the two sides no longer agree.
+  if (desyncAt_ && *desyncAt_ == bout_->GetSession().Tick()) {
+    bout_->GetSession().TamperForTest([](BattleState& s) { s.Fighters[0].FHitPoints -= 1; });
+    desyncAt_.reset();
+  }
   const auto& r = bout_->Frame(local);
   form_.Bout.State = bout_->GetSession().Current();
   lastRollback_ = r.rollback;

@@ -53,6 +53,7 @@ class OnlinePlay {
   std::unique_ptr<Bout> bout_;
   bool ended_ = false;
   bool enteredLoadout_ = false;
+  std::optional<int32_t> desyncAt_;
   int lastRollback_ = 0;
   std::optional<std::pair<uint8_t, uint8_t>> sentChoice_;
 };

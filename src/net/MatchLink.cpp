@@ -247,9 +247,10 @@ void MatchLink::OnDisconnected(uint32_t peer) {
 
 // The match is over on this side; what is queued still goes out.
 void MatchLink::End(Ending ending, const std::string& notice) {
+  // What came before the end stays readable: a desync report, say, that
+  // arrived together with the leave.
   ending_ = ending;
   notice_ = notice;
-  inbox_.clear();
   if (other_ != 0) {
     link_->DisconnectLater(other_);
     link_->Flush();
