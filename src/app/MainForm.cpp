@@ -197,6 +197,7 @@ void TForm1::DXTimerTimer(int /*lagCount*/) {
   if (ScreenMode == smLoadout) SelectDraw();
   if (ScreenMode == smBattle) BattleStep();
   if (ScreenMode == smTitle) ControlsEditor->Tick();
+  if (Online) Online->DrawIndicator();
   DXDraw->Flip();
 }
 

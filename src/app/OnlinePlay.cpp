@@ -16,6 +16,8 @@ namespace varnel {
 
 namespace {
 
+constexpr int kF1 = 0x3B;  // DirectInput's code of the F1 key
+
 net::Identity IdentityOf(const TForm1& form) {
   net::Identity me;
   me.rulesHash = rollback::RulesFingerprint(ArtOf(form.BodyList, form.EffectList),
@@ -103,6 +105,14 @@ void OnlinePlay::Frame() {
     return;
   }
   bool connected = link_->GetPhase() == net::MatchLink::Phase::kConnected;
+  if (connected && !announced_) {
+    announced_ = true;
+    std::fprintf(stderr, "varnel: online: %s\n", flow_->Status().c_str());
+  }
+  // F1 shows or hides the indicator.
+  bool toggle = form_.Platform.keyboard.DikDown(kF1);
+  if (toggle && !toggleHeld_) indicator_ = !indicator_;
+  toggleHeld_ = toggle;
   // Leaving the loadout or the bout by its own buttons (Back, Escape) ends
   // the match for both.
   if (enteredLoadout_ && form_.ScreenMode == smTitle) {
@@ -153,6 +163,20 @@ StepEvents OnlinePlay::StepBout(Controls local) {
   events.boutOver = bout_->GetSession().DecidedTick().has_value();
   for (const net::Message& m : bout_->TakeOthers()) flow_->Handle(m);
   return events;
+}
+
+void OnlinePlay::DrawIndicator() {
+  if (!indicator_ || !bout_ || form_.ScreenMode != smBattle) return;
+  const auto& stats = bout_->GetSession().Stats();
+  std::string text = "ping " + std::to_string(link_->RoundTripMs()) + " ms  rollback " +
+                     std::to_string(lastRollback_) + "  stalls " +
+                     std::to_string(stats.stalls + stats.syncSkips);
+  TCanvas& canvas = form_.DXDraw->Canvas();
+  canvas.Font.Size = 12;
+  canvas.Brush.Style = TCanvas::TBrushStyle::bsClear;
+  canvas.Font.Color = Color{255, 255, 255};
+  canvas.TextOut(4, 460, text);
+  canvas.Release();
 }
 
 std::string OnlinePlay::TraceJson() const {

@@ -38,6 +38,8 @@ class OnlinePlay {
 
   bool IsHost() const;
   bool Active() const;
+  // The indicator F1 toggles in the bout: ping, rollback depth, stalls.
+  void DrawIndicator();
   // The trace's "net" value.
   std::string TraceJson() const;
 
@@ -54,6 +56,9 @@ class OnlinePlay {
   bool ended_ = false;
   bool enteredLoadout_ = false;
   std::optional<int32_t> desyncAt_;
+  bool indicator_ = false;
+  bool toggleHeld_ = false;
+  bool announced_ = false;
   int lastRollback_ = 0;
   std::optional<std::pair<uint8_t, uint8_t>> sentChoice_;
 };
