@@ -91,8 +91,10 @@ TEST(OnlineProgram, TwoPeersChooseTheirOwnWeaponsAndAgreeOnEveryConfirmedTick) {
   Peer host{dir, "host"}, guest{dir, "guest"};
   int port = FreePort();
   // The peers connect within a few ticks; the clicks come seconds later.
-  std::string hostReplay =
-      Loadout(200) + "230 key Right down\n290 key Z down\n350 key Z up\n360 key Right up\n";
+  // The pause key does nothing online: the other side goes on.
+  std::string hostReplay = Loadout(200) +
+                           "230 key Right down\n250 key P down\n252 key P up\n290 key Z down\n350 key Z up\n"
+                           "360 key Right up\n";
   std::string guestReplay =
       Loadout(190, 250) + "240 key Left down\n300 key Z down\n330 key X down\n340 key X up\n";
   auto h = std::async(std::launch::async, [&] {
@@ -133,6 +135,7 @@ TEST(OnlineProgram, TwoPeersChooseTheirOwnWeaponsAndAgreeOnEveryConfirmedTick) {
             "{\"role\":\"host\",\"boutTick\":null,\"confirmed\":null,\"rollback\":0,\"stalls\":0}");
   // With 3 ticks of input delay on loopback both know every input in time,
   // so nearly every line is confirmed on both sides, and they agree.
+  for (const std::string& l : ht) ASSERT_EQ(JsonField(l, "paused"), "false");
   auto hh = ConfirmedHashes(ht), gh = ConfirmedHashes(gt);
   int common = 0;
   for (const auto& [tick, hash] : hh) {

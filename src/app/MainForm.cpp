@@ -184,7 +184,8 @@ void TForm1::DXTimerTimer(int /*lagCount*/) {
   if (Platform.controllers) Platform.controllers->Refresh();
   if (Online) Online->Frame();
   // A paused tick (or one that left the bout paused) is drawn by the session.
-  if (ScreenMode == smBattle && Supervisor->BeforeStep()) {
+  // An online bout does not pause: the other side goes on.
+  if (ScreenMode == smBattle && !(Online && Online->Active()) && Supervisor->BeforeStep()) {
     DXDraw->Flip();
     return;
   }
