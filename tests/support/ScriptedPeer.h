@@ -71,7 +71,8 @@ inline PeerRun PlayScripted(net::MatchLink& link, uint32_t seed, int tamperAtFra
     const auto& r = bout.Frame(script[size_t(s.LocalNewest() + 1)]);
     ++run.frames;
     for (const auto& c : r.confirmed) run.confirmedHashes.push_back(c.hash);
-    if (bout.Stopped()) break;
+    // Stopped or over: a little longer, so the last messages get out.
+    if (bout.Stopped() && ++after > 30) break;
     if (link.GetPhase() == net::MatchLink::Phase::kClosed) break;
     if (bout.Finished() && ++after > 30) break;
   }
