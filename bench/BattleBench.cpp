@@ -15,6 +15,8 @@
 #include "platform/Platform.h"
 #include "platform/null/NullPlatform.h"
 #include "platform/sdl/SdlFonts.h"
+#include "rollback/BattleGame.h"
+#include "rollback/RollbackSession.h"
 #include "select/WeaponCatalogue.h"
 
 namespace varnel {
@@ -123,6 +125,30 @@ void BM_BattleRollback8(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_BattleRollback8);
+
+// The same worst case as the online session runs it: 8 ticks predicted, then
+// the other's real input differs from the first of them, so the frame
+// restores that tick, runs the 8 again with their saves and cue checks, hands
+// out the 8 newly confirmed ticks with their hashes, and runs the new tick.
+void BM_SessionWorstRollbackFrame(benchmark::State& state) {
+  using Session = rollback::RollbackSession<rollback::BattleGame>;
+  BusyState busy;
+  Controls real{Controls::kLeft | Controls::kAttack};
+  std::vector<Controls> others(8, real);
+  Session primed(busy.start, {0, 0});
+  for (int i = 0; i < 8; ++i) primed.AdvanceFrame(busy.input.player[0]);
+  int depth = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto session = std::make_unique<Session>(primed);
+    session->AddRemoteInputs(0, others);
+    state.ResumeTiming();
+    depth = session->AdvanceFrame(busy.input.player[0]).rollback;
+    benchmark::ClobberMemory();
+  }
+  state.counters["depth"] = depth;
+}
+BENCHMARK(BM_SessionWorstRollbackFrame);
 
 // A million headless steps without drawing, as one run.
 void BM_BattleMillionSteps(benchmark::State& state) {

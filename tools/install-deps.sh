@@ -6,6 +6,7 @@ pkgs=(
   build-essential cmake pkg-config git
   libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libsdl2-image-dev
   libfontconfig-dev fonts-ipafont-gothic fonts-ipafont-mincho
+  libenet-dev
   libvorbis-dev libogg-dev
   libgtest-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev

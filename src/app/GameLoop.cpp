@@ -6,6 +6,7 @@
 #include "app/MainForm.h"
 #include "app/OutputFile.h"
 #include "app/RecordingEvents.h"
+#include "app/OnlinePlay.h"
 #include "app/TApplication.h"
 #include "app/TraceWriter.h"
 #include "input/Ddidex.h"
@@ -109,6 +110,12 @@ int RunGame(platform::Platform& p, const Options& options, const std::vector<Rep
   if (!Application.Terminated) form->DXDraw->Initialize();
   // Closed before the first tick, as --frames 0 closes.
   if (gQuitBeforeForm) form->Close();
+  if (!Application.Terminated && (options.hostPort != 0 || !options.joinHost.empty())) {
+    std::string error;
+    form->Online = options.hostPort != 0 ? OnlinePlay::Host(*form, options.hostPort, options.delay, &error)
+                                         : OnlinePlay::Join(*form, options.joinHost, options.joinPort, &error);
+    if (!form->Online) std::fprintf(stderr, "varnel: online: %s\n", error.c_str());
+  }
 
   while (!Application.Terminated && !form->CloseRequested()) {
     // --frames N: after tick N (0: before the first), close as the user would.
@@ -117,7 +124,8 @@ int RunGame(platform::Platform& p, const Options& options, const std::vector<Rep
       break;
     }
     long upcoming = tick + 1;
-    if (!p.headless) {
+    // Online ticks keep to real time even headless: the other side does.
+    if (!p.headless || form->Online) {
       // Real time: sleep until the tick is due. The events that came in the
       // meantime are handled right before it, so none waits a frame.
       for (;;) {

@@ -1,5 +1,7 @@
 #include "app/MainForm.h"
 
+#include "app/OnlinePlay.h"
+
 #include <cstdio>
 
 #include "app/Appearance.h"
@@ -182,8 +184,10 @@ void TForm1::DXTimerTimer(int /*lagCount*/) {
   DXInput->Refresh();
   PadInput->PollDevice(2);
   if (Platform.controllers) Platform.controllers->Refresh();
+  if (Online) Online->Frame();
   // A paused tick (or one that left the bout paused) is drawn by the session.
-  if (ScreenMode == smBattle && Supervisor->BeforeStep()) {
+  // An online bout does not pause: the other side goes on.
+  if (ScreenMode == smBattle && !(Online && Online->Active()) && Supervisor->BeforeStep()) {
     DXDraw->Flip();
     return;
   }
@@ -196,6 +200,7 @@ void TForm1::DXTimerTimer(int /*lagCount*/) {
   if (ScreenMode == smLoadout) SelectDraw();
   if (ScreenMode == smBattle) BattleStep();
   if (ScreenMode == smTitle) ControlsEditor->Tick();
+  if (Online) Online->DrawIndicator();
   DXDraw->Flip();
 }
 

@@ -26,6 +26,7 @@ namespace varnel {
 struct Appearance;
 class BoutSupervisor;
 class ControlsPage;
+class OnlinePlay;
 class TDDIDEX;
 class TDXInput;
 class TMenuPanel;
@@ -66,6 +67,8 @@ class TForm1 {
   int CpuLevel[2] = {0, 0};
   uint64_t CpuSeed[2] = {1, 1};
   std::unique_ptr<BattleBrain> Cpu[2];
+  // The online match, when the program hosts or joins one.
+  std::unique_ptr<OnlinePlay> Online;
 
   // Fields.
   uint8_t ScreenMode = 0;

@@ -60,6 +60,24 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.cpuSeed[player - 1] = static_cast<uint64_t>(seed);
     } else if (a == "--config") {
       if (!value(o.configFolder)) return fail("--config needs a folder");
+    } else if (a == "--host") {
+      long port = 0;
+      if (!value(v) || !ToLong(v, port, 1, 65535)) return fail("--host needs PORT = 1..65535");
+      o.hostPort = static_cast<int>(port);
+    } else if (a == "--join") {
+      // ADDR:PORT; an IPv6 address goes in brackets: [::1]:7650.
+      long port = 0;
+      const size_t c = value(v) ? v.rfind(':') : std::string::npos;
+      std::string host = c == std::string::npos ? "" : v.substr(0, c);
+      if (host.size() >= 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+      if (host.empty() || !ToLong(v.substr(c + 1), port, 1, 65535))
+        return fail("--join needs ADDR:PORT (an IPv6 address in brackets)");
+      o.joinHost = host;
+      o.joinPort = static_cast<int>(port);
+    } else if (a == "--delay") {
+      long n = 0;
+      if (!value(v) || !ToLong(v, n, 0, 4)) return fail("--delay needs N = 0..4");
+      o.delay = static_cast<int>(n);
     } else if (a == "--screenshot") {
       size_t colon;
       long n = 0;
@@ -76,6 +94,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     if (o.frames >= 0 && n > o.frames)
       return fail("--screenshot " + std::to_string(n) + ":" + path + " comes after the last tick (--frames " +
                   std::to_string(o.frames) + ")");
+  if (o.hostPort != 0 && !o.joinHost.empty()) return fail("--host and --join: one side cannot be both");
   return o;
 }
 
@@ -94,6 +113,9 @@ std::string OptionsHelp() {
          "  --cpu P:LEVEL[:SEED]   player P (1 or 2) is played by the CPU at LEVEL (1..5)\n"
          "  --config DIR           read and write settings.ini in DIR (default $XDG_CONFIG_HOME/varnel,\n"
          "                         else ~/.config/varnel); gamecontrollerdb.txt there adds pad mappings\n"
+         "  --host PORT            online: host a match on PORT (the other joins)\n"
+         "  --join ADDR:PORT       online: join the match hosted at ADDR:PORT ([IPv6]:PORT)\n"
+         "  --delay N              online: input delay in ticks (0..4, default 1; the host's counts)\n"
          "  --help                 this list\n"
          "\n"
          "How to play: the title and the loadout use the mouse. On the title's menu, マルチプレイ is a\n"

@@ -25,6 +25,11 @@ struct Options {
   // The folder of settings.ini instead of the user's config folder.
   std::string configFolder;
   std::vector<std::pair<long, std::string>> screenshots;
+  // Online play: --host PORT, or --join ADDR:PORT (joinHost set), input delay.
+  int hostPort = 0;
+  std::string joinHost;
+  int joinPort = 0;
+  int delay = 1;
 };
 
 // Parses argv; on a bad option returns nothing and sets *error.

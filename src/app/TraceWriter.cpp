@@ -6,6 +6,7 @@
 #include "app/BoutSupervisor.h"
 #include "app/FighterTrace.h"
 #include "app/MainForm.h"
+#include "app/OnlinePlay.h"
 #include "app/Pxtone.h"
 #include "battle/Battle.h"
 #include "game/Battle.h"
@@ -83,6 +84,8 @@ std::string TraceLine(long tick, TForm1& form) {
   }
   s += ",\"paused\":";
   s += form.Supervisor && form.Supervisor->Paused() ? "true" : "false";
+  s += ",\"net\":";
+  s += form.Online ? form.Online->TraceJson() : "null";
   s += "}";
   return s;
 }

@@ -1,4 +1,5 @@
 #include "app/MainForm.h"
+#include "app/OnlinePlay.h"
 #include "game/Battle.h"
 #include "input/TDXInput.h"
 #include "input/BattleControls.h"
@@ -26,7 +27,9 @@ void BattleStep() {
   // A player under the CPU holds what the CPU chose from the bout as it stands.
   for (int p = 0; p < 2; ++p)
     if (Form1->Cpu[p]) input.player[p] = Form1->Cpu[p]->Decide(Form1->Bout.State, Form1->Bout.LastInput);
-  const StepEvents events = Form1->Bout.Step(input);
+  // Online, this machine's player 1 controls drive its own side.
+  const StepEvents events =
+      Form1->Online ? Form1->Online->StepBout(input.player[0]) : Form1->Bout.Step(input);
   for (int i = 0; i < events.cueCount; ++i) Form1->PlayCue(CueIndex(events.cues[i]));
   if (events.boutOver) BoutOver = true;
   Form1->SystemList.Items(14)->Draw(Form1->DXDraw->BackSurface(), 0, 0, 0);

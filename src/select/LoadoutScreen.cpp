@@ -3,6 +3,7 @@
 #include <array>
 
 #include "app/MainForm.h"
+#include "app/OnlinePlay.h"
 #include "platform/TPictureCollectionItem.h"
 #include "select/WeaponCatalogue.h"
 #include "text/GameText.h"
@@ -93,7 +94,9 @@ void SelectClick(int x, int y) {
   if (Hit(KnifeButton, x, y)) edited.Category = wcKnife;
   // Last of the tests: starting the battle frees every loadout button.
   if (Hit(StartButton, x, y)) {
-    if (PlayMode == pmTraining || EnemySelecting) {
+    if (Form1->Online && Form1->Online->Active()) {
+      Form1->Online->Ready();  // online, Start makes this side ready
+    } else if (PlayMode == pmTraining || EnemySelecting) {
       Form1->ChengeWindowMode(smLoadout, smBattle);
     } else {
       EnemySelecting = true;

@@ -1,0 +1,195 @@
+#include "app/OnlinePlay.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/MainForm.h"
+#include "net/MatchFlow.h"
+#include "net/MatchLink.h"
+#include "net/OnlineBout.h"
+#include "rollback/BattleGame.h"
+#include "rollback/RulesFingerprint.h"
+#include "select/WeaponCatalogue.h"
+#include "view/BoutView.h"
+
+namespace varnel {
+
+namespace {
+
+constexpr int kF1 = 0x3B;  // DirectInput's code of the F1 key
+
+net::Identity IdentityOf(const TForm1& form) {
+  net::Identity me;
+  me.rulesHash = rollback::RulesFingerprint(ArtOf(form.BodyList, form.EffectList),
+                                            ArtOf(form.MirrorList, form.MirrorEffect));
+  me.name = form.PlayerName;
+  return me;
+}
+
+}  // namespace
+
+struct OnlinePlay::Bout : net::OnlineBout<rollback::BattleGame> {
+  using OnlineBout::OnlineBout;
+};
+
+OnlinePlay::OnlinePlay(TForm1& form, std::unique_ptr<net::MatchLink> link)
+    : form_(form), link_(std::move(link)), flow_(std::make_unique<net::MatchFlow>(*link_)) {
+  if (const char* at = std::getenv("VARNEL_TEST_DESYNC_AT")) desyncAt_ = std::atoi(at);
+}
+
+OnlinePlay::~OnlinePlay() {
+  if (link_ && !ended_) link_->Close(net::LeaveReason::kQuit);
+}
+
+std::unique_ptr<OnlinePlay> OnlinePlay::Host(TForm1& form, int port, int delay, std::string* error) {
+  auto link = net::MatchLink::Host("", static_cast<uint16_t>(port), IdentityOf(form), delay, error);
+  if (!link) return nullptr;
+  std::fprintf(stderr, "varnel: online: waiting for a guest on port %d\n", port);
+  return std::unique_ptr<OnlinePlay>(new OnlinePlay(form, std::move(link)));
+}
+
+std::unique_ptr<OnlinePlay> OnlinePlay::Join(TForm1& form, const std::string& host, int port,
+                                             std::string* error) {
+  auto link = net::MatchLink::Join(host, static_cast<uint16_t>(port), IdentityOf(form), error);
+  if (!link) return nullptr;
+  return std::unique_ptr<OnlinePlay>(new OnlinePlay(form, std::move(link)));
+}
+
+bool OnlinePlay::IsHost() const {
+  return link_->GetRole() == net::MatchLink::Role::kHost;
+}
+bool OnlinePlay::Active() const {
+  return !ended_;
+}
+
+void OnlinePlay::End(const std::string& why) {
+  if (ended_) return;
+  ended_ = true;
+  std::fprintf(stderr, "varnel: online: %s\n", why.c_str());
+  bout_.reset();
+  if (form_.ScreenMode != smTitle) form_.ChengeWindowMode(form_.ScreenMode, smTitle);
+}
+
+void OnlinePlay::Ready() {
+  SendChoiceIfChanged();
+  flow_->Ready();
+}
+
+// This side's record, sent whenever its category or index changed.
+void OnlinePlay::SendChoiceIfChanged() {
+  const TWeapon& own = IsHost() ? MineWeapon : EnemyPlayer.Weapon;
+  std::pair<uint8_t, uint8_t> now{own.Category, static_cast<uint8_t>(own.Index)};
+  if (sentChoice_ == now) return;
+  sentChoice_ = now;
+  flow_->Choose(now.first, now.second);
+}
+
+void OnlinePlay::Frame() {
+  if (ended_) {
+    // Still serviced, so this side's last words get through.
+    link_->Service();
+    while (link_->Receive()) {
+    }
+    return;
+  }
+  if (!bout_) flow_->Update();
+  if (bout_ && bout_->Stopped()) {
+    std::string tick = std::to_string(*bout_->DesyncTick());
+    link_->Close(net::LeaveReason::kDesync);
+    End("the two games differ at bout tick " + tick + "; the match is stopped");
+    return;
+  }
+  if (flow_->GetStage() == net::MatchFlow::Stage::kOver ||
+      link_->GetPhase() == net::MatchLink::Phase::kClosed) {
+    End(link_->Notice().empty() ? "the match is over" : link_->Notice());
+    return;
+  }
+  bool connected = link_->GetPhase() == net::MatchLink::Phase::kConnected;
+  if (connected && !announced_) {
+    announced_ = true;
+    std::fprintf(stderr, "varnel: online: %s\n", flow_->Status().c_str());
+  }
+  // F1 shows or hides the indicator.
+  bool toggle = form_.Platform.keyboard.DikDown(kF1);
+  if (toggle && !toggleHeld_) indicator_ = !indicator_;
+  toggleHeld_ = toggle;
+  // Leaving the loadout or the bout by its own buttons (Back, Escape) ends
+  // the match for both.
+  if (enteredLoadout_ && form_.ScreenMode == smTitle) {
+    bool decided = bout_ && bout_->GetSession().DecidedTick();
+    flow_->Leave();
+    End(decided ? "the bout is over; the match has ended" : "the match was ended here");
+    return;
+  }
+  if (connected && form_.ScreenMode == smTitle && flow_->GetStage() == net::MatchFlow::Stage::kLoadout) {
+    PlayMode = pmVersus;
+    form_.ChengeWindowMode(smTitle, smLoadout);
+    // The loadout edits the record EnemySelecting names: this side's own.
+    EnemySelecting = !IsHost();
+    enteredLoadout_ = true;
+  }
+  if (form_.ScreenMode != smLoadout) return;
+  SendChoiceIfChanged();
+  if (const auto& other = flow_->Other()) {
+    TWeapon& theirs = IsHost() ? EnemyPlayer.Weapon : MineWeapon;
+    theirs.Category = other->category;
+    theirs.Index = static_cast<int8_t>(other->index);
+    TWeapon filled;
+    FillWeapon(!IsHost(), filled);
+    theirs = filled;
+  }
+  if (flow_->TakeBoutStart()) {
+    form_.ChengeWindowMode(smLoadout, smBattle);
+    bout_ = std::make_unique<Bout>(*link_, form_.Bout.State, flow_->Bout());
+  }
+}
+
+StepEvents OnlinePlay::StepBout(Controls local) {
+  StepEvents events;
+  if (!bout_) return events;
+  // Test hook: VARNEL_TEST_DESYNC_AT=N changes this side's state once at
+  // bout tick N, so the two sides no longer agree.
+  if (desyncAt_ && *desyncAt_ == bout_->GetSession().Tick()) {
+    bout_->GetSession().TamperForTest([](BattleState& s) { s.Fighters[0].FHitPoints -= 1; });
+    desyncAt_.reset();
+  }
+  const auto& r = bout_->Frame(local);
+  form_.Bout.State = bout_->GetSession().Current();
+  lastRollback_ = r.rollback;
+  // Cues a rollback takes back would be cut short here; the sound layer
+  // cannot stop a cue yet, so they play out.
+  for (const auto& cue : r.cues)
+    if (cue.kind == rollback::CueAction::Kind::kStart) events.Cue(static_cast<BattleCue>(cue.cue));
+  events.boutOver = bout_->GetSession().DecidedTick().has_value();
+  for (const net::Message& m : bout_->TakeOthers()) flow_->Handle(m);
+  return events;
+}
+
+void OnlinePlay::DrawIndicator() {
+  if (!indicator_ || !bout_ || form_.ScreenMode != smBattle) return;
+  const auto& stats = bout_->GetSession().Stats();
+  std::string text = "ping " + std::to_string(link_->RoundTripMs()) + " ms  rollback " +
+                     std::to_string(lastRollback_) + "  stalls " +
+                     std::to_string(stats.stalls + stats.syncSkips);
+  TCanvas& canvas = form_.DXDraw->Canvas();
+  canvas.Font.Size = 12;
+  canvas.Brush.Style = TCanvas::TBrushStyle::bsClear;
+  canvas.Font.Color = Color{255, 255, 255};
+  canvas.TextOut(4, 460, text);
+  canvas.Release();
+}
+
+std::string OnlinePlay::TraceJson() const {
+  std::string s = std::string("{\"role\":\"") + (IsHost() ? "host" : "guest") + "\",\"boutTick\":";
+  if (bout_ && form_.ScreenMode == smBattle) {
+    const auto& session = bout_->GetSession();
+    s += std::to_string(session.Tick() - 1) + ",\"confirmed\":" + std::to_string(session.Confirmed());
+    s += ",\"rollback\":" + std::to_string(lastRollback_);
+    s += ",\"stalls\":" + std::to_string(session.Stats().stalls + session.Stats().syncSkips) + "}";
+  } else {
+    s += "null,\"confirmed\":null,\"rollback\":0,\"stalls\":0}";
+  }
+  return s;
+}
+
+}  // namespace varnel

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "battle/Battle.h"
+
+namespace varnel {
+
+class TForm1;
+namespace net {
+class MatchLink;
+class MatchFlow;
+}  // namespace net
+
+// Online play as the form runs it: the match's link and flow, the loadout
+// (this side edits its own record only, the host player 1, the guest player 2;
+// Start makes it ready; the other's choice fills the other record) and the
+// bout, stepped through the rollback session. When the match ends (the other
+// left or vanished, a desync, Escape) it says why on standard error and
+// returns to the title.
+class OnlinePlay {
+ public:
+  static std::unique_ptr<OnlinePlay> Host(TForm1& form, int port, int delay, std::string* error);
+  static std::unique_ptr<OnlinePlay> Join(TForm1& form, const std::string& host, int port,
+                                          std::string* error);
+  ~OnlinePlay();
+
+  // Every frame, before the screen's own work.
+  void Frame();
+  // The loadout's Start: this side is ready.
+  void Ready();
+  // The battle screen's step: this side's player 1 controls in, the bout's
+  // state as this side knows it in the form, the cues to start out.
+  StepEvents StepBout(Controls local);
+
+  bool IsHost() const;
+  bool Active() const;
+  // The indicator F1 toggles in the bout: ping, rollback depth, stalls.
+  void DrawIndicator();
+  // The trace's "net" value.
+  std::string TraceJson() const;
+
+ private:
+  OnlinePlay(TForm1& form, std::unique_ptr<net::MatchLink> link);
+  void End(const std::string& why);
+  void SendChoiceIfChanged();
+
+  TForm1& form_;
+  std::unique_ptr<net::MatchLink> link_;
+  std::unique_ptr<net::MatchFlow> flow_;
+  struct Bout;  // the bout over the link, on the battle core
+  std::unique_ptr<Bout> bout_;
+  bool ended_ = false;
+  bool enteredLoadout_ = false;
+  std::optional<int32_t> desyncAt_;
+  bool indicator_ = false;
+  bool toggleHeld_ = false;
+  bool announced_ = false;
+  int lastRollback_ = 0;
+  std::optional<std::pair<uint8_t, uint8_t>> sentChoice_;
+};
+
+}  // namespace varnel

@@ -1,0 +1,292 @@
+#include "net/MatchLink.h"
+
+#include <arpa/inet.h>
+#include <netdb.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace varnel::net {
+
+namespace {
+
+EnetLink::Channel ChannelOf(const Message& m) {
+  return std::holds_alternative<Inputs>(m) || std::holds_alternative<Alive>(m) ? EnetLink::Channel::kInputs
+                                                                               : EnetLink::Channel::kReliable;
+}
+
+sockaddr_in6 Ipv6(const in6_addr& address, uint16_t port) {
+  sockaddr_in6 a{};
+  a.sin6_family = AF_INET6;
+  a.sin6_addr = address;
+  a.sin6_port = htons(port);
+  return a;
+}
+
+// Looks a host up: its IPv4 address as text where it has one, else its IPv6 one.
+bool Resolve(const std::string& host, std::string* ipv4, std::optional<in6_addr>* ipv6) {
+  addrinfo hints{};
+  hints.ai_family = AF_UNSPEC;
+  hints.ai_socktype = SOCK_DGRAM;
+  addrinfo* found = nullptr;
+  if (getaddrinfo(host.c_str(), nullptr, &hints, &found) != 0 || !found) return false;
+  for (addrinfo* a = found; a; a = a->ai_next) {
+    if (a->ai_family == AF_INET && ipv4->empty()) {
+      char text[INET_ADDRSTRLEN] = {};
+      inet_ntop(AF_INET, &reinterpret_cast<sockaddr_in*>(a->ai_addr)->sin_addr, text, sizeof text);
+      *ipv4 = text;
+    } else if (a->ai_family == AF_INET6 && !*ipv6) {
+      *ipv6 = reinterpret_cast<sockaddr_in6*>(a->ai_addr)->sin6_addr;
+    }
+  }
+  freeaddrinfo(found);
+  return !ipv4->empty() || *ipv6;
+}
+
+}  // namespace
+
+MatchLink::MatchLink(std::unique_ptr<EnetLink> link, Role role, const Identity& me, int delay)
+    : link_(std::move(link)),
+      role_(role),
+      me_(me),
+      delay_(delay),
+      phase_(role == Role::kHost ? Phase::kWaiting : Phase::kConnecting),
+      started_(Clock::now()),
+      lastHeard_(started_),
+      lastSent_(started_) {}
+
+std::unique_ptr<MatchLink> MatchLink::Host(const std::string& address, uint16_t port, const Identity& me,
+                                           int delay, std::string* error) {
+  in6_addr v6{};
+  bool onIpv6 = inet_pton(AF_INET6, address.c_str(), &v6) == 1;
+  // An IPv6 address alone: ENet listens on a loopback port the bridge feeds.
+  auto link = onIpv6 ? EnetLink::Listen("127.0.0.1", 0, error) : EnetLink::Listen(address, port, error);
+  if (!link) return nullptr;
+  std::unique_ptr<Ipv6Bridge> bridge;
+  if (onIpv6 || address.empty()) {
+    std::string bridgeError;
+    bridge = Ipv6Bridge::ForGuests(Ipv6(onIpv6 ? v6 : in6addr_any, port), link->Port(), &bridgeError);
+    // Every interface: IPv6 guests are welcome where the system has IPv6.
+    if (!bridge && onIpv6) {
+      *error = bridgeError;
+      return nullptr;
+    }
+  }
+  auto m =
+      std::unique_ptr<MatchLink>(new MatchLink(std::move(link), Role::kHost, me, std::clamp(delay, 0, 4)));
+  m->bridge_ = std::move(bridge);
+  m->bridgeOnly_ = onIpv6;
+  return m;
+}
+
+std::unique_ptr<MatchLink> MatchLink::Join(const std::string& host, uint16_t port, const Identity& me,
+                                           std::string* error) {
+  std::string ipv4;
+  std::optional<in6_addr> ipv6;
+  if (!Resolve(host, &ipv4, &ipv6)) {
+    *error = "no such host: " + host;
+    return nullptr;
+  }
+  std::unique_ptr<Ipv6Bridge> bridge;
+  if (ipv4.empty()) {
+    bridge = Ipv6Bridge::ToHost(Ipv6(*ipv6, port), error);
+    if (!bridge) return nullptr;
+  }
+  auto link =
+      bridge ? EnetLink::Connect("127.0.0.1", bridge->Port(), error) : EnetLink::Connect(ipv4, port, error);
+  if (!link) return nullptr;
+  auto m = std::unique_ptr<MatchLink>(new MatchLink(std::move(link), Role::kGuest, me, 0));
+  m->bridge_ = std::move(bridge);
+  m->notice_ = "connecting to " + host + ":" + std::to_string(port);
+  return m;
+}
+
+void MatchLink::Service() {
+  Pump();
+  if (phase_ == Phase::kClosed) {
+    // Still serviced, so the last words (a refusal, a leave) reach the other side.
+    while (link_->Poll().kind != EnetLink::Event::Kind::kNone) {
+    }
+    Pump();
+    return;
+  }
+  for (;;) {
+    EnetLink::Event ev = link_->Poll();
+    if (ev.kind == EnetLink::Event::Kind::kNone) break;
+    switch (ev.kind) {
+      case EnetLink::Event::Kind::kConnected:
+        OnConnected(ev.peer);
+        break;
+      case EnetLink::Event::Kind::kReceived:
+        OnPacket(ev.peer, ev.data);
+        break;
+      case EnetLink::Event::Kind::kDisconnected:
+        OnDisconnected(ev.peer);
+        break;
+      case EnetLink::Event::Kind::kNone:
+        break;
+    }
+    if (phase_ == Phase::kClosed) return;
+  }
+  Pump();
+  Clock::time_point now = Clock::now();
+  if (phase_ == Phase::kConnecting && now - started_ > kConnectLimit) {
+    End(Ending::kUnreachable, "no answer from the host");
+    return;
+  }
+  if ((phase_ == Phase::kHandshake || phase_ == Phase::kConnected) && now - lastHeard_ > kSilenceLimit) {
+    End(Ending::kVanished, "the other side stopped answering");
+    return;
+  }
+  if (phase_ == Phase::kConnected && now - lastSent_ >= kAliveEvery) Send(Alive{});
+}
+
+void MatchLink::OnConnected(uint32_t peer) {
+  if (role_ == Role::kHost) {
+    if (other_ != 0) {
+      // A match runs: tell the newcomer why, then let it go.
+      SendTo(peer, Refuse{RefuseReason::kBusy, me_.version, me_.rulesHash});
+      link_->DisconnectLater(peer);
+      return;
+    }
+    other_ = peer;
+    phase_ = Phase::kHandshake;
+    lastHeard_ = Clock::now();
+    return;
+  }
+  other_ = peer;
+  phase_ = Phase::kHandshake;
+  lastHeard_ = Clock::now();
+  SendTo(peer, Hello{me_.version, me_.rulesHash, me_.name});
+}
+
+void MatchLink::OnPacket(uint32_t peer, const std::vector<uint8_t>& data) {
+  if (peer != other_) {
+    ++stray_;
+    return;
+  }
+  lastHeard_ = Clock::now();
+  DropReason why{};
+  std::optional<Message> m = PacketCodec::Decode(data, window_, &why);
+  if (!m) {
+    drops_.Add(why);
+    return;
+  }
+  if (std::holds_alternative<Alive>(*m)) return;
+  if (phase_ == Phase::kHandshake) {
+    Handshake(*m);
+    return;
+  }
+  if (std::holds_alternative<Hello>(*m) || std::holds_alternative<Welcome>(*m)) return;
+  if (const auto* leave = std::get_if<Leave>(&*m)) {
+    End(Ending::kLeft, leave->reason == LeaveReason::kBackToPage
+                           ? "the other side went back to the online page"
+                       : leave->reason == LeaveReason::kDesync ? "the other side found the games differ"
+                                                               : "the other side ended the match");
+    return;
+  }
+  if (inbox_.size() < kInboxLimit) inbox_.push_back(std::move(*m));
+}
+
+std::string MatchLink::Mismatch(Ending ending, uint16_t version) const {
+  if (ending == Ending::kVersion)
+    return "the other side speaks protocol " + std::to_string(version) + ", this game " +
+           std::to_string(me_.version);
+  return "the other side's game rules differ from this game's (another build)";
+}
+
+void MatchLink::Handshake(const Message& m) {
+  if (const auto* refuse = std::get_if<Refuse>(&m)) {
+    if (refuse->reason == RefuseReason::kBusy)
+      End(Ending::kBusy, "the host is already in a match");
+    else
+      End(refuse->reason == RefuseReason::kVersion ? Ending::kVersion : Ending::kRules,
+          Mismatch(refuse->reason == RefuseReason::kVersion ? Ending::kVersion : Ending::kRules,
+                   refuse->version));
+    return;
+  }
+  uint16_t version = 0;
+  uint64_t rules = 0;
+  std::string name;
+  if (role_ == Role::kHost) {
+    const auto* hello = std::get_if<Hello>(&m);
+    if (!hello) return;
+    version = hello->version;
+    rules = hello->rulesHash;
+    name = hello->name;
+  } else {
+    const auto* welcome = std::get_if<Welcome>(&m);
+    if (!welcome) return;
+    version = welcome->version;
+    rules = welcome->rulesHash;
+    name = welcome->name;
+    delay_ = welcome->delay;
+  }
+  Ending bad = version != me_.version   ? Ending::kVersion
+               : rules != me_.rulesHash ? Ending::kRules
+                                        : Ending::kNone;
+  if (bad != Ending::kNone) {
+    SendTo(other_, Refuse{bad == Ending::kVersion ? RefuseReason::kVersion : RefuseReason::kRules,
+                          me_.version, me_.rulesHash});
+    End(bad, Mismatch(bad, version));
+    return;
+  }
+  if (role_ == Role::kHost) SendTo(other_, Welcome{me_.version, me_.rulesHash, uint8_t(delay_), me_.name});
+  otherName_ = name;
+  phase_ = Phase::kConnected;
+  notice_.clear();
+}
+
+void MatchLink::OnDisconnected(uint32_t peer) {
+  if (peer != other_) return;
+  if (phase_ == Phase::kConnecting || (role_ == Role::kGuest && phase_ == Phase::kHandshake))
+    End(Ending::kUnreachable, "the host did not let this game in");
+  else
+    End(Ending::kVanished, "the other side closed the link");
+}
+
+// The match is over on this side; what is queued still goes out.
+void MatchLink::End(Ending ending, const std::string& notice) {
+  // What came before the end stays readable: a desync report, say, that
+  // arrived together with the leave.
+  ending_ = ending;
+  notice_ = notice;
+  if (other_ != 0) {
+    link_->DisconnectLater(other_);
+    link_->Flush();
+    Pump();
+  }
+  other_ = 0;
+  otherName_.clear();
+  phase_ = Phase::kClosed;
+}
+
+void MatchLink::Close(LeaveReason reason) {
+  if (phase_ == Phase::kClosed) return;
+  if (other_ != 0) SendTo(other_, Leave{reason});
+  End(Ending::kLocal, "the match was ended here");
+}
+
+std::optional<Message> MatchLink::Receive() {
+  if (inbox_.empty()) return std::nullopt;
+  Message m = std::move(inbox_.front());
+  inbox_.pop_front();
+  return m;
+}
+
+void MatchLink::Send(const Message& message) {
+  if (phase_ != Phase::kConnected) return;
+  SendTo(other_, message);
+}
+
+void MatchLink::SendTo(uint32_t peer, const Message& message) {
+  std::vector<uint8_t> bytes = PacketCodec::Encode(message);
+  link_->Send(peer, bytes, ChannelOf(message));
+  if (peer == other_) lastSent_ = Clock::now();
+}
+
+int MatchLink::RoundTripMs() const {
+  return other_ ? link_->RoundTripMs(other_) : 0;
+}
+
+}  // namespace varnel::net

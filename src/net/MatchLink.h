@@ -1,0 +1,109 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "net/EnetLink.h"
+#include "net/Ipv6Bridge.h"
+#include "net/Messages.h"
+#include "net/PacketCodec.h"
+
+namespace varnel::net {
+
+// Who this side is, as the handshake tells the other.
+struct Identity {
+  uint16_t version = kProtocolVersion;
+  uint64_t rulesHash = 0;  // a hash of the game's rules: two builds must agree
+  std::string name;        // the player's name from its settings
+};
+
+// The link of one match between a host and a guest: the handshake (protocol
+// version and rules hash; a mismatch ends it on both sides with a message),
+// refusing a second guest while a match runs, the liveness watch (a peer
+// silent for kSilenceLimit is gone) and decoding every packet through the
+// one codec, with drops counted. The loadout and the bout read and write
+// messages through it.
+class MatchLink {
+ public:
+  using Clock = std::chrono::steady_clock;
+  static constexpr auto kSilenceLimit = std::chrono::milliseconds(2500);
+  static constexpr auto kAliveEvery = std::chrono::milliseconds(100);
+  static constexpr auto kConnectLimit = std::chrono::milliseconds(5000);
+  static constexpr size_t kInboxLimit = 256;
+
+  enum class Role { kHost, kGuest };
+  enum class Phase { kWaiting, kConnecting, kHandshake, kConnected, kClosed };
+  enum class Ending { kNone, kVersion, kRules, kBusy, kUnreachable, kVanished, kLeft, kLocal };
+
+  // Hosts on PORT at ADDRESS: empty means every interface, IPv4 and IPv6.
+  static std::unique_ptr<MatchLink> Host(const std::string& address, uint16_t port, const Identity& me,
+                                         int delay, std::string* error);
+  // Joins HOST:PORT; HOST is an IPv4 or IPv6 address or a name to look up
+  // (IPv4 preferred where it has both).
+  static std::unique_ptr<MatchLink> Join(const std::string& host, uint16_t port, const Identity& me,
+                                         std::string* error);
+
+  // Polls the link: connections, the handshake, liveness, and incoming
+  // messages into the inbox. Call once per frame.
+  void Service();
+  std::optional<Message> Receive();
+  void Send(const Message& message);
+  // Ends the match for both sides with a reason the other is told.
+  void Close(LeaveReason reason);
+
+  // Where bout messages must fall to be taken.
+  void SetWindow(const DecodeWindow& window) { window_ = window; }
+
+  Role GetRole() const { return role_; }
+  Phase GetPhase() const { return phase_; }
+  Ending GetEnding() const { return ending_; }
+  // The newest message worth showing: why the match ended.
+  const std::string& Notice() const { return notice_; }
+  int Delay() const { return delay_; }
+  const std::string& OtherName() const { return otherName_; }
+  int RoundTripMs() const;
+  // The port guests reach this host on.
+  uint16_t Port() const { return bridgeOnly_ ? bridge_->Port() : link_->Port(); }
+  const DropCounts& Drops() const { return drops_; }
+  // Every packet dropped before the codec saw it (from a peer not in the match).
+  int64_t StrayPackets() const { return stray_; }
+
+ private:
+  MatchLink(std::unique_ptr<EnetLink> link, Role role, const Identity& me, int delay);
+  void OnConnected(uint32_t peer);
+  void OnPacket(uint32_t peer, const std::vector<uint8_t>& data);
+  void OnDisconnected(uint32_t peer);
+  void Handshake(const Message& m);
+  void End(Ending ending, const std::string& notice);
+  void SendTo(uint32_t peer, const Message& message);
+  std::string Mismatch(Ending ending, uint16_t version) const;
+
+  void Pump() {
+    if (bridge_) bridge_->Pump();
+  }
+
+  std::unique_ptr<EnetLink> link_;
+  std::unique_ptr<Ipv6Bridge> bridge_;  // IPv6 peers, when there may be any
+  bool bridgeOnly_ = false;             // hosting on an IPv6 address alone
+  Role role_;
+  Identity me_;
+  int delay_;
+  Phase phase_;
+  Ending ending_ = Ending::kNone;
+  std::string notice_;
+  std::string otherName_;
+  uint32_t other_ = 0;  // the peer of the match, once connected
+  DecodeWindow window_;
+  DropCounts drops_;
+  int64_t stray_ = 0;
+  std::deque<Message> inbox_;
+  Clock::time_point started_;
+  Clock::time_point lastHeard_;
+  Clock::time_point lastSent_;
+};
+
+}  // namespace varnel::net

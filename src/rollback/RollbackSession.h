@@ -1,0 +1,264 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "battle/TickInput.h"
+#include "rollback/DesyncCheck.h"
+#include "rollback/RollbackGame.h"
+#include "rollback/SessionStats.h"
+#include "rollback/TickRing.h"
+#include "rollback/TimeSync.h"
+
+namespace varnel::rollback {
+
+// The rollback session of one online bout, on one side. Its own player's
+// controls apply at once (after the input delay); the other player's are
+// predicted to continue as last known. When the real ones arrive and differ,
+// the state of the first wrong tick is restored and every tick since is run
+// again. It never predicts more than kMaxPrediction ticks: beyond that the
+// frame waits (a stall). Cues of a tick run again are not started twice; a
+// cue that the corrected run no longer makes is cut short, one it newly
+// makes is started late. The transport stays outside: the owner carries the
+// inputs, acknowledgements, advantages and hashes this class hands out.
+//
+// Ticks count the bout's steps from 0; the first `delay` ticks are neutral
+// for both players, which is how both sides know them without a message.
+template <RollbackGame G>
+class RollbackSession {
+ public:
+  using State = typename G::State;
+  static constexpr int kMaxPrediction = 8;
+  static constexpr int kMaxDelay = 4;
+  // Frames kept: the prediction window plus the newest tick and a margin.
+  static constexpr size_t kFrameRing = 16;
+  // Inputs kept per player: enough for every input not yet acknowledged.
+  static constexpr size_t kInputRing = 256;
+  static constexpr int kMaxInputsPerPacket = 64;
+
+  struct Config {
+    int localPlayer = 0;  // 0: player 1 (the host), 1: player 2
+    int delay = 1;        // 0..kMaxDelay, the same on both sides
+  };
+
+  // What one frame did.
+  struct FrameResult {
+    bool stepped = false;
+    bool stalled = false;
+    bool skipped = false;
+    int rollback = 0;
+    std::vector<CueAction> cues;
+    std::vector<ConfirmedTick> confirmed;
+  };
+
+  RollbackSession(const State& start, Config config)
+      : state_(start), local_(config.localPlayer & 1), delay_(std::clamp(config.delay, 0, kMaxDelay)) {
+    // The neutral first ticks are known to both sides.
+    for (int t = 0; t < delay_; ++t) inputs_[t] = TickInput{};
+    localNewest_ = delay_ - 1;
+    remoteNewest_ = delay_ - 1;
+    remoteAck_ = delay_ - 1;
+    result_.cues.reserve(4 * kMaxPrediction);
+    result_.confirmed.reserve(kFrameRing);
+  }
+
+  // One frame: correct the past if a prediction was wrong, then run the next
+  // tick with this side's controls unless the window is full or the clock
+  // should wait. Nothing is run once the bout is decided.
+  const FrameResult& AdvanceFrame(Controls localControls) {
+    result_.stepped = result_.stalled = result_.skipped = false;
+    result_.rollback = 0;
+    result_.cues.clear();
+    result_.confirmed.clear();
+    stats_.lastRollback = 0;
+    if (decided_) return result_;
+    if (firstWrong_) Rollback(*firstWrong_);
+    firstWrong_.reset();
+    Confirm();
+    if (decided_) return result_;
+    timeSync_.AddLocal(tick_ - remoteTick_);
+    if (tick_ - remoteNewest_ > kMaxPrediction || (tick_ + delay_) - remoteAck_ >= int(kInputRing) - 1) {
+      result_.stalled = true;
+      ++stats_.stalls;
+      return result_;
+    }
+    if (timeSync_.ShouldSkip()) {
+      result_.skipped = true;
+      ++stats_.syncSkips;
+      return result_;
+    }
+    ++localNewest_;
+    inputs_[localNewest_].player[local_] = localControls;
+    Step(tick_, false);
+    result_.stepped = true;
+    ++tick_;
+    ++stats_.steps;
+    Confirm();
+    return result_;
+  }
+
+  // The other side's inputs from `firstTick` on. Ticks already known are
+  // skipped; a gap ends the run (a later packet repeats what is missing).
+  void AddRemoteInputs(int32_t firstTick, std::span<const Controls> controls) {
+    for (size_t i = 0; i < controls.size(); ++i) {
+      int32_t t = firstTick + static_cast<int32_t>(i);
+      if (t <= remoteNewest_) continue;
+      if (t != remoteNewest_ + 1 || t >= OldestKept() + int(kInputRing)) break;
+      Controls c{static_cast<uint8_t>(controls[i].bits & Controls::kAllBits)};
+      inputs_[t].player[1 - local_] = c;
+      remoteNewest_ = t;
+      if (t < tick_ && frames_[t].input.player[1 - local_] != c && (!firstWrong_ || t < *firstWrong_))
+        firstWrong_ = t;
+    }
+  }
+  // The newest tick of this side's inputs the other has received.
+  void AddRemoteAck(int32_t tick) { remoteAck_ = std::clamp(tick, remoteAck_, localNewest_); }
+  // The other side's tick when it sent, and its own measured advantage.
+  void AddRemoteClock(int32_t senderTick, int advantage) {
+    remoteTick_ = std::max(remoteTick_, senderTick);
+    timeSync_.AddRemote(advantage);
+  }
+  void AddRemoteHash(int32_t tick, uint64_t hash) { desync_.AddRemote(tick, hash); }
+
+  // This side's inputs the other has not acknowledged, oldest first.
+  int32_t UnackedFirst() const { return remoteAck_ + 1; }
+  int UnackedCount() const { return std::min(localNewest_ - remoteAck_, kMaxInputsPerPacket); }
+  Controls LocalInput(int32_t tick) const { return inputs_[tick].player[local_]; }
+  // Newest tick of the other side's inputs known here (the acknowledgement to send).
+  int32_t RemoteNewest() const { return remoteNewest_; }
+  int32_t LocalNewest() const { return localNewest_; }
+  // Newest tick of this side's inputs the other has acknowledged.
+  int32_t RemoteAck() const { return remoteAck_; }
+  int LocalAdvantage() const { return tick_ - remoteTick_; }
+  // This side's newest confirmed checkpoint (tick -1: none yet), to send.
+  DesyncCheck::Checkpoint NewestCheckpoint() const { return checkpoint_; }
+
+  const State& Current() const { return state_; }
+  // Ticks run so far; the state shown is that of bout tick Tick() - 1.
+  int32_t Tick() const { return tick_; }
+  int32_t Confirmed() const { return confirmed_; }
+  std::optional<int32_t> DecidedTick() const {
+    return decided_ ? std::optional<int32_t>(confirmed_) : std::nullopt;
+  }
+  std::optional<int32_t> DesyncTick() const { return desync_.FirstDifference(); }
+  const SessionStats& Stats() const { return stats_; }
+  double Ahead() const { return timeSync_.Ahead(); }
+  int Delay() const { return delay_; }
+  int LocalPlayer() const { return local_; }
+
+  // Test hook: changes this side's state once, saved copies included, so the
+  // two sides no longer agree.
+  template <class F>
+  void TamperForTest(F change) {
+    change(state_);
+    for (size_t i = 0; i < kFrameRing; ++i) change(frames_[static_cast<int64_t>(i)].before);
+  }
+
+ private:
+  struct Frame {
+    State before;  // the state the tick's step started from
+    TickInput input;
+    StepReport report;
+  };
+
+  int32_t OldestKept() const { return tick_ - static_cast<int32_t>(kFrameRing); }
+
+  void Step(int32_t t, bool rerun) {
+    Frame& f = frames_[t];
+    StepReport old = f.report;
+    f.before = state_;
+    f.input.player[local_] = inputs_[t].player[local_];
+    // The other's input where known, else its last known one continues.
+    f.input.player[1 - local_] =
+        remoteNewest_ < 0 ? Controls{} : inputs_[std::min(t, remoteNewest_)].player[1 - local_];
+    f.report = G::Step(state_, f.input);
+    if (rerun)
+      DiffCues(t, old, f.report);
+    else
+      for (int i = 0; i < f.report.cueCount; ++i) Cue(CueAction::Kind::kStart, f.report.cues[i], t);
+  }
+
+  void Rollback(int32_t from) {
+    int depth = tick_ - from;
+    state_ = frames_[from].before;
+    for (int32_t t = from; t < tick_; ++t) Step(t, true);
+    ++stats_.rollbacks;
+    stats_.rerunTicks += depth;
+    stats_.maxRollback = std::max(stats_.maxRollback, depth);
+    stats_.lastRollback = depth;
+    result_.rollback = depth;
+  }
+
+  // Cues the first run started and the corrected run does not are cut
+  // short; new ones start now; the rest play on untouched.
+  void DiffCues(int32_t t, const StepReport& before, const StepReport& after) {
+    std::array<bool, StepReport::kMaxCues> matched{};
+    for (int i = 0; i < after.cueCount; ++i) {
+      bool found = false;
+      for (int j = 0; j < before.cueCount && !found; ++j)
+        if (!matched[j] && before.cues[j] == after.cues[i]) found = matched[j] = true;
+      if (!found) Cue(CueAction::Kind::kStart, after.cues[i], t);
+    }
+    for (int j = 0; j < before.cueCount; ++j)
+      if (!matched[j]) Cue(CueAction::Kind::kStop, before.cues[j], t);
+  }
+
+  void Cue(CueAction::Kind kind, uint8_t cue, int32_t t) { result_.cues.push_back({kind, cue, t}); }
+
+  // Hands out every tick that became confirmed, with the hash of its final
+  // state; the first decided one ends the bout there.
+  void Confirm() {
+    int32_t upTo = std::min(remoteNewest_, tick_ - 1);
+    while (confirmed_ < upTo) {
+      int32_t c = confirmed_ + 1;
+      const State& after = c == tick_ - 1 ? state_ : frames_[c + 1].before;
+      uint64_t hash = G::Hash(after);
+      bool decided = frames_[c].report.decided;
+      result_.confirmed.push_back({c, hash, decided});
+      confirmed_ = c;
+      if (DesyncCheck::IsCheckpoint(c)) {
+        desync_.AddLocal(c, hash);
+        checkpoint_ = {c, hash};
+      }
+      if (decided) {
+        EndAt(c);
+        return;
+      }
+    }
+  }
+
+  // The bout ends at a decided tick: predicted ticks after it are taken back.
+  void EndAt(int32_t c) {
+    for (int32_t t = c + 1; t < tick_; ++t)
+      for (int i = 0; i < frames_[t].report.cueCount; ++i)
+        Cue(CueAction::Kind::kStop, frames_[t].report.cues[i], t);
+    if (c + 1 < tick_) state_ = frames_[c + 1].before;
+    tick_ = c + 1;
+    decided_ = true;
+  }
+
+  State state_;
+  int local_;
+  int delay_;
+  int32_t tick_ = 0;
+  int32_t localNewest_;
+  int32_t remoteNewest_;
+  int32_t remoteAck_ = -1;
+  int32_t remoteTick_ = 0;
+  int32_t confirmed_ = -1;
+  bool decided_ = false;
+  std::optional<int32_t> firstWrong_;
+  TickRing<Frame, kFrameRing> frames_;
+  TickRing<TickInput, kInputRing> inputs_;
+  TimeSync timeSync_;
+  DesyncCheck desync_;
+  DesyncCheck::Checkpoint checkpoint_;
+  SessionStats stats_;
+  FrameResult result_;
+};
+
+}  // namespace varnel::rollback

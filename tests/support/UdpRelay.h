@@ -1,0 +1,48 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <thread>
+
+namespace varnel::testing {
+
+// How the relay treats each datagram, the same both ways.
+struct RelaySettings {
+  int roundTripMs = 0;  // half of it each way
+  int jitterMs = 10;    // each datagram's delay varies by up to this, either way
+  int lossPercent = 0;
+  int duplicatePercent = 2;
+  int reorderPercent = 2;  // held back a further 20-40 ms, so later ones pass it
+  uint32_t seed = 1;
+};
+
+// A seeded UDP relay on 127.0.0.1 for the online tests: the guest connects to
+// Port(); datagrams go on to the host's port and back, delayed, lost,
+// doubled and reordered as set. Cut() drops everything from then on, like a
+// pulled cable. It runs on its own thread until destroyed.
+class UdpRelay {
+ public:
+  UdpRelay(uint16_t hostPort, const RelaySettings& settings);
+  ~UdpRelay();
+  UdpRelay(const UdpRelay&) = delete;
+  UdpRelay& operator=(const UdpRelay&) = delete;
+
+  uint16_t Port() const { return port_; }
+  void Cut() { cut_ = true; }
+  int64_t Forwarded() const { return forwarded_; }
+
+ private:
+  void Run();
+
+  RelaySettings settings_;
+  int front_ = -1;  // faces the guest
+  int back_ = -1;   // faces the host
+  uint16_t hostPort_;
+  uint16_t port_ = 0;
+  std::atomic<bool> stop_{false};
+  std::atomic<bool> cut_{false};
+  std::atomic<int64_t> forwarded_{0};
+  std::thread thread_;
+};
+
+}  // namespace varnel::testing
