@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,14 @@ class TForm1 {
   int CpuLevel[2] = {0, 0};
   uint64_t CpuSeed[2] = {1, 1};
   std::unique_ptr<BattleBrain> Cpu[2];
+  // A bout against the CPU chosen on the title: player 2 is the CPU at the
+  // level picked on the loadout screen. Its seed is SeedOverride when given
+  // (--cpu-seed, to repeat a bout), else taken from the clock at the start of
+  // each bout; the seed used last is kept so it can be logged.
+  bool CpuBout = false;
+  int MenuCpuLevel = 3;
+  std::optional<uint64_t> CpuSeedOverride;
+  uint64_t MenuCpuSeed = 0;
 
   // Fields.
   uint8_t ScreenMode = 0;
@@ -111,6 +120,7 @@ class TForm1 {
   void EndButtonClick();
   void StoryButtonClick();
   void TreButtonClick();
+  void CpuButtonClick();
   void ConfigShow();
   void SaveButtonClick();
   void WindFull(bool full);

@@ -60,6 +60,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.cpuSeed[player - 1] = static_cast<uint64_t>(seed);
     } else if (a == "--config") {
       if (!value(o.configFolder)) return fail("--config needs a folder");
+    } else if (a == "--cpu-seed") {
+      long seed = 0;
+      if (!value(v) || !ToLong(v, seed, 0, 2'000'000'000)) return fail("--cpu-seed needs SEED = 0..2000000000");
+      o.menuCpuSeed = static_cast<uint64_t>(seed);
     } else if (a == "--screenshot") {
       size_t colon;
       long n = 0;
@@ -94,6 +98,7 @@ std::string OptionsHelp() {
          "  --cpu P:LEVEL[:SEED]   player P (1 or 2) is played by the CPU at LEVEL (1..5)\n"
          "  --config DIR           read and write settings.ini in DIR (default $XDG_CONFIG_HOME/varnel,\n"
          "                         else ~/.config/varnel); gamecontrollerdb.txt there adds pad mappings\n"
+         "  --cpu-seed SEED        the CPU's seed in a bout against it from the menu (default: the clock)\n"
          "  --help                 this list\n"
          "\n"
          "How to play: the title and the loadout use the mouse. On the title's menu, マルチプレイ is a\n"

@@ -14,7 +14,8 @@ extern TPlayer* Mine;
 extern TPlayer* Enemy;
 
 // Starts the form's bout: player 1 with MineWeapon, player 2 with player 2's
-// weapon (player 1's in training), both at their starts.
+// weapon (player 1's in training), both at their starts; the CPUs of the
+// command line, and in a bout against the CPU from the menu, player 2's.
 void SpawnFighters();
 // Forgets the fighters when the bout is left.
 void ForgetFighters();
