@@ -19,8 +19,8 @@
 #include "platform/TDXWaveList.h"
 #include "platform/TSpriteEngine.h"
 #include "select/TWeapon.h"
-#include "cpu/BattleBrain.h"
 #include "session/BoutSession.h"
+#include "training/TrainingTools.h"
 
 namespace varnel {
 
@@ -75,6 +75,8 @@ class TForm1 {
   int MenuCpuLevel = 3;
   std::optional<uint64_t> CpuSeedOverride;
   uint64_t MenuCpuSeed = 0;
+  // The training mode's tools, for the bout of the battle screen.
+  TrainingTools Training;
 
   // Fields.
   uint8_t ScreenMode = 0;
@@ -154,7 +156,8 @@ class TForm1 {
 // Module-level state of the main form's unit; reset when a form is made.
 extern TForm1* Form1;
 extern TDXButton *SingleButton, *ConfigButton, *EndButton;
-extern TDXButton *StartButton, *BackButton, *PrevButton, *NextButton, *SwordButton, *MagicButton, *KnifeButton;
+extern TDXButton *StartButton, *BackButton, *PrevButton, *NextButton, *SwordButton, *MagicButton,
+    *KnifeButton;
 extern uint8_t PlayMode;
 extern TWeapon MineWeapon;
 extern TEnemyPlayer EnemyPlayer;

@@ -83,6 +83,8 @@ std::string TraceLine(long tick, TForm1& form) {
   }
   s += ",\"paused\":";
   s += form.Supervisor && form.Supervisor->Paused() ? "true" : "false";
+  s += ",\"training\":";
+  s += battle && PlayMode == pmTraining ? form.Training.TraceJson() : "null";
   s += "}";
   return s;
 }

@@ -28,6 +28,7 @@ void SpawnFighters() {
                  Form1->MenuCpuLevel, static_cast<unsigned long long>(Form1->MenuCpuSeed),
                  static_cast<unsigned long long>(Form1->MenuCpuSeed));
   }
+  Form1->Training.Reset();
   Mine = &Form1->Bout.State.Fighters[0];
   Enemy = &Form1->Bout.State.Fighters[1];
 }

@@ -7,6 +7,7 @@
 namespace varnel {
 
 struct TWeapon;
+class TrainingTools;
 
 // The current bout's fighters, inside the form's bout; null outside the
 // battle screen.
@@ -20,11 +21,15 @@ void SpawnFighters();
 // Forgets the fighters when the bout is left.
 void ForgetFighters();
 
-// One frame of the battle screen: Escape, the step from both players'
-// controls, its cues, then the stage, the bout or the result.
+// One frame of the battle screen: Escape, (in training) the tools' keys,
+// the step from both players' controls unless paused, its cues, then the
+// stage, the bout or the result, and the training tools.
 void BattleStep();
 // The bout: every sprite, then the status display.
 void DrawBattle();
+// The training tools' drawing over the bout: hit boxes, frame data, the
+// input display, the dummy's and the pause's line, the help line.
+void DrawTraining(const TrainingTools& tools);
 // Both hit-point bars and both weapon lines.
 void DrawStatus();
 // Who won, and Space back to the title.
