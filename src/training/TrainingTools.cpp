@@ -121,13 +121,13 @@ std::string TrainingTools::TraceJson() const {
   s += ",\"seed\":" + (dummy_.CpuLevel() ? std::to_string(dummy_.CpuSeed()) : std::string("null"));
   s += ",\"recorded\":" + std::to_string(dummy_.Recorded());
   s += ",\"at\":" + std::to_string(dummy_.PlaybackAt()) + "}";
-  s += ",\"controls\":[" + std::to_string(lastUsed_.player[0].bits) + "," +
-       std::to_string(lastUsed_.player[1].bits) + "]";
-  s += ",\"attacks\":[";
+  s += ",\"controls\":{\"p1\":" + std::to_string(lastUsed_.player[0].bits) +
+       ",\"p2\":" + std::to_string(lastUsed_.player[1].bits) + "}";
+  s += ",\"attacks\":{\"p1\":";
   AppendAttack(s, frames_.Last(0));
-  s += ',';
+  s += ",\"p2\":";
   AppendAttack(s, frames_.Last(1));
-  s += "]}";
+  s += "}}";
   return s;
 }
 
