@@ -115,7 +115,9 @@ std::string OptionsHelp() {
          "in the air. Player 2 can also play on the keyboard (A/D/W/S, G jump, F attack) once chosen on\n"
          "the title's controls page.\n"
          "In a bout: P, Enter or a pad's Start pauses and goes on, Esc leaves.\n"
-         "After the result: R or a pad's Start plays the same bout again, Space goes to the title.\n";
+         "After the result: R or a pad's Start plays the same bout again, Space goes to the title.\n"
+         "Training: F1 hit boxes, F2 frame data, F3 inputs, F4 pause, F5 frame advance, F6 save, F7 load,\n"
+         "F8 refill hit points, F9 record the dummy, F10 the dummy's mode, F12 the keys on screen.\n";
 }
 
 }  // namespace varnel
