@@ -283,65 +283,103 @@ uint32_t PixelOf(SDL_Surface* s, int x, int y) {
 
 // The program's screenshot with the boxes on, against the bout's state
 // stepped here with the same controls (the same hash proves it the same).
+// Cases: the sword's slash live, and a magic weapon's shot in flight.
 TEST_F(HitBoxPicture, TheScreenshotOutlinesEveryBoxWhereTheStateHasIt) {
-  constexpr int kShot = 135;
-  const std::string play = Down(20, "Right") + Up(100, "Right") + Press(110, "Z");
-  auto dir = testing::TempDir("hitboxes");
-  const std::string png = (dir / "boxes.png").string();
-  testing::GameRun run = testing::RunGame(
-      ToTraining() + Press(10, "F1") + play,
-      {"--frames", std::to_string(kShot), "--trace", "-", "--screenshot", std::to_string(kShot) + ":" + png});
-  ASSERT_EQ(run.status, 0) << run.errors;
-
-  TWeapon sword;
-  MineWeapon.Category = wcSword, MineWeapon.Index = 0;
-  FillWeapon(true, sword);
-  StartBout(sword, sword, true, pmTraining);
-  // Step k of the bout is tick kFirstStep - 1 + k of the run.
-  for (int t = kFirstStep; t <= kShot; ++t) {
-    if (t == 20) Key(testing::kVkRight, true);
-    if (t == 100) Key(testing::kVkRight, false);
-    if (t == 110) Key(testing::kVkZ, true);
-    if (t == 111) Key(testing::kVkZ, false);
-    Tick();
-  }
-  char hash[20];
-  std::snprintf(hash, sizeof hash, "\"%016llx\"", static_cast<unsigned long long>(Hash(State())));
-  ASSERT_EQ(JsonField(run.lines.back(), "hash"), hash);
-
-  SDL_Surface* loaded = IMG_Load(png.c_str());
-  ASSERT_NE(loaded, nullptr) << IMG_GetError();
-  SDL_Surface* shot = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_XRGB8888, 0);
-  SDL_FreeSurface(loaded);
-  ASSERT_NE(shot, nullptr);
-  auto expectOutline = [&](const SpriteBox& b, Color color, const char* what) {
-    const uint32_t c = color.ToXrgb() & 0xFFFFFF;
-    // Corners and the middle of the left and bottom edges, where on screen.
-    const int xs[] = {b.left, b.right - 1, b.left, b.right - 1, b.left},
-              ys[] = {b.top, b.top, b.bottom - 1, b.bottom - 1, (b.top + b.bottom) / 2};
-    int checked = 0;
-    for (int i = 0; i < 5; ++i) {
-      if (xs[i] < 0 || xs[i] >= 640 || ys[i] < 0 || ys[i] >= 480) continue;
-      ++checked;
-      EXPECT_EQ(PixelOf(shot, xs[i], ys[i]), c) << what << " at " << xs[i] << "," << ys[i];
-    }
-    EXPECT_GT(checked, 0) << what;
+  struct KeyEvent {
+    int tick;
+    const char* name;
+    int vk;
+    bool down;
   };
-  const BattleState& s = State();
-  int hitBoxes = 0;
-  for (int side = 0; side < 2; ++side) {
-    const TPlayer& f = s.Fighters[side];
-    for (PartIndex i : {kBodyPart, kHeadPart, kLLeg, kRLeg})
-      expectOutline(PartBox(f, f.Parts[i]),
-                    f.Parts[i].Collidable ? kHitBoxColors[side].hurt : kHitBoxColors[side].immune,
-                    "hurt box");
-    if (f.Effect.Life == kLive && f.Effect.BoxLife == kLive) {
-      ++hitBoxes;
-      expectOutline(HitBox(f), kHitBoxColors[side].hit, "hit box");
+  struct Case {
+    const char* name;
+    std::string loadout;
+    uint8_t category;
+    std::vector<KeyEvent> keys;
+    int shotTick;
+    int hitBoxes, shots;
+  } cases[] = {
+      {"slash",
+       "",
+       wcSword,
+       {{20, "Right", testing::kVkRight, true},
+        {100, "Right", testing::kVkRight, false},
+        {110, "Z", testing::kVkZ, true},
+        {111, "Z", testing::kVkZ, false}},
+       135,
+       1,
+       0},
+      {"shot",
+       Click(6, 320, 40),
+       wcMagic,
+       {{20, "Down", testing::kVkDown, true},
+        {21, "Z", testing::kVkZ, true},
+        {22, "Z", testing::kVkZ, false},
+        {23, "Down", testing::kVkDown, false}},
+       80,
+       0,
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string replay = ToTraining(c.loadout) + Press(10, "F1");
+    for (const KeyEvent& k : c.keys) replay += k.down ? Down(k.tick, k.name) : Up(k.tick, k.name);
+    auto dir = testing::TempDir(std::string("hitboxes-") + c.name);
+    const std::string png = (dir / "boxes.png").string();
+    testing::GameRun run = testing::RunGame(replay, {"--frames", std::to_string(c.shotTick), "--trace", "-",
+                                                     "--screenshot", std::to_string(c.shotTick) + ":" + png});
+    ASSERT_EQ(run.status, 0) << run.errors;
+
+    TWeapon weapon;
+    MineWeapon.Category = c.category, MineWeapon.Index = 0;
+    FillWeapon(true, weapon);
+    StartBout(weapon, weapon, true, pmTraining);
+    // The bout's first step is the run's tick kFirstStep.
+    for (int t = kFirstStep; t <= c.shotTick; ++t) {
+      for (const KeyEvent& k : c.keys)
+        if (k.tick == t) Key(k.vk, k.down);
+      Tick();
     }
+    char hash[20];
+    std::snprintf(hash, sizeof hash, "\"%016llx\"", static_cast<unsigned long long>(Hash(State())));
+    ASSERT_EQ(JsonField(run.lines.back(), "hash"), hash);
+
+    SDL_Surface* loaded = IMG_Load(png.c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* shot = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_XRGB8888, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(shot, nullptr);
+    auto expectOutline = [&](const SpriteBox& b, Color color, const char* what) {
+      const uint32_t want = color.ToXrgb() & 0xFFFFFF;
+      // Corners and the middle of the left edge, where on screen.
+      const int xs[] = {b.left, b.right - 1, b.left, b.right - 1, b.left},
+                ys[] = {b.top, b.top, b.bottom - 1, b.bottom - 1, (b.top + b.bottom) / 2};
+      int checked = 0;
+      for (int i = 0; i < 5; ++i) {
+        if (xs[i] < 0 || xs[i] >= 640 || ys[i] < 0 || ys[i] >= 480) continue;
+        ++checked;
+        EXPECT_EQ(PixelOf(shot, xs[i], ys[i]), want) << what << " at " << xs[i] << "," << ys[i];
+      }
+      EXPECT_GT(checked, 0) << what;
+    };
+    const BattleState& s = State();
+    int hitBoxes = 0;
+    for (int side = 0; side < 2; ++side) {
+      const TPlayer& f = s.Fighters[side];
+      for (PartIndex i : {kBodyPart, kHeadPart, kLLeg, kRLeg})
+        expectOutline(PartBox(f, f.Parts[i]),
+                      f.Parts[i].Collidable ? kHitBoxColors[side].hurt : kHitBoxColors[side].immune,
+                      "hurt box");
+      if (f.Effect.Life == kLive && f.Effect.BoxLife == kLive) {
+        ++hitBoxes;
+        expectOutline(HitBox(f), kHitBoxColors[side].hit, "hit box");
+      }
+    }
+    for (int i = 0; i < s.ShotCount; ++i) expectOutline(ShotBox(s.Shots[i]), kHitBoxColors[0].hit, "shot");
+    EXPECT_EQ(hitBoxes, c.hitBoxes);
+    EXPECT_EQ(s.ShotCount, c.shots);
+    SDL_FreeSurface(shot);
   }
-  EXPECT_EQ(hitBoxes, 1);  // player 1's slash is live
-  SDL_FreeSurface(shot);
 }
 
 }  // namespace
