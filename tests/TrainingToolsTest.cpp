@@ -80,6 +80,7 @@ TEST(TrainingTools, FrameDataIsTheAttackTablesAndWhatTheRunShows) {
     std::string loadout, keys;
     uint8_t kind;
     int create, kill, endBase, endPerSize;
+    bool dive = false;
   } cases[] = {
       {"neutral", "", Press(20, "Z"), 1, kNeutralAttack.createFrame, kNeutralAttack.killFrame,
        kNeutralAttack.endBase, kNeutralAttack.endPerSize},
@@ -89,6 +90,8 @@ TEST(TrainingTools, FrameDataIsTheAttackTablesAndWhatTheRunShows) {
        kDownAttack.killFrame, kDownAttack.endBase, kDownAttack.endPerSize},
       {"knife", Click(6, 520, 40), Press(20, "Z"), 1, kKnifeAttack.createFrame, kKnifeAttack.killFrame,
        kKnifeAttack.endBase, kKnifeAttack.endPerSize},
+      {"air", "", Press(20, "X") + Press(30, "Z"), 4, kAirAttack.createFrame, kAirAttack.killFrame,
+       kAirAttack.endBase, kAirAttack.endPerSize, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -98,8 +101,14 @@ TEST(TrainingTools, FrameDataIsTheAttackTablesAndWhatTheRunShows) {
     EXPECT_EQ(Attack(last, "p1", "kind"), std::to_string(c.kind));
     const int startup = Int(Attack(last, "p1", "startup")), active = Int(Attack(last, "p1", "active")),
               recovery = Int(Attack(last, "p1", "recovery"));
+    // The dive waits on its first live frame while it falls: those frames
+    // are live too, and the count goes on one frame later on landing.
+    int diveFrames = 0;
+    for (const std::string& l : lines)
+      diveFrames += c.dive && P1(l, "attackKind") == "4" && P1(l, "attackFrame") == std::to_string(c.create);
+    if (c.dive) EXPECT_GT(diveFrames, 0);
     EXPECT_EQ(startup, c.create - 1);
-    EXPECT_EQ(active, c.kill - c.create + 1);
+    EXPECT_EQ(active, c.kill - c.create + (c.dive ? diveFrames : 1));
     EXPECT_EQ(recovery, c.endBase + c.endPerSize * size - c.kill);
     EXPECT_EQ(Attack(last, "p1", "hit"), "false");
     EXPECT_EQ(Attack(last, "p2", "kind"), "");  // player 2 did not attack: null

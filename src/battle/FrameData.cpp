@@ -45,4 +45,20 @@ int DiveWaitFrame() {
   return kAirAttack.diveFrame;
 }
 
+LiveFrames LiveFramesOf(uint8_t kind, uint8_t special) {
+  if (special == 2) return {kKnifeAttack.createFrame, kKnifeAttack.killFrame};
+  switch (kind) {
+    case 1:
+      return {kNeutralAttack.createFrame, kNeutralAttack.killFrame};
+    case 2:
+      return {kUpAttack.createFrame, kUpAttack.killFrame};
+    case 3:
+      return {kDownAttack.createFrame, kDownAttack.killFrame};
+    case 4:
+      return {kAirAttack.createFrame, kAirAttack.killFrame};
+    default:
+      return {};
+  }
+}
+
 }  // namespace varnel

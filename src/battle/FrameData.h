@@ -22,4 +22,11 @@ AttackFrameData FrameDataOf(uint8_t kind, uint8_t special, int fsize, int diveFr
 // The air attack's frame that waits until the fighter lands.
 int DiveWaitFrame();
 
+// The attack frames (the fighter's FAttackFrame) in which the attack's hit
+// box tests, first and last.
+struct LiveFrames {
+  int first = 0, last = 0;
+};
+LiveFrames LiveFramesOf(uint8_t kind, uint8_t special);
+
 }  // namespace varnel

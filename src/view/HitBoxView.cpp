@@ -24,10 +24,10 @@ void Outline(TCanvas& canvas, const SpriteBox& box, Color color) {
 }
 
 // The attack's frame, and the frames of it in which the box tests.
-std::string LiveFrames(const TPlayer& f) {
-  const AttackFrameData d = FrameDataOf(f.FAttackKind, f.FSpecial, f.FSize);
-  return std::to_string(f.FAttackFrame) + " (" + std::to_string(d.startup + 1) + "-" +
-         std::to_string(d.startup + d.active) + ")";
+std::string LiveLabel(const TPlayer& f) {
+  const LiveFrames live = LiveFramesOf(f.FAttackKind, f.FSpecial);
+  return std::to_string(f.FAttackFrame) + " (" + std::to_string(live.first) + "-" +
+         std::to_string(live.last) + ")";
 }
 
 }  // namespace
@@ -48,7 +48,7 @@ void DrawHitBoxes(TCanvas& canvas, const BattleState& state) {
       const SpriteBox box = HitBox(f);
       Outline(canvas, box, colors.hit);
       canvas.Font.Color = colors.hit;
-      canvas.TextOut(box.left + 2, box.top + 2, LiveFrames(f));
+      canvas.TextOut(box.left + 2, box.top + 2, LiveLabel(f));
     }
   }
   for (int i = 0; i < state.ShotCount; ++i) {
