@@ -106,7 +106,9 @@ TEST(TrainingTools, FrameDataIsTheAttackTablesAndWhatTheRunShows) {
     int diveFrames = 0;
     for (const std::string& l : lines)
       diveFrames += c.dive && P1(l, "attackKind") == "4" && P1(l, "attackFrame") == std::to_string(c.create);
-    if (c.dive) EXPECT_GT(diveFrames, 0);
+    if (c.dive) {
+      EXPECT_GT(diveFrames, 0);
+    }
     EXPECT_EQ(startup, c.create - 1);
     EXPECT_EQ(active, c.kill - c.create + (c.dive ? diveFrames : 1));
     EXPECT_EQ(recovery, c.endBase + c.endPerSize * size - c.kill);

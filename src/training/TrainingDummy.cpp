@@ -1,5 +1,7 @@
 #include "training/TrainingDummy.h"
 
+#include <cstdio>
+
 #include "cpu/CpuPlayer.h"
 
 namespace varnel {
@@ -41,6 +43,8 @@ void TrainingDummy::NextMode(uint64_t seed) {
   }
   seed_ = seed;
   MakeCpu();
+  std::fprintf(stderr, "varnel: training dummy: CPU level %d, seed %llu (--cpu-seed %llu repeats it)\n",
+               level_, static_cast<unsigned long long>(seed_), static_cast<unsigned long long>(seed_));
 }
 
 void TrainingDummy::Restart() {
