@@ -177,6 +177,7 @@ TEST(TrainingTools, FrameAdvanceStepsExactlyOneTickWhilePaused) {
   for (int t = 30; t < 40; ++t) {
     EXPECT_EQ(JsonField(At(paused, t), "hash"), JsonField(At(running, 29), "hash")) << t;
     EXPECT_EQ(Training(At(paused, t), "paused"), "true");
+    EXPECT_EQ(JsonField(At(paused, t), "paused"), "true");  // the harness's own key too
   }
   EXPECT_EQ(JsonField(At(paused, 40), "hash"), JsonField(At(running, 30), "hash"));
   EXPECT_EQ(JsonField(At(paused, 44), "hash"), JsonField(At(running, 30), "hash"));
