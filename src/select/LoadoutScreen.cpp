@@ -118,18 +118,15 @@ void SelectDraw() {
   c.Font.Color = Color{255, 255, 255};
   c.Font.Size = 20;
   c.Font.Name = "ＭＳ Ｐゴシック";
-<<<<<<< HEAD
   c.TextOut(100, 250, ShownName(shown));
   c.TextOut(100, 290, Text(TextKey::LoadoutSize));
   c.TextOut(100, 330, Text(TextKey::LoadoutPower));
-  if (PlayMode == pmVersus)
-    c.TextOut(20, 400, Text(EnemySelecting ? TextKey::LoadoutPlayer2 : TextKey::LoadoutPlayer1));
-=======
-  c.TextOut(100, 250, shown.Name);
-  c.TextOut(100, 290, "大きさ");
-  c.TextOut(100, 330, "威力");
   const bool cpu = PlayMode == pmVersus && Form1->CpuBout;
-  if (PlayMode == pmVersus) c.TextOut(20, 400, EnemySelecting ? (cpu ? "CPU" : "PLAYER2") : "PLAYER1");
+  if (PlayMode == pmVersus)
+    c.TextOut(20, 400,
+              EnemySelecting && cpu
+                  ? std::string("CPU")
+                  : Text(EnemySelecting ? TextKey::LoadoutPlayer2 : TextKey::LoadoutPlayer1));
   if (cpu) {
     c.TextOut(100, kLevelRowY - 2, "強さ");
     const Color look = randomLit ? Color{255, 224, 64} : Color{255, 255, 255};
@@ -139,7 +136,6 @@ void SelectDraw() {
     c.Font.Size = 16;
     c.TextOut(kRandomButton.left + 12, kRandomButton.top + 6, "CPUはおまかせ");
   }
->>>>>>> 8c86aee (CPU対戦 on the game menu: the loadout in versus form with the CPU's level on a row of stars and a one-click random weapon for it; the menu bout's seed from the clock, logged, repeated with --cpu-seed)
   c.Release();
 
   DrawStars(back, 292, shown.Size);
