@@ -61,6 +61,7 @@ TEST_F(TitlePanelTest, ControlsStandWhereTheFormPutsThem) {
       {panel.Label4, {367, 0, 522, 24}, "ゲームメニュー", "HGP明朝B", 24, true},
       {panel.StoryButton, {415, 112, 584, 161}, "マルチプレイ", "ＭＳ Ｐ明朝", 19, true},
       {panel.TreButton, {423, 288, 592, 337}, "トレーニング", "ＭＳ Ｐ明朝", 19, true},
+      {panel.CpuButton, {419, 200, 588, 249}, "CPU対戦", "ＭＳ Ｐ明朝", 19, true},
       {panel.Label5, {367, 0, 417, 24}, "設定", "HGP明朝B", 24, true},
       {panel.NameLabel, {423, 80, 510, 96}, "プレイヤー名", "ＭＳ Ｐ明朝", 16, false},
       {panel.NameEdit, {423, 104, 584, 128}, "", "ＭＳ Ｐ明朝", 16, false},
@@ -109,11 +110,15 @@ TEST_F(TitlePanelTest, GameMenuButtonsSetThePlayModePlayOkAndGoToTheLoadout) {
   struct Case {
     widgets::TButton* TMenuPanel::*button;
     uint8_t mode;
-  } cases[] = {{&TMenuPanel::StoryButton, pmVersus}, {&TMenuPanel::TreButton, pmTraining}};
+    bool cpu;
+  } cases[] = {{&TMenuPanel::CpuButton, pmVersus, true},
+               {&TMenuPanel::StoryButton, pmVersus, false},
+               {&TMenuPanel::TreButton, pmTraining, false}};
   for (const Case& c : cases) {
     Cues();
     ClickControl(panel.*c.button);
     EXPECT_EQ(PlayMode, c.mode);
+    EXPECT_EQ(form->CpuBout, c.cpu);
     EXPECT_EQ(form->ScreenMode, smLoadout);
     EXPECT_EQ(Cues(), std::vector<std::string>{"OK"});
     form->ChengeWindowMode(smLoadout, smTitle);

@@ -107,6 +107,7 @@ int RunGame(platform::Platform& p, const Options& options, const std::vector<Rep
     form->CpuLevel[player] = options.cpuLevel[player];
     form->CpuSeed[player] = options.cpuSeed[player];
   }
+  form->CpuSeedOverride = options.menuCpuSeed;
   if (!Application.Terminated) form->DXDraw->Initialize();
   // Closed before the first tick, as --frames 0 closes.
   if (gQuitBeforeForm) form->Close();

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,8 +19,8 @@
 #include "platform/TDXWaveList.h"
 #include "platform/TSpriteEngine.h"
 #include "select/TWeapon.h"
-#include "cpu/BattleBrain.h"
 #include "session/BoutSession.h"
+#include "training/TrainingTools.h"
 
 namespace varnel {
 
@@ -69,6 +70,16 @@ class TForm1 {
   std::unique_ptr<BattleBrain> Cpu[2];
   // The online match, when the program hosts or joins one.
   std::unique_ptr<OnlinePlay> Online;
+  // A bout against the CPU chosen on the title: player 2 is the CPU at the
+  // level picked on the loadout screen. Its seed is SeedOverride when given
+  // (--cpu-seed, to repeat a bout), else taken from the clock at the start of
+  // each bout; the seed used last is kept so it can be logged.
+  bool CpuBout = false;
+  int MenuCpuLevel = 3;
+  std::optional<uint64_t> CpuSeedOverride;
+  uint64_t MenuCpuSeed = 0;
+  // The training mode's tools, for the bout of the battle screen.
+  TrainingTools Training;
 
   // Fields.
   uint8_t ScreenMode = 0;
@@ -114,6 +125,7 @@ class TForm1 {
   void EndButtonClick();
   void StoryButtonClick();
   void TreButtonClick();
+  void CpuButtonClick();
   void ConfigShow();
   void SaveButtonClick();
   void WindFull(bool full);
@@ -147,7 +159,8 @@ class TForm1 {
 // Module-level state of the main form's unit; reset when a form is made.
 extern TForm1* Form1;
 extern TDXButton *SingleButton, *ConfigButton, *EndButton;
-extern TDXButton *StartButton, *BackButton, *PrevButton, *NextButton, *SwordButton, *MagicButton, *KnifeButton;
+extern TDXButton *StartButton, *BackButton, *PrevButton, *NextButton, *SwordButton, *MagicButton,
+    *KnifeButton;
 extern uint8_t PlayMode;
 extern TWeapon MineWeapon;
 extern TEnemyPlayer EnemyPlayer;

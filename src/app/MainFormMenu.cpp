@@ -14,6 +14,7 @@ void TForm1::CreateMenuPanel() {
   MenuMode = std::make_unique<TMenuPanel>(Platform.events, Platform.fonts);
   MenuMode->StoryButton->OnClick = [this] { StoryButtonClick(); };
   MenuMode->TreButton->OnClick = [this] { TreButtonClick(); };
+  MenuMode->CpuButton->OnClick = [this] { CpuButtonClick(); };
   MenuMode->Config->OnShow = [this] { ConfigShow(); };
   MenuMode->SaveButton->OnClick = [this] { SaveButtonClick(); };
   MenuMode->MusicVolume.Down->OnClick = [this] { ChangeVolume("audio.music", -10); };
@@ -61,12 +62,22 @@ void TForm1::EndButtonClick() {
 
 void TForm1::StoryButtonClick() {
   PlayMode = pmVersus;
+  CpuBout = false;
   PlayCue(0);
   ChengeWindowMode(ScreenMode, smLoadout);
 }
 
 void TForm1::TreButtonClick() {
   PlayMode = pmTraining;
+  CpuBout = false;
+  PlayCue(0);
+  ChengeWindowMode(ScreenMode, smLoadout);
+}
+
+// Versus in form: the player picks both weapons, the CPU plays player 2.
+void TForm1::CpuButtonClick() {
+  PlayMode = pmVersus;
+  CpuBout = true;
   PlayCue(0);
   ChengeWindowMode(ScreenMode, smLoadout);
 }

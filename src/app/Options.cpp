@@ -78,6 +78,10 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       long n = 0;
       if (!value(v) || !ToLong(v, n, 0, 4)) return fail("--delay needs N = 0..4");
       o.delay = static_cast<int>(n);
+    } else if (a == "--cpu-seed") {
+      long seed = 0;
+      if (!value(v) || !ToLong(v, seed, 0, 2'000'000'000)) return fail("--cpu-seed needs SEED = 0..2000000000");
+      o.menuCpuSeed = static_cast<uint64_t>(seed);
     } else if (a == "--screenshot") {
       size_t colon;
       long n = 0;
@@ -116,6 +120,7 @@ std::string OptionsHelp() {
          "  --host PORT            online: host a match on PORT (the other joins)\n"
          "  --join ADDR:PORT       online: join the match hosted at ADDR:PORT ([IPv6]:PORT)\n"
          "  --delay N              online: input delay in ticks (0..4, default 1; the host's counts)\n"
+         "  --cpu-seed SEED        the CPU's seed in a bout against it from the menu (default: the clock)\n"
          "  --help                 this list\n"
          "\n"
          "How to play: the title and the loadout use the mouse. On the title's menu, マルチプレイ is a\n"
@@ -132,7 +137,9 @@ std::string OptionsHelp() {
          "in the air. Player 2 can also play on the keyboard (A/D/W/S, G jump, F attack) once chosen on\n"
          "the title's controls page.\n"
          "In a bout: P, Enter or a pad's Start pauses and goes on, Esc leaves.\n"
-         "After the result: R or a pad's Start plays the same bout again, Space goes to the title.\n";
+         "After the result: R or a pad's Start plays the same bout again, Space goes to the title.\n"
+         "Training: F1 hit boxes, F2 frame data, F3 inputs, F4 pause, F5 frame advance, F6 save, F7 load,\n"
+         "F8 refill hit points, F9 record the dummy, F10 the dummy's mode, F12 the keys on screen.\n";
 }
 
 }  // namespace varnel

@@ -24,6 +24,9 @@ struct Options {
   uint64_t cpuSeed[2] = {1, 1};
   // The folder of settings.ini instead of the user's config folder.
   std::string configFolder;
+  // --cpu-seed SEED: the seed of the CPU in bouts against it chosen on the
+  // title (default: from the clock).
+  std::optional<uint64_t> menuCpuSeed;
   std::vector<std::pair<long, std::string>> screenshots;
   // Online play: --host PORT, or --join ADDR:PORT (joinHost set), input delay.
   int hostPort = 0;

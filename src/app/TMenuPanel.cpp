@@ -33,6 +33,8 @@ TMenuPanel::TMenuPanel(platform::EventBackend* events, platform::FontBackend* fo
   Label4 = Place<widgets::TLabel>(OffLine, 0, 0, 155, 24, "", kHeadingFace, 24, true);
   StoryButton = Place<widgets::TButton>(OffLine, 48, 112, 169, 49, "", kMincho, 19, true);
   TreButton = Place<widgets::TButton>(OffLine, 56, 288, 169, 49, "", kMincho, 19, true);
+  // Between the two, in their font and size.
+  CpuButton = Place<widgets::TButton>(OffLine, 52, 200, 169, 49, "", kMincho, 19, true);
 
   Config = AddPage();
   Label5 = Place<widgets::TLabel>(Config, 0, 0, 50, 24, "", kHeadingFace, 24, true);
@@ -83,6 +85,7 @@ void TMenuPanel::SetTexts() {
   Label4->Caption = Text(TextKey::MenuHeading);
   StoryButton->Caption = Text(TextKey::MenuVersus);
   TreButton->Caption = Text(TextKey::MenuTraining);
+  CpuButton->Caption = Text(TextKey::MenuCpu);
   Label5->Caption = Text(TextKey::SettingsHeading);
   NameLabel->Caption = Text(TextKey::SettingsName);
   FullScreen->Caption = Text(TextKey::SettingsFullScreen);

@@ -12,11 +12,11 @@
 namespace varnel {
 
 // The title's menu panel MenuMode: a page control with hidden tabs at the
-// right of the title screen, holding the game menu (OffLine), the settings
-// page (Config) and the controls page (ControlsSheet, opened from the
-// settings page) with their controls as the form lays them out. The form
-// wires the controls' events to its handlers; Host feeds the panel with
-// events.
+// right of the title screen, holding the game menu (OffLine: versus,
+// training and a bout against the CPU), the settings page (Config) and the
+// controls page (ControlsSheet, opened from the settings page) with their
+// controls as the form lays them out. The form wires the controls' events to
+// its handlers; Host feeds the panel with events.
 //
 // The settings page has room for more options, one row each: AddOptionRow
 // gives a row its caption and the button that shows and changes its value
@@ -32,6 +32,8 @@ class TMenuPanel : public widgets::TPageControl {
   widgets::TLabel* Label4;
   widgets::TButton* StoryButton;
   widgets::TButton* TreButton;
+  // A bout against the CPU as player 2.
+  widgets::TButton* CpuButton;
   // Page 1, the settings.
   widgets::TTabSheet* Config;
   widgets::TLabel* Label5;

@@ -83,9 +83,14 @@ std::string TraceLine(long tick, TForm1& form) {
     s += "null";
   }
   s += ",\"paused\":";
-  s += form.Supervisor && form.Supervisor->Paused() ? "true" : "false";
+  // The bout's pause, or the training tools' own.
+  const bool training = battle && PlayMode == pmTraining;
+  const bool paused = (form.Supervisor && form.Supervisor->Paused()) || (training && form.Training.Paused());
+  s += paused ? "true" : "false";
   s += ",\"net\":";
   s += form.Online ? form.Online->TraceJson() : "null";
+  s += ",\"training\":";
+  s += training ? form.Training.TraceJson() : "null";
   s += "}";
   return s;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 
 namespace varnel {
@@ -26,5 +27,13 @@ class Rng {
  private:
   uint64_t x_;
 };
+
+// A seed from the clock for a bout nobody asked to repeat, below 2e9 so
+// that --cpu-seed takes it back.
+inline uint64_t ClockSeed() {
+  const auto now = std::chrono::system_clock::now().time_since_epoch();
+  return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(now).count()) %
+         2'000'000'000u;
+}
 
 }  // namespace varnel

@@ -7,6 +7,7 @@
 namespace varnel {
 
 struct TWeapon;
+class TrainingTools;
 
 // The current bout's fighters, inside the form's bout; null outside the
 // battle screen.
@@ -14,16 +15,21 @@ extern TPlayer* Mine;
 extern TPlayer* Enemy;
 
 // Starts the form's bout: player 1 with MineWeapon, player 2 with player 2's
-// weapon (player 1's in training), both at their starts.
+// weapon (player 1's in training), both at their starts; the CPUs of the
+// command line, and in a bout against the CPU from the menu, player 2's.
 void SpawnFighters();
 // Forgets the fighters when the bout is left.
 void ForgetFighters();
 
-// One frame of the battle screen: Escape, the step from both players'
-// controls, its cues, then the stage, the bout or the result.
+// One frame of the battle screen: Escape, (in training) the tools' keys,
+// the step from both players' controls unless paused, its cues, then the
+// stage, the bout or the result, and the training tools.
 void BattleStep();
 // The bout: every sprite, then the status display.
 void DrawBattle();
+// The training tools' drawing over the bout: hit boxes, frame data, the
+// input display, the dummy's and the pause's line, the help line.
+void DrawTraining(const TrainingTools& tools);
 // Both hit-point bars and both weapon lines.
 void DrawStatus();
 // Who won, and Space back to the title.

@@ -1,5 +1,6 @@
 #include "app/MainForm.h"
 #include "app/OnlinePlay.h"
+#include "cpu/Rng.h"
 #include "game/Battle.h"
 #include "input/TDXInput.h"
 #include "input/BattleControls.h"
@@ -14,6 +15,33 @@ int CueIndex(BattleCue cue) {
   return cue == BattleCue::MagicHit ? 1 : 2;
 }
 
+void PlayEvents(const StepEvents& events) {
+  for (int i = 0; i < events.cueCount; ++i) Form1->PlayCue(CueIndex(events.cues[i]));
+  if (events.boutOver) BoutOver = true;
+}
+
+uint64_t TrainingCpuSeed() {
+  return Form1->CpuSeedOverride ? *Form1->CpuSeedOverride : ClockSeed();
+}
+
+// One step of the bout from both players' controls (and the training
+// dummy's), then its cues.
+void StepBout(TrainingTools* tools) {
+  TickInput input = Form1->PlayerControls.Read();
+  // A player under the CPU holds what the CPU chose from the bout as it stands.
+  for (int p = 0; p < 2; ++p)
+    if (Form1->Cpu[p]) input.player[p] = Form1->Cpu[p]->Decide(Form1->Bout.State, Form1->Bout.LastInput);
+  if (!tools) {
+    // Online, this machine's player 1 controls drive its own side.
+    PlayEvents(Form1->Online ? Form1->Online->StepBout(input.player[0]) : Form1->Bout.Step(input));
+    return;
+  }
+  tools->Drive(input, Form1->Bout.State, Form1->Bout.LastInput);
+  const BattleState before = Form1->Bout.State;
+  PlayEvents(Form1->Bout.Step(input));
+  tools->Observe(before, Form1->Bout.State, input);
+}
+
 }  // namespace
 
 void BattleStep() {
@@ -23,20 +51,19 @@ void BattleStep() {
     Form1->ChengeWindowMode(smBattle, smTitle);
     return;
   }
-  TickInput input = Form1->PlayerControls.Read();
-  // A player under the CPU holds what the CPU chose from the bout as it stands.
-  for (int p = 0; p < 2; ++p)
-    if (Form1->Cpu[p]) input.player[p] = Form1->Cpu[p]->Decide(Form1->Bout.State, Form1->Bout.LastInput);
-  // Online, this machine's player 1 controls drive its own side.
-  const StepEvents events =
-      Form1->Online ? Form1->Online->StepBout(input.player[0]) : Form1->Bout.Step(input);
-  for (int i = 0; i < events.cueCount; ++i) Form1->PlayCue(CueIndex(events.cues[i]));
-  if (events.boutOver) BoutOver = true;
+  TrainingTools* tools = PlayMode == pmTraining ? &Form1->Training : nullptr;
+  if (tools) {
+    tools->ReadKeys(Form1->Platform.keyboard, Form1->Bout, TrainingCpuSeed());
+    // A loaded state may be from before the bout was decided.
+    BoutOver = Form1->Bout.State.BoutOver;
+  }
+  if (!tools || tools->TakeStep()) StepBout(tools);
   Form1->SystemList.Items(14)->Draw(Form1->DXDraw->BackSurface(), 0, 0, 0);
   if (!BoutOver)
     DrawBattle();
   else
     DrawResult();
+  if (tools) DrawTraining(*tools);
 }
 
 void DrawBattle() {

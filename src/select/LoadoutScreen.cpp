@@ -1,9 +1,12 @@
 #include "select/LoadoutScreen.h"
 
 #include <array>
+#include <utility>
+#include <vector>
 
 #include "app/MainForm.h"
 #include "app/OnlinePlay.h"
+#include "cpu/Rng.h"
 #include "platform/TPictureCollectionItem.h"
 #include "select/WeaponCatalogue.h"
 #include "text/GameText.h"
@@ -15,6 +18,13 @@ namespace {
 constexpr int8_t kLastSword = 3, kLastMagic = 2;
 // SystemList items of the rating stars.
 constexpr int kFullStar = 12, kZeroStar = 13;
+constexpr int kStarSize = 21;
+// In a bout against the CPU: the row of its level under the ratings, and the
+// button that gives it a random weapon and starts at once.
+constexpr int kLevelRowY = 372;
+constexpr Rect kRandomButton{450, 440, 610, 472};
+// Whether the mouse is over that button (lit, like the picture buttons).
+bool randomLit = false;
 
 // In the order the screen draws and highlights them.
 std::array<TDXButton*, 7> Buttons() {
@@ -25,11 +35,15 @@ bool Hit(const TDXButton* b, int x, int y) {
   return b && b->IsHit(x, y);
 }
 
+int StarLeft(int i) {
+  return 180 + 25 * i;
+}
+
 void DrawStars(Surface& back, int y, int filled) {
   TPictureCollectionItem* full = Form1->SystemList.Items(kFullStar);
   TPictureCollectionItem* zero = Form1->SystemList.Items(kZeroStar);
   for (int i = 1; i <= 5; ++i) {
-    int x = 180 + 25 * i;
+    int x = StarLeft(i);
     if (zero) zero->Draw(back, x, y, 0);
     if (full && i <= filled) full->Draw(back, x, y, 0);
   }
@@ -41,7 +55,42 @@ void Wrap(int8_t& index, int8_t limit) {
   if (index > limit) index = 0;
 }
 
+bool Inside(const Rect& r, int x, int y) {
+  return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+}
+
+// Every weapon the loadout lets a player reach, by category and index.
+std::vector<std::pair<uint8_t, int8_t>> ReachableWeapons() {
+  std::vector<std::pair<uint8_t, int8_t>> all;
+  for (int8_t i = 0; i <= UsableLimit(WeaponLimit[1], kLastSword); ++i) all.emplace_back(wcSword, i);
+  for (int8_t i = 0; i <= UsableLimit(WeaponLimit[3], kLastMagic); ++i) all.emplace_back(wcMagic, i);
+  all.emplace_back(wcKnife, 0);
+  return all;
+}
+
+// The CPU's weapon drawn at random (from the clock, or from the fixed seed a
+// repeated bout is given), then the bout.
+void StartWithRandomWeapon() {
+  randomLit = false;
+  const auto all = ReachableWeapons();
+  Rng rng(Form1->CpuSeedOverride ? *Form1->CpuSeedOverride : ClockSeed());
+  const auto [category, index] = all[static_cast<size_t>(rng.Between(0, static_cast<int>(all.size()) - 1))];
+  EnemyPlayer.Weapon.Category = category;
+  EnemyPlayer.Weapon.Index = index;
+  TWeapon filled;
+  FillWeapon(false, filled);
+  EnemyPlayer.Weapon = filled;
+  Form1->ChengeWindowMode(smLoadout, smBattle);
+}
+
 }  // namespace
+
+int CpuLevelAt(int x, int y) {
+  if (y < kLevelRowY || y >= kLevelRowY + kStarSize) return 0;
+  for (int i = 1; i <= 5; ++i)
+    if (x >= StarLeft(i) && x < StarLeft(i) + kStarSize) return i;
+  return 0;
+}
 
 int8_t UsableLimit(int8_t limit, int8_t lastRow) {
   return limit < 0 || limit > lastRow ? lastRow : limit;
@@ -73,17 +122,41 @@ void SelectDraw() {
   c.TextOut(100, 250, ShownName(shown));
   c.TextOut(100, 290, Text(TextKey::LoadoutSize));
   c.TextOut(100, 330, Text(TextKey::LoadoutPower));
+  const bool cpu = PlayMode == pmVersus && Form1->CpuBout;
   if (PlayMode == pmVersus)
-    c.TextOut(20, 400, Text(EnemySelecting ? TextKey::LoadoutPlayer2 : TextKey::LoadoutPlayer1));
+    c.TextOut(20, 400,
+              EnemySelecting && cpu
+                  ? std::string("CPU")
+                  : Text(EnemySelecting ? TextKey::LoadoutPlayer2 : TextKey::LoadoutPlayer1));
+  if (cpu) {
+    c.TextOut(100, kLevelRowY - 2, "強さ");
+    const Color look = randomLit ? Color{255, 224, 64} : Color{255, 255, 255};
+    c.Pen.Color = look;
+    c.Rectangle(kRandomButton.left, kRandomButton.top, kRandomButton.right, kRandomButton.bottom);
+    c.Font.Color = look;
+    c.Font.Size = 16;
+    c.TextOut(kRandomButton.left + 12, kRandomButton.top + 6, "CPUはおまかせ");
+  }
   c.Release();
 
   DrawStars(back, 292, shown.Size);
   DrawStars(back, 332, shown.Power);
+  if (cpu) DrawStars(back, kLevelRowY, Form1->MenuCpuLevel);
 }
 
 // --- Mouse ------------------------------------------------------------------------
 
 void SelectClick(int x, int y) {
+  if (PlayMode == pmVersus && Form1->CpuBout) {
+    if (const int level = CpuLevelAt(x, y)) {
+      Form1->MenuCpuLevel = level;
+      Form1->PlayCue(0);
+    }
+    if (Inside(kRandomButton, x, y)) {
+      StartWithRandomWeapon();
+      return;
+    }
+  }
   TWeapon& edited = PlayMode == pmVersus && EnemySelecting ? EnemyPlayer.Weapon : MineWeapon;
   const uint8_t category = edited.Category;
 
@@ -125,6 +198,7 @@ void SelectClick(int x, int y) {
 void SelectMouseMove(int x, int y) {
   for (TDXButton* b : Buttons())
     if (b) b->PatternIndex = b->IsHit(x, y) ? 1 : 0;
+  randomLit = Form1->CpuBout && Inside(kRandomButton, x, y);
 }
 
 }  // namespace varnel

@@ -6,7 +6,10 @@ namespace varnel {
 
 // The loadout screen: one player's weapon choice at a time, picked with the
 // mouse. In versus mode player 1 chooses first and the start button hands
-// the screen to player 2; in training only player 1 chooses.
+// the screen to player 2; in training only player 1 chooses. In a bout
+// against the CPU the player chooses both weapons as in versus, and also the
+// CPU's level on a row of stars, or gives the CPU a random weapon and starts
+// with one click.
 
 // One frame: buttons, the weapon's picture and name, the two star rows and,
 // in versus mode, whose turn it is.
@@ -16,6 +19,9 @@ void SelectDraw();
 void SelectClick(int x, int y);
 // Highlights the button under the mouse.
 void SelectMouseMove(int x, int y);
+
+// The CPU level (1..5) of the star under (x, y) in the level row, or 0.
+int CpuLevelAt(int x, int y);
 
 // The highest index the loadout lets a category reach for a settings-file
 // limit: the limit itself when the catalogue has that row, else the

@@ -35,6 +35,12 @@ StepEvents BoutSession::Step(const TickInput& input) {
   return events;
 }
 
+void BoutSession::Restore(const BattleState& state, const TickInput& last) {
+  State = state;
+  LastInput = last;
+  steps_ = 0;
+}
+
 // Re-runs the last min(N, steps) steps from their saved state.
 void BoutSession::SyncTest() {
   const uint32_t depth = std::min<uint32_t>(static_cast<uint32_t>(SyncTestDepth), steps_);

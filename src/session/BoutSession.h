@@ -29,6 +29,10 @@ class BoutSession {
   void Start(const TWeapon& player1, const TWeapon& player2, const SideArt& art1, const SideArt& art2);
   // One tick of the bout.
   StepEvents Step(const TickInput& input);
+  // Puts the bout into another state with these last controls (the training
+  // mode's load state and hit-point refill); the sync test starts over from
+  // it, since the steps before it no longer lead here.
+  void Restore(const BattleState& state, const TickInput& last);
 
   BattleState State;
   TWeapon Records[2];

@@ -14,6 +14,7 @@ enum class TextKey : uint8_t {
   MenuHeading,
   MenuVersus,
   MenuTraining,
+  MenuCpu,
   SettingsHeading,
   SettingsName,
   SettingsFullScreen,

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstdint>
+
+#include "battle/BattleState.h"
+#include "battle/FrameData.h"
+
+namespace varnel {
+
+// The training mode's frame data for both players: each one's last attack
+// with its frames from the attack tables, and, when it hit, the frame
+// advantage counted from the hit: how many more steps the one hit stays in
+// an attack of its own than the attacker does (positive: the attacker acts
+// first). A hit does not stop the one hit, so the advantage is often the
+// attacker's loss. It only watches steps: before and after.
+class FrameDataTracker {
+ public:
+  struct Attack {
+    bool seen = false;
+    uint8_t kind = 0;
+    bool knife = false;
+    AttackFrameData frames;
+    // The attack ended before its hit box came (a jump landed first).
+    bool cutShort = false;
+    bool hit = false;
+    // Counted once both can act after the hit.
+    bool advantageKnown = false;
+    int advantage = 0;
+  };
+
+  void Observe(const BattleState& before, const BattleState& after);
+  // Forgets a count in progress (the bout was put back to a saved state).
+  void Interrupt();
+  void Clear() { *this = FrameDataTracker{}; }
+
+  const Attack& Last(int side) const { return sides_[side].attack; }
+
+ private:
+  struct Side {
+    Attack attack;
+    int diveFrames = 0;
+    int ticks = 0;
+    // Counting after a hit: steps since, and when each could act again
+    // (-1 not yet).
+    bool counting = false;
+    int since = 0, attackerFree = -1, victimFree = -1;
+  };
+  Side sides_[2];
+};
+
+}  // namespace varnel

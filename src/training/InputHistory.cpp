@@ -1,0 +1,15 @@
+#include "training/InputHistory.h"
+
+namespace varnel {
+
+void InputHistory::Add(Controls controls) {
+  if (count_ > 0 && entries_[head_].controls == controls) {
+    ++entries_[head_].frames;
+    return;
+  }
+  head_ = (head_ + 1) % kSize;
+  entries_[head_] = Entry{controls, 1};
+  if (count_ < kSize) ++count_;
+}
+
+}  // namespace varnel

@@ -1,0 +1,134 @@
+#include "training/TrainingTools.h"
+
+#include <utility>
+
+#include "platform/KeyboardState.h"
+#include "session/BoutSession.h"
+
+namespace varnel {
+
+namespace {
+
+constexpr int kFullHitPoints = 1000;
+
+const char* ModeName(TrainingDummy::Mode mode) {
+  switch (mode) {
+    case TrainingDummy::Mode::Usual:
+      return "usual";
+    case TrainingDummy::Mode::Stand:
+      return "stand";
+    case TrainingDummy::Mode::Cpu:
+      return "cpu";
+    case TrainingDummy::Mode::Record:
+      return "record";
+    case TrainingDummy::Mode::Playback:
+      return "playback";
+  }
+  return "usual";
+}
+
+void AppendBool(std::string& s, const char* key, bool value) {
+  s += '"';
+  s += key;
+  s += value ? "\":true," : "\":false,";
+}
+
+void AppendAttack(std::string& s, const FrameDataTracker::Attack& a) {
+  if (!a.seen) {
+    s += "null";
+    return;
+  }
+  s += "{\"kind\":" + std::to_string(a.kind);
+  s += a.knife ? ",\"knife\":true" : ",\"knife\":false";
+  s += ",\"startup\":" + std::to_string(a.frames.startup);
+  s += ",\"active\":" + std::to_string(a.frames.active);
+  s += ",\"recovery\":" + std::to_string(a.frames.recovery);
+  s += a.hit ? ",\"hit\":true" : ",\"hit\":false";
+  s += ",\"advantage\":" + (a.advantageKnown ? std::to_string(a.advantage) : std::string("null")) + "}";
+}
+
+}  // namespace
+
+// What is shown stays as the player left it; the bout's own tools start over.
+void TrainingTools::Reset() {
+  TrainingTools fresh;
+  fresh.help = help, fresh.hitBoxes = hitBoxes, fresh.frameData = frameData, fresh.inputs = inputs;
+  *this = std::move(fresh);
+}
+
+bool TrainingTools::Pressed(const platform::KeyboardState& keys, Key key) {
+  const bool down = keys.VkDown(key);
+  const bool pressed = down && !wasDown_[key];
+  wasDown_[key] = down;
+  return pressed;
+}
+
+void TrainingTools::ReadKeys(const platform::KeyboardState& keys, BoutSession& bout, uint64_t seed) {
+  if (Pressed(keys, kHelpKey)) help = !help;
+  if (Pressed(keys, kHitBoxesKey)) hitBoxes = !hitBoxes;
+  if (Pressed(keys, kFrameDataKey)) frameData = !frameData;
+  if (Pressed(keys, kInputsKey)) inputs = !inputs;
+  if (Pressed(keys, kPauseKey)) {
+    paused_ = !paused_;
+    advance_ = false;
+  }
+  if (Pressed(keys, kAdvanceKey) && paused_) advance_ = true;
+  if (Pressed(keys, kSaveKey)) saved_ = Saved{bout.State, bout.LastInput};
+  if (Pressed(keys, kLoadKey) && saved_) {
+    bout.Restore(saved_->state, saved_->last);
+    dummy_.Restart();
+    frames_.Interrupt();
+  }
+  if (Pressed(keys, kRefillKey)) {
+    BattleState refilled = bout.State;
+    // A fallen fighter stays down: the bout is decided; a load undoes it.
+    for (TPlayer& f : refilled.Fighters)
+      if (!f.FFallen) f.FHitPoints = kFullHitPoints;
+    bout.Restore(refilled, bout.LastInput);
+  }
+  if (Pressed(keys, kRecordKey)) dummy_.ToggleRecording();
+  if (Pressed(keys, kDummyKey)) dummy_.NextMode(seed);
+}
+
+bool TrainingTools::TakeStep() {
+  if (!paused_) return true;
+  const bool step = advance_;
+  advance_ = false;
+  return step;
+}
+
+void TrainingTools::Drive(TickInput& input, const BattleState& state, const TickInput& last) {
+  dummy_.Drive(input, state, last);
+}
+
+void TrainingTools::Observe(const BattleState& before, const BattleState& after, const TickInput& input) {
+  frames_.Observe(before, after);
+  for (int side = 0; side < 2; ++side) history_[side].Add(input.player[side]);
+  lastUsed_ = input;
+}
+
+std::string TrainingTools::TraceJson() const {
+  std::string s = "{";
+  AppendBool(s, "help", help);
+  AppendBool(s, "hitBoxes", hitBoxes);
+  AppendBool(s, "frameData", frameData);
+  AppendBool(s, "inputs", inputs);
+  AppendBool(s, "paused", paused_);
+  AppendBool(s, "saved", saved_.has_value());
+  s += "\"dummy\":{\"mode\":\"";
+  s += ModeName(dummy_.GetMode());
+  s += "\",\"level\":" + std::to_string(dummy_.CpuLevel());
+  s += ",\"seed\":" + (dummy_.CpuLevel() ? std::to_string(dummy_.CpuSeed()) : std::string("null"));
+  s += ",\"recorded\":" + std::to_string(dummy_.Recorded());
+  s += ",\"at\":" + std::to_string(dummy_.PlaybackAt()) + "}";
+  s += ",\"controls\":{\"p1\":" + std::to_string(lastUsed_.player[0].bits) +
+       ",\"p2\":" + std::to_string(lastUsed_.player[1].bits) + "}";
+  s += ",\"attacks\":{\"p1\":";
+  AppendAttack(s, frames_.Last(0));
+  s += ",\"p2\":";
+  AppendAttack(s, frames_.Last(1));
+  s += "}}";
+  return s;
+}
+
+}  // namespace varnel

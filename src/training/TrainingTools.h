@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "battle/BattleState.h"
+#include "battle/TickInput.h"
+#include "training/FrameDataTracker.h"
+#include "training/InputHistory.h"
+#include "training/TrainingDummy.h"
+
+namespace varnel {
+
+class BoutSession;
+namespace platform {
+class KeyboardState;
+}
+
+// The training mode's tools, worked with function keys the bout does not
+// use: hit boxes, frame data and the input display shown or hidden, pause
+// and frame advance, save and load state, hit points refilled, and the
+// dummy (player 2) standing, under the CPU, recorded and played back. It
+// decides whether the bout steps this frame and with what controls, and
+// watches each step; drawing is the battle screen's.
+class TrainingTools {
+ public:
+  // Windows virtual-key codes of the tools' keys (F1 .. F12).
+  enum Key : uint8_t {
+    kHitBoxesKey = 0x70,   // F1
+    kFrameDataKey = 0x71,  // F2
+    kInputsKey = 0x72,     // F3
+    kPauseKey = 0x73,      // F4
+    kAdvanceKey = 0x74,    // F5
+    kSaveKey = 0x75,       // F6
+    kLoadKey = 0x76,       // F7
+    kRefillKey = 0x77,     // F8
+    kRecordKey = 0x78,     // F9
+    kDummyKey = 0x79,      // F10
+    kHelpKey = 0x7B,       // F12
+  };
+
+  // A new bout: not paused, nothing saved or recorded, the dummy as usual;
+  // what is shown stays.
+  void Reset();
+
+  // The tools' keys pressed since the last frame act now (a load or a refill
+  // changes the session's bout at once). `seed` makes a CPU dummy.
+  void ReadKeys(const platform::KeyboardState& keys, BoutSession& bout, uint64_t seed);
+  // Whether the bout steps in this frame: always unless paused, and once
+  // after a frame advance.
+  bool TakeStep();
+  // The step's controls as the dummy's mode makes them.
+  void Drive(TickInput& input, const BattleState& state, const TickInput& last);
+  // Watches the step just made.
+  void Observe(const BattleState& before, const BattleState& after, const TickInput& input);
+
+  // The tools' states as a JSON object for the trace.
+  std::string TraceJson() const;
+
+  bool help = false, hitBoxes = false, frameData = false, inputs = false;
+  bool Paused() const { return paused_; }
+  bool HasSaved() const { return saved_.has_value(); }
+  const TrainingDummy& Dummy() const { return dummy_; }
+  const FrameDataTracker& Frames() const { return frames_; }
+  const InputHistory& History(int side) const { return history_[side]; }
+
+ private:
+  bool Pressed(const platform::KeyboardState& keys, Key key);
+
+  bool paused_ = false, advance_ = false;
+  struct Saved {
+    BattleState state;
+    TickInput last;
+  };
+  std::optional<Saved> saved_;
+  TrainingDummy dummy_;
+  FrameDataTracker frames_;
+  InputHistory history_[2];
+  TickInput lastUsed_;
+  bool wasDown_[256] = {};
+};
+
+}  // namespace varnel
