@@ -228,9 +228,10 @@ TEST(ControlsReplay, PauseFreezesTheBoutAndTheSameKeyGoesOn) {
     }
     EXPECT_EQ(JsonField(run.lines[49], "paused"), "false");
     EXPECT_GT(std::stod(Fighter(run, 50, 1, "x")), std::stod(Fighter(run, 49, 1, "x")));
-    // "paused" comes after the hash, with only the training tools' key after it.
-    EXPECT_LT(run.lines[40].find("\"hash\":"), run.lines[40].find("\"paused\":true,\"training\":null}"));
-    EXPECT_NE(run.lines[40].find("\"paused\":true,\"training\":null}"), std::string::npos);
+    // "paused" comes after the hash, with only the online and training keys after it.
+    const std::string tail = "\"paused\":true,\"net\":null,\"training\":null}";
+    EXPECT_LT(run.lines[40].find("\"hash\":"), run.lines[40].find(tail));
+    EXPECT_NE(run.lines[40].find(tail), std::string::npos);
   }
   // Escape leaves a paused bout at once.
   auto left = Play(config, kIntoVersus + Key(30, "P") + Key(40, "Escape"), 45);
