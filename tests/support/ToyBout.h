@@ -75,6 +75,17 @@ inline replay::BoutReplay RecordToyBout(const replay::ReplayHeader& header, uint
   return recorder.Finish(replay::ReplayOutcome::kPlayer1);
 }
 
+// Takes the marks again for the replay's inputs as they now are.
+inline void MarkUnderToyRules(replay::BoutReplay& replay) {
+  ToyBout::State state = ToyBout::Start(replay.header);
+  replay.marks = {ToyBout::Hash(state)};
+  std::vector<TickInput> inputs = replay.Inputs();
+  for (uint32_t t = 1; t <= replay.ticks; ++t) {
+    ToyBout::Step(state, inputs[t - 1]);
+    if (replay.MarkTick(replay.marks.size()) == t) replay.marks.push_back(ToyBout::Hash(state));
+  }
+}
+
 inline replay::ReplayHeader SampleHeader() {
   replay::ReplayHeader h;
   h.rulesHash = 0x1234'5678'9ABC'DEF0ull;
