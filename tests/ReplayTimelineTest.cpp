@@ -3,10 +3,12 @@
 // the tick and whether the rules differ.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 
 #include "replay/ReplayCheck.h"
 #include "replay/ReplayTimeline.h"
+#include "replay/ReplayWatcher.h"
 #include "support/ToyBout.h"
 
 namespace varnel::replay {
@@ -118,6 +120,54 @@ TEST(ReplayTimelineTest, TheFirstDifferingMarkStopsTheWatcher) {
     EXPECT_EQ(timeline.Tick(), c.stop) << c.what;
   }
   EXPECT_NE(DescribeDifference({120, 1, 2, false}).find("after tick 60 still matched"), std::string::npos);
+}
+
+TEST(ReplayTimelineTest, TheWatchersControlsPlayPauseStepSpeedUpAndJumpBack) {
+  ReplayWatcher<ToyBout> watcher(RecordToyBout(SampleHeader(), 1000, 2), ToyBout::Start(SampleHeader()),
+                                 kRules);
+  auto tick = [&] { return watcher.Timeline().Tick(); };
+  struct Step {
+    const char* what;
+    std::function<void()> command;
+    size_t steps;   // played by the frame after the command
+    uint32_t tick;  // where the frame leaves the timeline
+  };
+  const Step script[] = {
+      {"plays", [] {}, 1, 1},
+      {"x2", [&] { watcher.SetSpeed(2); }, 2, 3},
+      {"x4", [&] { watcher.SetSpeed(4); }, 4, 7},
+      {"no x3", [&] { watcher.SetSpeed(3); }, 1, 8},
+      {"paused", [&] { watcher.TogglePause(); }, 0, 8},
+      {"a step", [&] { watcher.StepOnce(); }, 1, 9},
+      {"still paused", [] {}, 0, 9},
+      {"to 500",
+       [&] {
+         watcher.TogglePause(), watcher.SetSpeed(4);
+         for (int i = 0; i < 122; ++i) watcher.Frame();
+       },
+       4, 501},
+      {"back 5 s", [&] { watcher.Back(); }, 4, 205},
+      {"to the start", [&] { watcher.ToStart(); }, 4, 4},
+      {"to the end",
+       [&] {
+         for (int i = 0; i < 249; ++i) watcher.Frame();
+       },
+       0, 1000},
+  };
+  for (const Step& s : script) {
+    s.command();
+    std::vector<int> played = watcher.Frame();
+    EXPECT_EQ(played.size(), s.steps) << s.what;
+    EXPECT_EQ(tick(), s.tick) << s.what;
+    // The toy's events count the steps of the state: the last one played is
+    // the tick reached.
+    if (!played.empty()) {
+      EXPECT_EQ(uint32_t(played.back()), tick()) << s.what;
+    }
+  }
+  // Not a step of its own while playing.
+  watcher.StepOnce();
+  EXPECT_TRUE(watcher.Frame().empty());
 }
 
 }  // namespace
