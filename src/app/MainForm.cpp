@@ -4,6 +4,7 @@
 
 #include "app/Appearance.h"
 #include "app/BoutSupervisor.h"
+#include "app/BoutWatch.h"
 #include "app/ControlsPage.h"
 #include "app/ControlsSetup.h"
 #include "app/Player2Colours.h"
@@ -194,6 +195,7 @@ void TForm1::DXTimerTimer(int /*lagCount*/) {
   if (ScreenMode == smLoadout) SelectDraw();
   if (ScreenMode == smBattle) BattleStep();
   if (ScreenMode == smTitle) ControlsEditor->Tick();
+  DrawWatchStatus();
   DXDraw->Flip();
 }
 
@@ -217,6 +219,7 @@ void TForm1::ChengeWindowMode(uint8_t oldMode, uint8_t newMode) {
       FreeButton(StartButton);
       break;
     case smBattle:
+      BoutLeft();
       pxtone_Tune_Stop();
       ForgetFighters();
       if (Platform.video) Platform.video->SetCursorVisible(true);
@@ -259,6 +262,7 @@ void TForm1::ChengeWindowMode(uint8_t oldMode, uint8_t newMode) {
       pxtone_Tune_Start(0, 0);
       if (Platform.video) Platform.video->SetCursorVisible(false);
       SpawnFighters();
+      BoutStarted();
       PlayCue(3);
       break;
     default:

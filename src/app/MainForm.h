@@ -3,9 +3,11 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/BoutRecording.h"
 #include "app/Settings.h"
 #include "app/TDXButton.h"
 #include "input/BattleControls.h"
@@ -25,6 +27,7 @@ namespace varnel {
 
 struct Appearance;
 class BoutSupervisor;
+class BoutWatch;
 class ControlsPage;
 class TDDIDEX;
 class TDXInput;
@@ -66,6 +69,9 @@ class TForm1 {
   int CpuLevel[2] = {0, 0};
   uint64_t CpuSeed[2] = {1, 1};
   std::unique_ptr<BattleBrain> Cpu[2];
+  // Its replay as it is played, or the saved bout being watched instead.
+  BoutRecording Recording;
+  std::unique_ptr<BoutWatch> Watch;
 
   // Fields.
   uint8_t ScreenMode = 0;
@@ -127,6 +133,18 @@ class TForm1 {
   // at once: the panel's captions, every text drawn from the next frame on
   // and player 2's pictures (see Appearance).
   void ApplyAppearance(const Appearance& appearance);
+  // Bout replays (MainFormReplays.cpp): the bout's start and end, one tick
+  // of it (played or watched), watching a replay file, and what the frame
+  // loop must do about the watcher (true: stop; headless it ends with the
+  // replay, and a difference exits with status 3).
+  void BoutStarted();
+  void BoutLeft();
+  StepEvents BoutTick(const TickInput& input);
+  bool StartWatching(const std::string& path, std::string* error);
+  bool WatchStops(bool headless);
+  void DrawWatchStatus();
+  replay::ReplayStore ReplayFolder() const;
+  uint64_t RulesHash();
 
   // Plays cue index of DXWaveList without waiting.
   void PlayCue(int index);
@@ -135,6 +153,7 @@ class TForm1 {
 
  private:
   void LoadComponents();
+  std::optional<uint64_t> rulesHash_;
   bool closeRequested_ = false;
   bool created_ = false;
   int appliedMusic_ = 100, appliedCues_ = 100;

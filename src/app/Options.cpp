@@ -43,6 +43,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       if (!value(v) || (v != "auto" && !ToLong(v, k, 1, 4)))
         return fail("--scale needs K = 1, 2, 3, 4 or auto");
       o.scale = static_cast<int>(k);
+    } else if (a == "--watch") {
+      if (!value(o.watchPath)) return fail("--watch needs a bout replay file");
     } else if (a == "--synctest") {
       long n = 0;
       if (!value(v) || !ToLong(v, n, 1, 8)) return fail("--synctest needs N = 1..8");
@@ -94,6 +96,8 @@ std::string OptionsHelp() {
          "  --cpu P:LEVEL[:SEED]   player P (1 or 2) is played by the CPU at LEVEL (1..5)\n"
          "  --config DIR           read and write settings.ini in DIR (default $XDG_CONFIG_HOME/varnel,\n"
          "                         else ~/.config/varnel); gamecontrollerdb.txt there adds pad mappings\n"
+         "  --watch FILE           play a saved bout replay (headless: as fast as possible, exit 3\n"
+         "                         where it no longer matches this game)\n"
          "  --help                 this list\n"
          "\n"
          "How to play: the title and the loadout use the mouse. On the title's menu, マルチプレイ is a\n"

@@ -23,10 +23,12 @@ void BattleStep() {
     return;
   }
   TickInput input = Form1->PlayerControls.Read();
-  // A player under the CPU holds what the CPU chose from the bout as it stands.
+  // A player under the CPU holds what the CPU chose from the bout as it stands
+  // (a watched bout plays its saved controls instead).
   for (int p = 0; p < 2; ++p)
-    if (Form1->Cpu[p]) input.player[p] = Form1->Cpu[p]->Decide(Form1->Bout.State, Form1->Bout.LastInput);
-  const StepEvents events = Form1->Bout.Step(input);
+    if (Form1->Cpu[p] && !Form1->Watch)
+      input.player[p] = Form1->Cpu[p]->Decide(Form1->Bout.State, Form1->Bout.LastInput);
+  const StepEvents events = Form1->BoutTick(input);
   for (int i = 0; i < events.cueCount; ++i) Form1->PlayCue(CueIndex(events.cues[i]));
   if (events.boutOver) BoutOver = true;
   Form1->SystemList.Items(14)->Draw(Form1->DXDraw->BackSurface(), 0, 0, 0);

@@ -1,0 +1,126 @@
+// Bout replays on the main form: recording each bout played, watching a
+// saved one on the battle screen, and what the frame loop asks of both.
+#include <cstdio>
+#include <iostream>
+
+#include "app/BoutWatch.h"
+#include "app/MainForm.h"
+#include "app/ReplayRules.h"
+#include "app/TApplication.h"
+#include "game/Battle.h"
+#include "platform/TCanvas.h"
+#include "select/WeaponCatalogue.h"
+#include "view/BoutView.h"
+
+namespace varnel {
+namespace {
+
+// The catalogue's record of a weapon: the knife has one row whatever its
+// index. Nothing when the pair has no row.
+std::optional<TWeapon> CatalogueRecord(const replay::ReplayWeapon& weapon, TDXImageList& pictures) {
+  for (const WeaponRow& row : CatalogueRows()) {
+    if (row.category != weapon.category || (row.category != wcKnife && row.index != weapon.index)) continue;
+    TWeapon record;
+    record.Category = weapon.category;
+    record.Index = weapon.index;
+    record.Name = row.name;
+    record.Power = row.power;
+    record.Size = row.size;
+    record.Picture = pictures.Items(row.picture);
+    return record;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+replay::ReplayStore TForm1::ReplayFolder() const {
+  return replay::ReplayStore(replay::ReplayStore::DefaultFolder());
+}
+
+uint64_t TForm1::RulesHash() {
+  if (!rulesHash_)
+    rulesHash_ = RulesFingerprint(ArtOf(BodyList, EffectList), ArtOf(MirrorList, MirrorEffect));
+  return *rulesHash_;
+}
+
+void TForm1::BoutStarted() {
+  replay::ReplayHeader header;
+  header.rulesHash = RulesHash();
+  header.mode = PlayMode == pmTraining ? replay::ReplayMode::kTraining : replay::ReplayMode::kVersus;
+  header.date = static_cast<int64_t>(std::time(nullptr));
+  header.side[0].name = PlayerName;
+  for (int p = 0; p < 2; ++p) header.side[p].weapon = {Bout.Records[p].Category, Bout.Records[p].Index};
+  Recording.Start(header, Bout.State);
+}
+
+void TForm1::BoutLeft() {
+  Recording.End(Bout.State, ReplayFolder(), std::cerr);
+  Watch.reset();
+}
+
+StepEvents TForm1::BoutTick(const TickInput& input) {
+  if (Watch) {
+    StepEvents events = Watch->Frame(Platform.keyboard, Bout.State);
+    BoutOver = events.boutOver;
+    return events;
+  }
+  StepEvents events = Bout.Step(input);
+  Recording.Step(input, Bout.State);
+  return events;
+}
+
+bool TForm1::StartWatching(const std::string& path, std::string* error) {
+  std::optional<replay::BoutReplay> replay = replay::LoadReplayFile(path, error);
+  if (!replay) return false;
+  std::optional<TWeapon> records[2];
+  for (int p = 0; p < 2; ++p) {
+    const replay::ReplayWeapon& w = replay->header.side[p].weapon;
+    records[p] = CatalogueRecord(w, WeaponList);
+    if (!records[p]) {
+      *error = path + ": player " + std::to_string(p + 1) + "'s weapon (category " +
+               std::to_string(w.category) + ", index " + std::to_string(w.index) +
+               ") is not in this game's catalogue";
+      return false;
+    }
+  }
+  PlayMode = replay->header.mode == replay::ReplayMode::kTraining ? pmTraining : pmVersus;
+  MineWeapon = *records[0];
+  EnemyPlayer.Weapon = *records[1];
+  ChengeWindowMode(ScreenMode, smBattle);
+  // A watched bout is not saved again.
+  Recording.Cancel();
+  // The bout as this game makes it from the replay's weapons is its start.
+  Watch = std::make_unique<BoutWatch>(std::move(*replay), Bout.State, RulesHash());
+  return true;
+}
+
+bool TForm1::WatchStops(bool headless) {
+  if (!Watch) return false;
+  if (std::optional<std::string> report = Watch->TakeDifferenceReport()) {
+    std::fprintf(stderr, "varnel: %s\n", report->c_str());
+    if (headless) {
+      Application.Terminate(3);
+      return true;
+    }
+  }
+  // Headless, the watcher ends with the replay; in a window it stays there.
+  if (headless && Watch->Finished()) {
+    Close();
+    return true;
+  }
+  return false;
+}
+
+void TForm1::DrawWatchStatus() {
+  if (!Watch || ScreenMode != smBattle) return;
+  TCanvas& c = DXDraw->Canvas();
+  c.Brush.Style = TCanvas::TBrushStyle::bsClear;
+  c.Font.Color = Color{255, 255, 255};
+  c.Font.Size = 12;
+  c.Font.Name = "ＭＳ Ｐゴシック";
+  c.TextOut(8, 462, Watch->StatusLine());
+  c.Release();
+}
+
+}  // namespace varnel
