@@ -145,6 +145,11 @@ class TForm1 {
   void DrawWatchStatus();
   replay::ReplayStore ReplayFolder() const;
   uint64_t RulesHash();
+  // The replays page: opened from the game menu, filled each time it shows.
+  void ReplaysButtonClick();
+  void ReplaysShow();
+  void WatchButtonClick();
+  void DeleteButtonClick();
 
   // Plays cue index of DXWaveList without waiting.
   void PlayCue(int index);
@@ -154,6 +159,7 @@ class TForm1 {
  private:
   void LoadComponents();
   std::optional<uint64_t> rulesHash_;
+  std::vector<replay::ReplayEntry> replayEntries_;
   bool closeRequested_ = false;
   bool created_ = false;
   int appliedMusic_ = 100, appliedCues_ = 100;

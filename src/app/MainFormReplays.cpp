@@ -1,12 +1,15 @@
 // Bout replays on the main form: recording each bout played, watching a
 // saved one on the battle screen, and what the frame loop asks of both.
 #include <cstdio>
+#include <ctime>
 #include <iostream>
 
 #include "app/BoutWatch.h"
 #include "app/MainForm.h"
+#include "app/ReplayRow.h"
 #include "app/ReplayRules.h"
 #include "app/TApplication.h"
+#include "app/TMenuPanel.h"
 #include "game/Battle.h"
 #include "platform/TCanvas.h"
 #include "select/WeaponCatalogue.h"
@@ -32,7 +35,70 @@ std::optional<TWeapon> CatalogueRecord(const replay::ReplayWeapon& weapon, TDXIm
   return std::nullopt;
 }
 
+// The list's rows.
+constexpr size_t kListed = replay::ReplayStore::kKeep;
+
+std::string WeaponLabel(const replay::ReplayWeapon& w) {
+  if (w.category == wcKnife) return "短剣";
+  return (w.category == wcMagic ? "魔" : "剣") + std::to_string(w.index + 1);
+}
+
 }  // namespace
+
+// One row of the replays page: when (local time), how, which weapons, who won.
+std::string ReplayRowText(const replay::ReplayEntry& entry) {
+  if (!entry.header) return "読めないファイル " + entry.path.filename().string();
+  const replay::ReplayHeader& h = *entry.header;
+  std::time_t when = static_cast<std::time_t>(h.date);
+  std::tm local{};
+  localtime_r(&when, &local);
+  char date[32];
+  std::strftime(date, sizeof date, "%m/%d %H:%M", &local);
+  static const char* const kModes[] = {"", "練習", "対戦", "CPU", "通信"};
+  static const char* const kOutcomes[] = {"中断", "1P勝ち", "2P勝ち", "相打ち"};
+  return std::string(date) + " " + kModes[static_cast<int>(h.mode)] + " " + WeaponLabel(h.side[0].weapon) +
+         "対" + WeaponLabel(h.side[1].weapon) + " " + kOutcomes[static_cast<int>(h.outcome)];
+}
+
+void TForm1::ReplaysButtonClick() {
+  PlayCue(0);
+  for (int i = 0; i < MenuMode->PageCount(); ++i)
+    if (MenuMode->Pages(i) == MenuMode->Replays) MenuMode->SetActivePageIndex(i);
+}
+
+void TForm1::ReplaysShow() {
+  replayEntries_ = ReplayFolder().List(kListed);
+  std::vector<std::string> rows;
+  for (const replay::ReplayEntry& entry : replayEntries_) rows.push_back(ReplayRowText(entry));
+  MenuMode->ReplayList->SetItems(std::move(rows));
+  if (MenuMode->ReplayList->ItemIndex() < 0 && !replayEntries_.empty()) MenuMode->ReplayList->SetItemIndex(0);
+  MenuMode->ReplayStatus->Caption = replayEntries_.empty() ? "保存されたリプレイはありません" : "";
+}
+
+void TForm1::WatchButtonClick() {
+  int index = MenuMode->ReplayList->ItemIndex();
+  if (index < 0 || index >= static_cast<int>(replayEntries_.size())) return;
+  std::string error;
+  const std::string path = replayEntries_[index].path.string();
+  PlayCue(0);
+  if (!StartWatching(path, &error)) {
+    std::fprintf(stderr, "varnel: %s\n", error.c_str());
+    MenuMode->ReplayStatus->Caption = "このリプレイは見られません";
+  }
+}
+
+void TForm1::DeleteButtonClick() {
+  int index = MenuMode->ReplayList->ItemIndex();
+  if (index < 0 || index >= static_cast<int>(replayEntries_.size())) return;
+  std::string error;
+  PlayCue(0);
+  bool removed = ReplayFolder().Remove(replayEntries_[index].path, &error);
+  ReplaysShow();
+  if (!removed) {
+    std::fprintf(stderr, "varnel: %s\n", error.c_str());
+    MenuMode->ReplayStatus->Caption = "削除できませんでした";
+  }
+}
 
 replay::ReplayStore TForm1::ReplayFolder() const {
   return replay::ReplayStore(replay::ReplayStore::DefaultFolder());
@@ -119,6 +185,7 @@ void TForm1::DrawWatchStatus() {
   c.Font.Color = Color{255, 255, 255};
   c.Font.Size = 12;
   c.Font.Name = "ＭＳ Ｐゴシック";
+  c.TextOut(8, 446, "Space 一時停止  → 1コマ  ← 5秒戻る  Home 最初から  1/2/4 速さ  Esc 終了");
   c.TextOut(8, 462, Watch->StatusLine());
   c.Release();
 }
