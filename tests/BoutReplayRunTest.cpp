@@ -117,6 +117,39 @@ TEST_F(BoutReplayRunTest, ABoutLeavesAReplayWhoseWatchTraceIsTheBoutsOwn) {
   EXPECT_EQ(ReplaysIn(home / "data").size(), 1u);
 }
 
+TEST_F(BoutReplayRunTest, ADecidedBoutKeepsItsWinnerAndItsResult) {
+  // Training: player 1 walks up to the dummy and strikes until it falls,
+  // then Space after the result goes back to the title.
+  std::string script = "0 pad attach\n" + Click(2, 50, 150) + Click(4, 507, 312) + Click(8, 319, 455) +
+                       "12 key Right down\n235 key Right up\n";
+  for (int t = 240; t < 1300; t += 6)
+    script += std::to_string(t) + " key Z down\n" + std::to_string(t + 3) + " key Z up\n";
+  script += "1400 key Space down\n1401 key Space up\n";
+  testing::GameRun run = testing::RunGame(script, {"--frames", "1410", "--trace", "-"});
+  ASSERT_EQ(run.status, 0) << run.errors;
+  std::vector<std::string> bout = BattleLines(run.lines);
+  ASSERT_NE(std::find_if(bout.begin(), bout.end(),
+                         [](const std::string& l) { return JsonField(l, "boutOver") == "true"; }),
+            bout.end());
+  std::vector<fs::path> files = ReplaysIn(home / "data");
+  ASSERT_EQ(files.size(), 1u);
+  std::string error;
+  std::optional<replay::BoutReplay> replay = replay::LoadReplayFile(files[0], &error);
+  ASSERT_TRUE(replay) << error;
+  EXPECT_EQ(replay->header.mode, replay::ReplayMode::kTraining);
+  EXPECT_EQ(replay->header.outcome, replay::ReplayOutcome::kPlayer1);
+  // Space after the result is seen after that tick's step, which the replay
+  // keeps, while the bout's trace line of that tick already shows the title.
+  EXPECT_EQ(replay->ticks, bout.size() + 1);
+
+  testing::GameRun watched = Watch(files[0]);
+  ASSERT_EQ(watched.status, 0) << watched.errors;
+  std::vector<std::string> shown = BattleLines(watched.lines);
+  ASSERT_EQ(shown.size(), bout.size() + 1);
+  shown.pop_back();
+  EXPECT_EQ(shown, bout);
+}
+
 TEST_F(BoutReplayRunTest, JumpingAboutShowsTheStatesOfPlayingStraightThrough) {
   std::vector<std::string> bout;
   fs::path file = Play(1214, 12, bout);
