@@ -117,6 +117,26 @@ TEST_F(BoutReplayRunTest, ABoutLeavesAReplayWhoseWatchTraceIsTheBoutsOwn) {
   EXPECT_EQ(ReplaysIn(home / "data").size(), 1u);
 }
 
+TEST_F(BoutReplayRunTest, ABoutAgainstTheCpuWatchesWithoutIt) {
+  testing::GameRun run =
+      testing::RunGame(VersusBout(900, 15), {"--cpu", "2:4:77", "--frames", "910", "--trace", "-"});
+  ASSERT_EQ(run.status, 0) << run.errors;
+  std::vector<fs::path> files = ReplaysIn(home / "data");
+  ASSERT_EQ(files.size(), 1u);
+  std::string error;
+  std::optional<replay::BoutReplay> replay = replay::LoadReplayFile(files[0], &error);
+  ASSERT_TRUE(replay) << error;
+  EXPECT_EQ(replay->header.mode, replay::ReplayMode::kCpu);
+  EXPECT_EQ(replay->header.side[0].kind, replay::PlayerKind::kLocal);
+  EXPECT_EQ(replay->header.side[1].kind, replay::PlayerKind::kCpu);
+  EXPECT_EQ(replay->header.side[1].cpuLevel, 4);
+  EXPECT_EQ(replay->header.side[1].cpuSeed, 77u);
+  // The CPU's choices are in the replay: no CPU is needed to watch it.
+  testing::GameRun watched = Watch(files[0]);
+  ASSERT_EQ(watched.status, 0) << watched.errors;
+  EXPECT_EQ(BattleLines(watched.lines), BattleLines(run.lines));
+}
+
 TEST_F(BoutReplayRunTest, ADecidedBoutKeepsItsWinnerAndItsResult) {
   // Training: player 1 walks up to the dummy and strikes until it falls,
   // then Space after the result goes back to the title.

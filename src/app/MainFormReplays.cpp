@@ -116,7 +116,19 @@ void TForm1::BoutStarted() {
   header.mode = PlayMode == pmTraining ? replay::ReplayMode::kTraining : replay::ReplayMode::kVersus;
   header.date = static_cast<int64_t>(std::time(nullptr));
   header.side[0].name = PlayerName;
-  for (int p = 0; p < 2; ++p) header.side[p].weapon = {Bout.Records[p].Category, Bout.Records[p].Index};
+  for (int p = 0; p < 2; ++p) {
+    replay::ReplaySide& side = header.side[p];
+    side.weapon = {Bout.Records[p].Category, Bout.Records[p].Index};
+    // The CPU's controls are saved like a player's; its level and seed say
+    // who it was.
+    if (Cpu[p]) {
+      side.kind = replay::PlayerKind::kCpu;
+      side.cpuLevel = static_cast<uint8_t>(CpuLevel[p]);
+      side.cpuSeed = CpuSeed[p];
+      side.name = "CPU";
+      header.mode = replay::ReplayMode::kCpu;
+    }
+  }
   Recording.Start(header, Bout.State);
 }
 
