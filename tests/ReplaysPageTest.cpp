@@ -9,6 +9,7 @@
 #include "app/BoutWatch.h"
 #include "app/MainForm.h"
 #include "app/TMenuPanel.h"
+#include "replay/ReplayWriter.h"
 #include "support/NullPlatform.h"
 #include "support/RunGame.h"
 
@@ -87,6 +88,34 @@ TEST_F(ReplaysPageTest, BoutsShowNewestFirstAndCanBeWatchedOrDeleted) {
   EXPECT_EQ(Panel().ReplayList->Items().size(), 2u);
   form->SingleButtonClick();
   EXPECT_EQ(Panel().ActivePageIndex(), 0);
+}
+
+TEST_F(ReplaysPageTest, TheWatcherSaysOnScreenWhereAReplayStopsMatching) {
+  PlayTraining(150);
+  std::vector<fs::path> files = replay::ReplayStore(Folder()).Files();
+  ASSERT_EQ(files.size(), 1u);
+  std::string error;
+  std::optional<replay::BoutReplay> recorded = replay::LoadReplayFile(files[0], &error);
+  ASSERT_TRUE(recorded) << error;
+  // Player 1 walks for one tick more than it did, as an edited file would.
+  replay::BoutReplay edited = *recorded;
+  std::vector<TickInput> inputs = edited.Inputs();
+  inputs[10].player[0].bits ^= Controls::kRight;
+  edited.runs[0].clear();
+  for (const TickInput& input : inputs) replay::AppendControls(edited.runs[0], input.player[0]);
+  std::ofstream(home / "edited.vrp", std::ios::binary) << replay::EncodeReplay(edited);
+
+  ASSERT_TRUE(form->StartWatching((home / "edited.vrp").string(), &error)) << error;
+  for (int i = 0; i < 59; ++i) form->DXTimerTimer(0);
+  EXPECT_FALSE(form->Watch->Finished());
+  EXPECT_EQ(form->Watch->StatusLine(), "リプレイ 0.9 / 2.5 秒 ×1");
+  form->DXTimerTimer(0);
+  EXPECT_TRUE(form->Watch->Finished());
+  EXPECT_EQ(form->Watch->StatusLine(),
+            "リプレイ 1.0 / 2.5 秒 ×1 1.0 秒で記録と食い違いました（同じルール: ファイルの破損か不具合）");
+  // It goes no further.
+  for (int i = 0; i < 10; ++i) form->DXTimerTimer(0);
+  EXPECT_EQ(form->Watch->Timeline().Tick(), 60u);
 }
 
 }  // namespace

@@ -52,10 +52,12 @@ std::string BoutWatch::StatusLine() const {
   std::string line = "リプレイ " + Seconds(Timeline().Tick()) + " / " + Seconds(Timeline().End()) + " 秒";
   line += " ×" + std::to_string(watcher_.Speed());
   if (watcher_.Paused()) line += " 一時停止";
-  if (Timeline().Difference() && Timeline().Tick() >= Timeline().Difference()->tick)
-    line += " ここで記録と食い違いました";
-  else if (Timeline().AtEnd())
+  if (const auto& d = Timeline().Difference(); d && Timeline().Tick() >= d->tick) {
+    line += " " + Seconds(d->tick) + " 秒で記録と食い違いました（";
+    line += d->rulesDiffer ? "別のバージョンのリプレイ）" : "同じルール: ファイルの破損か不具合）";
+  } else if (Timeline().AtEnd()) {
     line += " 終わり";
+  }
   return line;
 }
 

@@ -25,7 +25,7 @@ class BoutWatch {
   StepEvents Frame(const platform::KeyboardState& keys, BattleState& shown);
 
   const replay::ReplayTimeline<ReplayRules>& Timeline() const { return watcher_.Timeline(); }
-  // At the end or at the first difference, and not paused.
+  // At the end, or at the first difference.
   bool Finished() const { return Timeline().AtEnd(); }
   // The line of the first difference, the first time it is asked after it
   // was found; else nothing.

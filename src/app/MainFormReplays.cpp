@@ -126,7 +126,8 @@ void TForm1::BoutStarted() {
       side.cpuLevel = static_cast<uint8_t>(CpuLevel[p]);
       side.cpuSeed = CpuSeed[p];
       side.name = "CPU";
-      header.mode = replay::ReplayMode::kCpu;
+      // Training against a CPU stays training: the mode is the screen's.
+      if (PlayMode == pmVersus) header.mode = replay::ReplayMode::kCpu;
     }
   }
   Recording.Start(header, Bout.State);
