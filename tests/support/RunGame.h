@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -38,11 +39,15 @@ inline std::string ShellQuote(const std::string& s) {
 }
 
 // The data folder (XDG_DATA_HOME) the game runs of the tests get, so the
-// bouts they play keep their replays there and not in the user's folder. A
-// test that looks at the replays sets its own.
+// bouts they play keep their replays there and not in the user's folder:
+// the tests' scratch folder (tests/TestDataHome.cpp). A test that looks at
+// the replays sets its own.
 inline std::string& TestDataHome() {
-  static std::string home =
-      (std::filesystem::temp_directory_path() / ("varnel-data-" + std::to_string(::getpid()))).string();
+  static std::string home = [] {
+    const char* set = std::getenv("XDG_DATA_HOME");
+    return set && set[0] ? std::string(set)
+                         : (std::filesystem::temp_directory_path() / "varnel-test-data").string();
+  }();
   return home;
 }
 
