@@ -256,10 +256,10 @@ TEST_F(BoutReplayRunTest, AReplayThatDoesNotMatchOrDoesNotReadStopsWithALine) {
     const char* says;
   };
   const Case cases[] = {
-      {"edited", write("edited.vrp", replay::EncodeReplay(edited)), 3,
+      {"edited", write("edited.vrp", replay::EncodeReplay(edited)), 6,
        "differs from this game at tick 180 (replay "},
-      {"edited", write("edited.vrp", replay::EncodeReplay(edited)), 3, "same rules"},
-      {"another version", write("other.vrp", replay::EncodeReplay(otherRules)), 3,
+      {"edited", write("edited.vrp", replay::EncodeReplay(edited)), 6, "same rules"},
+      {"another version", write("other.vrp", replay::EncodeReplay(otherRules)), 6,
        "recorded by another version of the game"},
       {"cut short", write("cut.vrp", bytes.substr(0, bytes.size() - 9)), 2,
        "the file ends early, in the state hashes"},

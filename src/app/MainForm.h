@@ -136,7 +136,7 @@ class TForm1 {
   // Bout replays (MainFormReplays.cpp): the bout's start and end, one tick
   // of it (played or watched), watching a replay file, and what the frame
   // loop must do about the watcher (true: stop; headless it ends with the
-  // replay, and a difference exits with status 3).
+  // replay, and a difference exits with status 6).
   void BoutStarted();
   void BoutLeft();
   StepEvents BoutTick(const TickInput& input);

@@ -179,7 +179,7 @@ bool TForm1::WatchStops(bool headless) {
   if (std::optional<std::string> report = Watch->TakeDifferenceReport()) {
     std::fprintf(stderr, "varnel: %s\n", report->c_str());
     if (headless) {
-      Application.Terminate(3);
+      Application.Terminate(6);
       return true;
     }
   }

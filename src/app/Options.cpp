@@ -96,7 +96,7 @@ std::string OptionsHelp() {
          "  --cpu P:LEVEL[:SEED]   player P (1 or 2) is played by the CPU at LEVEL (1..5)\n"
          "  --config DIR           read and write settings.ini in DIR (default $XDG_CONFIG_HOME/varnel,\n"
          "                         else ~/.config/varnel); gamecontrollerdb.txt there adds pad mappings\n"
-         "  --watch FILE           play a saved bout replay (headless: as fast as possible, exit 3\n"
+         "  --watch FILE           play a saved bout replay (headless: as fast as possible, exit 6\n"
          "                         where it no longer matches this game)\n"
          "  --help                 this list\n"
          "\n"
