@@ -93,6 +93,7 @@ void TMenuPanel::SetTexts() {
   Label4->Caption = Text(TextKey::MenuHeading);
   StoryButton->Caption = Text(TextKey::MenuVersus);
   TreButton->Caption = Text(TextKey::MenuTraining);
+  ReplaysButton->Caption = Text(TextKey::MenuReplays);
   Label5->Caption = Text(TextKey::SettingsHeading);
   NameLabel->Caption = Text(TextKey::SettingsName);
   FullScreen->Caption = Text(TextKey::SettingsFullScreen);

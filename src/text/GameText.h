@@ -14,6 +14,7 @@ enum class TextKey : uint8_t {
   MenuHeading,
   MenuVersus,
   MenuTraining,
+  MenuReplays,
   SettingsHeading,
   SettingsName,
   SettingsFullScreen,
