@@ -117,6 +117,13 @@ int RunGame(platform::Platform& p, const Options& options, const std::vector<Rep
                                          : OnlinePlay::Join(*form, options.joinHost, options.joinPort, &error);
     if (!form->Online) std::fprintf(stderr, "varnel: online: %s\n", error.c_str());
   }
+  if (!options.watchPath.empty() && !Application.Terminated && !form->CloseRequested()) {
+    std::string error;
+    if (!form->StartWatching(options.watchPath, &error)) {
+      std::fprintf(stderr, "varnel: %s\n", error.c_str());
+      Application.Terminate(2);
+    }
+  }
 
   while (!Application.Terminated && !form->CloseRequested()) {
     // --frames N: after tick N (0: before the first), close as the user would.
@@ -156,6 +163,7 @@ int RunGame(platform::Platform& p, const Options& options, const std::vector<Rep
         shotFailed = true;
       }
     }
+    if (form->WatchStops(p.headless)) break;
   }
   if (form->Created()) form->FormClose();
   form.reset();

@@ -6,6 +6,7 @@
 
 #include "app/Appearance.h"
 #include "app/BoutSupervisor.h"
+#include "app/BoutWatch.h"
 #include "app/ControlsPage.h"
 #include "app/ControlsSetup.h"
 #include "app/Player2Colours.h"
@@ -201,6 +202,7 @@ void TForm1::DXTimerTimer(int /*lagCount*/) {
   if (ScreenMode == smBattle) BattleStep();
   if (ScreenMode == smTitle) ControlsEditor->Tick();
   if (Online) Online->DrawIndicator();
+  DrawWatchStatus();
   DXDraw->Flip();
 }
 
@@ -224,6 +226,7 @@ void TForm1::ChengeWindowMode(uint8_t oldMode, uint8_t newMode) {
       FreeButton(StartButton);
       break;
     case smBattle:
+      BoutLeft();
       pxtone_Tune_Stop();
       ForgetFighters();
       if (Platform.video) Platform.video->SetCursorVisible(true);
@@ -266,6 +269,7 @@ void TForm1::ChengeWindowMode(uint8_t oldMode, uint8_t newMode) {
       pxtone_Tune_Start(0, 0);
       if (Platform.video) Platform.video->SetCursorVisible(false);
       SpawnFighters();
+      BoutStarted();
       PlayCue(3);
       break;
     default:

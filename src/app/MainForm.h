@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/BoutRecording.h"
 #include "app/Settings.h"
 #include "app/TDXButton.h"
 #include "input/BattleControls.h"
@@ -26,6 +27,7 @@ namespace varnel {
 
 struct Appearance;
 class BoutSupervisor;
+class BoutWatch;
 class ControlsPage;
 class OnlinePlay;
 class TDDIDEX;
@@ -80,6 +82,9 @@ class TForm1 {
   uint64_t MenuCpuSeed = 0;
   // The training mode's tools, for the bout of the battle screen.
   TrainingTools Training;
+  // Its replay as it is played, or the saved bout being watched instead.
+  BoutRecording Recording;
+  std::unique_ptr<BoutWatch> Watch;
 
   // Fields.
   uint8_t ScreenMode = 0;
@@ -142,6 +147,23 @@ class TForm1 {
   // at once: the panel's captions, every text drawn from the next frame on
   // and player 2's pictures (see Appearance).
   void ApplyAppearance(const Appearance& appearance);
+  // Bout replays (MainFormReplays.cpp): the bout's start and end, one tick
+  // of it (played or watched), watching a replay file, and what the frame
+  // loop must do about the watcher (true: stop; headless it ends with the
+  // replay, and a difference exits with status 6).
+  void BoutStarted();
+  void BoutLeft();
+  StepEvents BoutTick(const TickInput& input);
+  bool StartWatching(const std::string& path, std::string* error);
+  bool WatchStops(bool headless);
+  void DrawWatchStatus();
+  replay::ReplayStore ReplayFolder() const;
+  uint64_t RulesHash();
+  // The replays page: opened from the game menu, filled each time it shows.
+  void ReplaysButtonClick();
+  void ReplaysShow();
+  void WatchButtonClick();
+  void DeleteButtonClick();
 
   // Plays cue index of DXWaveList without waiting.
   void PlayCue(int index);
@@ -150,6 +172,8 @@ class TForm1 {
 
  private:
   void LoadComponents();
+  std::optional<uint64_t> rulesHash_;
+  std::vector<replay::ReplayEntry> replayEntries_;
   bool closeRequested_ = false;
   bool created_ = false;
   int appliedMusic_ = 100, appliedCues_ = 100;

@@ -25,6 +25,11 @@ void TForm1::CreateMenuPanel() {
     PlayCue(0);
     MenuMode->SetActivePageIndex(2);
   };
+  MenuMode->ReplaysButton->OnClick = [this] { ReplaysButtonClick(); };
+  MenuMode->Replays->OnShow = [this] { ReplaysShow(); };
+  MenuMode->WatchButton->OnClick = [this] { WatchButtonClick(); };
+  MenuMode->DeleteButton->OnClick = [this] { DeleteButtonClick(); };
+  MenuMode->ReplaysBackButton->OnClick = [this] { SingleButtonClick(); };
   // Hidden until the title screen shows it.
   MenuMode->SetVisible(false);
 }

@@ -43,6 +43,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       if (!value(v) || (v != "auto" && !ToLong(v, k, 1, 4)))
         return fail("--scale needs K = 1, 2, 3, 4 or auto");
       o.scale = static_cast<int>(k);
+    } else if (a == "--watch") {
+      if (!value(o.watchPath)) return fail("--watch needs a bout replay file");
     } else if (a == "--synctest") {
       long n = 0;
       if (!value(v) || !ToLong(v, n, 1, 8)) return fail("--synctest needs N = 1..8");
@@ -121,6 +123,8 @@ std::string OptionsHelp() {
          "  --join ADDR:PORT       online: join the match hosted at ADDR:PORT ([IPv6]:PORT)\n"
          "  --delay N              online: input delay in ticks (0..4, default 1; the host's counts)\n"
          "  --cpu-seed SEED        the CPU's seed in a bout against it from the menu (default: the clock)\n"
+         "  --watch FILE           play a saved bout replay (headless: as fast as possible, exit 6\n"
+         "                         where it no longer matches this game)\n"
          "  --help                 this list\n"
          "\n"
          "How to play: the title and the loadout use the mouse. On the title's menu, マルチプレイ is a\n"

@@ -15,6 +15,7 @@ struct Options {
   std::string replayPath;
   std::string recordPath;
   std::string tracePath;
+  std::string watchPath;
   long frames = -1;
   int scale = 1;  // 0: the largest that fits the display
   // 0 off, else 1..8: every battle tick re-runs that many ticks and compares.

@@ -35,6 +35,7 @@ TMenuPanel::TMenuPanel(platform::EventBackend* events, platform::FontBackend* fo
   TreButton = Place<widgets::TButton>(OffLine, 56, 288, 169, 49, "", kMincho, 19, true);
   // Between the two, in their font and size.
   CpuButton = Place<widgets::TButton>(OffLine, 52, 200, 169, 49, "", kMincho, 19, true);
+  ReplaysButton = Place<widgets::TButton>(OffLine, 56, 400, 169, 33, "リプレイ", kMincho, 19, true);
 
   Config = AddPage();
   Label5 = Place<widgets::TLabel>(Config, 0, 0, 50, 24, "", kHeadingFace, 24, true);
@@ -78,6 +79,15 @@ TMenuPanel::TMenuPanel(platform::EventBackend* events, platform::FontBackend* fo
   ControlsMessage = Place<widgets::TLabel>(ControlsSheet, 8, 306, 244, 16, "", kMincho, 13, false);
   ApplyButton = Place<widgets::TButton>(ControlsSheet, 8, 376, 118, 33, "適用", kMincho, 20, true);
   ControlsBackButton = Place<widgets::TButton>(ControlsSheet, 134, 376, 118, 33, "戻る", kMincho, 20, true);
+
+  Replays = AddPage();
+  ReplaysLabel = Place<widgets::TLabel>(Replays, 0, 0, 100, 24, "リプレイ", kHeadingFace, 24, true);
+  ReplayList = Place<widgets::TListBox>(Replays, 4, 32, 265, 324, "", "ＭＳ Ｐゴシック", 12, false);
+  ReplayStatus = Place<widgets::TLabel>(Replays, 4, 362, 265, 16, "", "ＭＳ Ｐゴシック", 12, false);
+  WatchButton = Place<widgets::TButton>(Replays, 4, 386, 129, 33, "見る", kMincho, 19, true);
+  DeleteButton = Place<widgets::TButton>(Replays, 140, 386, 129, 33, "削除", kMincho, 19, true);
+  ReplaysBackButton = Place<widgets::TButton>(Replays, 4, 428, 265, 33, "戻る", kMincho, 19, true);
+
   SetTexts();
 }
 
@@ -86,6 +96,7 @@ void TMenuPanel::SetTexts() {
   StoryButton->Caption = Text(TextKey::MenuVersus);
   TreButton->Caption = Text(TextKey::MenuTraining);
   CpuButton->Caption = Text(TextKey::MenuCpu);
+  ReplaysButton->Caption = Text(TextKey::MenuReplays);
   Label5->Caption = Text(TextKey::SettingsHeading);
   NameLabel->Caption = Text(TextKey::SettingsName);
   FullScreen->Caption = Text(TextKey::SettingsFullScreen);

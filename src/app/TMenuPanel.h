@@ -7,14 +7,16 @@
 #include "platform/widgets/TControlHost.h"
 #include "platform/widgets/TEdit.h"
 #include "platform/widgets/TLabel.h"
+#include "platform/widgets/TListBox.h"
 #include "platform/widgets/TPageControl.h"
 
 namespace varnel {
 
 // The title's menu panel MenuMode: a page control with hidden tabs at the
 // right of the title screen, holding the game menu (OffLine: versus,
-// training and a bout against the CPU), the settings page (Config) and the
-// controls page (ControlsSheet, opened from the settings page) with their
+// training and a bout against the CPU), the settings
+// page (Config), the controls page (ControlsSheet, opened from the settings
+// page) and the saved bouts (Replays, opened from the game menu) with their
 // controls as the form lays them out. The form wires the controls' events to
 // its handlers; Host feeds the panel with events.
 //
@@ -34,6 +36,7 @@ class TMenuPanel : public widgets::TPageControl {
   widgets::TButton* TreButton;
   // A bout against the CPU as player 2.
   widgets::TButton* CpuButton;
+  widgets::TButton* ReplaysButton;
   // Page 1, the settings.
   widgets::TTabSheet* Config;
   widgets::TLabel* Label5;
@@ -70,6 +73,15 @@ class TMenuPanel : public widgets::TPageControl {
   widgets::TLabel* ControlsMessage;
   widgets::TButton* ApplyButton;
   widgets::TButton* ControlsBackButton;
+
+  // Page 3, the saved bouts: newest first, watch or delete the one selected.
+  widgets::TTabSheet* Replays;
+  widgets::TLabel* ReplaysLabel;
+  widgets::TListBox* ReplayList;
+  widgets::TLabel* ReplayStatus;
+  widgets::TButton* WatchButton;
+  widgets::TButton* DeleteButton;
+  widgets::TButton* ReplaysBackButton;
 
   widgets::TControlHost Host;
 };

@@ -28,17 +28,19 @@ uint64_t TrainingCpuSeed() {
 // dummy's), then its cues.
 void StepBout(TrainingTools* tools) {
   TickInput input = Form1->PlayerControls.Read();
-  // A player under the CPU holds what the CPU chose from the bout as it stands.
+  // A player under the CPU holds what the CPU chose from the bout as it stands
+  // (a watched bout plays its saved controls instead).
   for (int p = 0; p < 2; ++p)
-    if (Form1->Cpu[p]) input.player[p] = Form1->Cpu[p]->Decide(Form1->Bout.State, Form1->Bout.LastInput);
+    if (Form1->Cpu[p] && !Form1->Watch)
+      input.player[p] = Form1->Cpu[p]->Decide(Form1->Bout.State, Form1->Bout.LastInput);
   if (!tools) {
     // Online, this machine's player 1 controls drive its own side.
-    PlayEvents(Form1->Online ? Form1->Online->StepBout(input.player[0]) : Form1->Bout.Step(input));
+    PlayEvents(Form1->Online ? Form1->Online->StepBout(input.player[0]) : Form1->BoutTick(input));
     return;
   }
   tools->Drive(input, Form1->Bout.State, Form1->Bout.LastInput);
   const BattleState before = Form1->Bout.State;
-  PlayEvents(Form1->Bout.Step(input));
+  PlayEvents(Form1->BoutTick(input));
   tools->Observe(before, Form1->Bout.State, input);
 }
 

@@ -15,6 +15,7 @@ enum class TextKey : uint8_t {
   MenuVersus,
   MenuTraining,
   MenuCpu,
+  MenuReplays,
   SettingsHeading,
   SettingsName,
   SettingsFullScreen,

@@ -10,6 +10,8 @@ game=$(readlink -f "$1")
 here=$(cd "$(dirname "$0")" && pwd)
 stage="$here/../../data/pictures/SystemList/14_NormalBack.bmp"
 work=$(mktemp -d /tmp/varnel-e2e.XXXXXX)
+# The bout's replay goes to the scratch folder, not the user's.
+export XDG_DATA_HOME="$work/data"
 pids=()
 cleanup() {
   for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done

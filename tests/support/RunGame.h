@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -37,6 +38,19 @@ inline std::string ShellQuote(const std::string& s) {
   return out + "'";
 }
 
+// The data folder (XDG_DATA_HOME) the game runs of the tests get, so the
+// bouts they play keep their replays there and not in the user's folder:
+// the tests' scratch folder (tests/TestDataHome.cpp). A test that looks at
+// the replays sets its own.
+inline std::string& TestDataHome() {
+  static std::string home = [] {
+    const char* set = std::getenv("XDG_DATA_HOME");
+    return set && set[0] ? std::string(set)
+                         : (std::filesystem::temp_directory_path() / "varnel-test-data").string();
+  }();
+  return home;
+}
+
 // Runs `EXE --headless [--replay R] ARGS` (replay text given inline, may be
 // empty) in workDir (default: the executable's folder) and waits for it; exe
 // is the built game unless a test runs a copy of it elsewhere.
@@ -53,7 +67,8 @@ inline GameRun RunGameAt(const std::string& exe, const std::string& replay,
   // The user's own settings.ini never reaches a test: the default config
   // folder is an empty one of the test's (a test may still give --config).
   const std::string config = (dir / "xdg-config").string();
-  cmd = "cd " + ShellQuote(cwd) + " && XDG_CONFIG_HOME=" + ShellQuote(config) + " " + ShellQuote(exe);
+  cmd = "cd " + ShellQuote(cwd) + " && XDG_CONFIG_HOME=" + ShellQuote(config) +
+        " XDG_DATA_HOME=" + ShellQuote(TestDataHome()) + " " + ShellQuote(exe);
   if (headless) cmd += " --headless";
   if (!replay.empty()) {
     std::string replayPath = (dir / ("replay" + id + ".txt")).string();

@@ -1,0 +1,30 @@
+#include "app/BoutRecording.h"
+
+#include "battle/Battle.h"
+
+namespace varnel {
+
+replay::ReplayOutcome OutcomeOf(const BattleState& state) {
+  bool fallen1 = state.Fighters[0].FFallen, fallen2 = state.Fighters[1].FFallen;
+  if (fallen1 && fallen2) return replay::ReplayOutcome::kBothFell;
+  if (fallen2) return replay::ReplayOutcome::kPlayer1;
+  if (fallen1) return replay::ReplayOutcome::kPlayer2;
+  return replay::ReplayOutcome::kUndecided;
+}
+
+void BoutRecording::Start(const replay::ReplayHeader& header, const BattleState& state) {
+  recorder_.emplace(header, Hash(state));
+}
+
+void BoutRecording::Step(const TickInput& input, const BattleState& after) {
+  if (recorder_) recorder_->Record(input, Hash(after));
+}
+
+void BoutRecording::End(const BattleState& state, const replay::ReplayStore& store, std::ostream& err) {
+  if (!recorder_) return;
+  replay::BoutReplay replay = recorder_->Finish(OutcomeOf(state));
+  recorder_.reset();
+  store.SaveOrReport(replay, err);
+}
+
+}  // namespace varnel

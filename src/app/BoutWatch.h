@@ -1,0 +1,44 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+
+#include "app/ReplayRules.h"
+#include "platform/KeyboardState.h"
+#include "replay/ReplayWatcher.h"
+
+namespace varnel {
+
+// A saved bout played on the battle screen in place of the players: the
+// watcher's keys (Space pause, Right one step while paused, 1/2/4 speed,
+// Left back 5 s, Home to the start) are read from the key table each tick,
+// the replay's steps are played and checked, and the screen shows the
+// state they reach.
+class BoutWatch {
+ public:
+  BoutWatch(replay::BoutReplay replay, const BattleState& initial, uint64_t rulesHash)
+      : watcher_(std::move(replay), initial, rulesHash) {}
+
+  // One tick: the keys, then the steps; the bout's shown state becomes the
+  // watcher's. The events are those of the steps played, in order.
+  StepEvents Frame(const platform::KeyboardState& keys, BattleState& shown);
+
+  const replay::ReplayTimeline<ReplayRules>& Timeline() const { return watcher_.Timeline(); }
+  // At the end, or at the first difference.
+  bool Finished() const { return Timeline().AtEnd(); }
+  // The line of the first difference, the first time it is asked after it
+  // was found; else nothing.
+  std::optional<std::string> TakeDifferenceReport();
+  // What the screen shows below the bout: place, speed, pause, a difference.
+  std::string StatusLine() const;
+
+ private:
+  bool Pressed(const platform::KeyboardState& keys, int vk);
+
+  replay::ReplayWatcher<ReplayRules> watcher_;
+  std::array<bool, 256> held_{};
+  bool differenceReported_ = false;
+};
+
+}  // namespace varnel

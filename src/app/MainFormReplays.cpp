@@ -1,0 +1,206 @@
+// Bout replays on the main form: recording each bout played, watching a
+// saved one on the battle screen, and what the frame loop asks of both.
+#include <cstdio>
+#include <ctime>
+#include <iostream>
+
+#include "app/BoutWatch.h"
+#include "app/MainForm.h"
+#include "app/ReplayRow.h"
+#include "app/ReplayRules.h"
+#include "app/TApplication.h"
+#include "app/TMenuPanel.h"
+#include "game/Battle.h"
+#include "platform/TCanvas.h"
+#include "select/WeaponCatalogue.h"
+#include "view/BoutView.h"
+
+namespace varnel {
+namespace {
+
+// The catalogue's record of a weapon: the knife has one row whatever its
+// index. Nothing when the pair has no row.
+std::optional<TWeapon> CatalogueRecord(const replay::ReplayWeapon& weapon, TDXImageList& pictures) {
+  for (const WeaponRow& row : CatalogueRows()) {
+    if (row.category != weapon.category || (row.category != wcKnife && row.index != weapon.index)) continue;
+    TWeapon record;
+    record.Category = weapon.category;
+    record.Index = weapon.index;
+    record.Name = row.name;
+    record.Power = row.power;
+    record.Size = row.size;
+    record.Picture = pictures.Items(row.picture);
+    return record;
+  }
+  return std::nullopt;
+}
+
+// The list's rows.
+constexpr size_t kListed = replay::ReplayStore::kKeep;
+
+std::string WeaponLabel(const replay::ReplayWeapon& w) {
+  if (w.category == wcKnife) return "短剣";
+  return (w.category == wcMagic ? "魔" : "剣") + std::to_string(w.index + 1);
+}
+
+}  // namespace
+
+// One row of the replays page: when (local time), how, which weapons, who won.
+std::string ReplayRowText(const replay::ReplayEntry& entry) {
+  if (!entry.header) return "読めないファイル " + entry.path.filename().string();
+  const replay::ReplayHeader& h = *entry.header;
+  std::time_t when = static_cast<std::time_t>(h.date);
+  std::tm local{};
+  localtime_r(&when, &local);
+  char date[32];
+  std::strftime(date, sizeof date, "%m/%d %H:%M", &local);
+  static const char* const kModes[] = {"", "練習", "対戦", "CPU", "通信"};
+  static const char* const kOutcomes[] = {"中断", "1P勝ち", "2P勝ち", "相打ち"};
+  return std::string(date) + " " + kModes[static_cast<int>(h.mode)] + " " + WeaponLabel(h.side[0].weapon) +
+         "対" + WeaponLabel(h.side[1].weapon) + " " + kOutcomes[static_cast<int>(h.outcome)];
+}
+
+void TForm1::ReplaysButtonClick() {
+  PlayCue(0);
+  for (int i = 0; i < MenuMode->PageCount(); ++i)
+    if (MenuMode->Pages(i) == MenuMode->Replays) MenuMode->SetActivePageIndex(i);
+}
+
+void TForm1::ReplaysShow() {
+  replayEntries_ = ReplayFolder().List(kListed);
+  std::vector<std::string> rows;
+  for (const replay::ReplayEntry& entry : replayEntries_) rows.push_back(ReplayRowText(entry));
+  MenuMode->ReplayList->SetItems(std::move(rows));
+  if (MenuMode->ReplayList->ItemIndex() < 0 && !replayEntries_.empty()) MenuMode->ReplayList->SetItemIndex(0);
+  MenuMode->ReplayStatus->Caption = replayEntries_.empty() ? "保存されたリプレイはありません" : "";
+}
+
+void TForm1::WatchButtonClick() {
+  int index = MenuMode->ReplayList->ItemIndex();
+  if (index < 0 || index >= static_cast<int>(replayEntries_.size())) return;
+  std::string error;
+  const std::string path = replayEntries_[index].path.string();
+  PlayCue(0);
+  if (!StartWatching(path, &error)) {
+    std::fprintf(stderr, "varnel: %s\n", error.c_str());
+    MenuMode->ReplayStatus->Caption = "このリプレイは見られません";
+  }
+}
+
+void TForm1::DeleteButtonClick() {
+  int index = MenuMode->ReplayList->ItemIndex();
+  if (index < 0 || index >= static_cast<int>(replayEntries_.size())) return;
+  std::string error;
+  PlayCue(0);
+  bool removed = ReplayFolder().Remove(replayEntries_[index].path, &error);
+  ReplaysShow();
+  if (!removed) {
+    std::fprintf(stderr, "varnel: %s\n", error.c_str());
+    MenuMode->ReplayStatus->Caption = "削除できませんでした";
+  }
+}
+
+replay::ReplayStore TForm1::ReplayFolder() const {
+  return replay::ReplayStore(replay::ReplayStore::DefaultFolder());
+}
+
+uint64_t TForm1::RulesHash() {
+  if (!rulesHash_)
+    rulesHash_ = RulesFingerprint(ArtOf(BodyList, EffectList), ArtOf(MirrorList, MirrorEffect));
+  return *rulesHash_;
+}
+
+void TForm1::BoutStarted() {
+  replay::ReplayHeader header;
+  header.rulesHash = RulesHash();
+  header.mode = PlayMode == pmTraining ? replay::ReplayMode::kTraining : replay::ReplayMode::kVersus;
+  header.date = static_cast<int64_t>(std::time(nullptr));
+  header.side[0].name = PlayerName;
+  for (int p = 0; p < 2; ++p) {
+    replay::ReplaySide& side = header.side[p];
+    side.weapon = {Bout.Records[p].Category, Bout.Records[p].Index};
+    // The CPU's controls are saved like a player's; its level and seed say
+    // who it was.
+    if (Cpu[p]) {
+      side.kind = replay::PlayerKind::kCpu;
+      side.cpuLevel = static_cast<uint8_t>(CpuLevel[p]);
+      side.cpuSeed = CpuSeed[p];
+      side.name = "CPU";
+      // Training against a CPU stays training: the mode is the screen's.
+      if (PlayMode == pmVersus) header.mode = replay::ReplayMode::kCpu;
+    }
+  }
+  Recording.Start(header, Bout.State);
+}
+
+void TForm1::BoutLeft() {
+  Recording.End(Bout.State, ReplayFolder(), std::cerr);
+  Watch.reset();
+}
+
+StepEvents TForm1::BoutTick(const TickInput& input) {
+  if (Watch) {
+    StepEvents events = Watch->Frame(Platform.keyboard, Bout.State);
+    BoutOver = events.boutOver;
+    return events;
+  }
+  StepEvents events = Bout.Step(input);
+  Recording.Step(input, Bout.State);
+  return events;
+}
+
+bool TForm1::StartWatching(const std::string& path, std::string* error) {
+  std::optional<replay::BoutReplay> replay = replay::LoadReplayFile(path, error);
+  if (!replay) return false;
+  std::optional<TWeapon> records[2];
+  for (int p = 0; p < 2; ++p) {
+    const replay::ReplayWeapon& w = replay->header.side[p].weapon;
+    records[p] = CatalogueRecord(w, WeaponList);
+    if (!records[p]) {
+      *error = path + ": player " + std::to_string(p + 1) + "'s weapon (category " +
+               std::to_string(w.category) + ", index " + std::to_string(w.index) +
+               ") is not in this game's catalogue";
+      return false;
+    }
+  }
+  PlayMode = replay->header.mode == replay::ReplayMode::kTraining ? pmTraining : pmVersus;
+  MineWeapon = *records[0];
+  EnemyPlayer.Weapon = *records[1];
+  ChengeWindowMode(ScreenMode, smBattle);
+  // A watched bout is not saved again.
+  Recording.Cancel();
+  // The bout as this game makes it from the replay's weapons is its start.
+  Watch = std::make_unique<BoutWatch>(std::move(*replay), Bout.State, RulesHash());
+  return true;
+}
+
+bool TForm1::WatchStops(bool headless) {
+  if (!Watch) return false;
+  if (std::optional<std::string> report = Watch->TakeDifferenceReport()) {
+    std::fprintf(stderr, "varnel: %s\n", report->c_str());
+    if (headless) {
+      Application.Terminate(6);
+      return true;
+    }
+  }
+  // Headless, the watcher ends with the replay; in a window it stays there.
+  if (headless && Watch->Finished()) {
+    Close();
+    return true;
+  }
+  return false;
+}
+
+void TForm1::DrawWatchStatus() {
+  if (!Watch || ScreenMode != smBattle) return;
+  TCanvas& c = DXDraw->Canvas();
+  c.Brush.Style = TCanvas::TBrushStyle::bsClear;
+  c.Font.Color = Color{255, 255, 255};
+  c.Font.Size = 12;
+  c.Font.Name = "ＭＳ Ｐゴシック";
+  c.TextOut(8, 446, "Space 一時停止  → 1コマ  ← 5秒戻る  Home 最初から  1/2/4 速さ  Esc 終了");
+  c.TextOut(8, 462, Watch->StatusLine());
+  c.Release();
+}
+
+}  // namespace varnel

@@ -1,0 +1,25 @@
+#include "replay/ReplayRecorder.h"
+
+namespace varnel::replay {
+
+ReplayRecorder::ReplayRecorder(const ReplayHeader& header, uint64_t initialHash) : lastHash_(initialHash) {
+  replay_.header = header;
+  replay_.marks.push_back(initialHash);
+}
+
+void ReplayRecorder::Record(const TickInput& input, uint64_t hashAfter) {
+  if (Full()) return;
+  for (int p = 0; p < 2; ++p) AppendControls(replay_.runs[p], input.player[p]);
+  ++replay_.ticks;
+  lastHash_ = hashAfter;
+  if (replay_.ticks % kMarkInterval == 0) replay_.marks.push_back(hashAfter);
+}
+
+BoutReplay ReplayRecorder::Finish(ReplayOutcome outcome) const {
+  BoutReplay done = replay_;
+  done.header.outcome = outcome;
+  if (done.ticks % kMarkInterval != 0) done.marks.push_back(lastHash_);
+  return done;
+}
+
+}  // namespace varnel::replay

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "replay/BoutReplay.h"
+
+namespace varnel::replay {
+
+// A replay file as the replays page lists it: its header when it reads,
+// else why it does not.
+struct ReplayEntry {
+  std::filesystem::path path;
+  std::optional<ReplayHeader> header;
+  uint32_t ticks = 0;
+  std::string error;
+};
+
+// The folder of saved bouts. Each bout is one file named by its date and
+// time (UTC, so names sort as the bouts were played) and both weapons, e.g.
+// 20261218-170019_sword1_magic0.vrp; only the newest kKeep such files are
+// kept. Other files in the folder are never touched.
+class ReplayStore {
+ public:
+  static constexpr size_t kKeep = 200;
+
+  explicit ReplayStore(std::filesystem::path folder) : folder_(std::move(folder)) {}
+
+  // $XDG_DATA_HOME/varnel/replays when that is an absolute path, else
+  // $HOME/.local/share/varnel/replays; empty when neither is known.
+  static std::filesystem::path DefaultFolder(const char* xdgDataHome, const char* home);
+  static std::filesystem::path DefaultFolder();
+
+  const std::filesystem::path& Folder() const { return folder_; }
+
+  // Writes the replay atomically (making the folder if need be), then
+  // removes the oldest beyond kKeep. Returns the new file, or nothing with
+  // *error saying why.
+  std::optional<std::filesystem::path> Save(const BoutReplay& replay, std::string* error) const;
+  // Save for the end of a bout: a failure costs the replay and one line on
+  // `err`, nothing else.
+  std::optional<std::filesystem::path> SaveOrReport(const BoutReplay& replay, std::ostream& err) const;
+
+  // The folder's replay files, newest first.
+  std::vector<std::filesystem::path> Files() const;
+  // The newest `limit` of them, read.
+  std::vector<ReplayEntry> List(size_t limit) const;
+  // Removes one of the folder's replay files (nothing else).
+  bool Remove(const std::filesystem::path& file, std::string* error) const;
+
+ private:
+  void Prune() const;
+
+  std::filesystem::path folder_;
+};
+
+// The file name (without folder) for a replay's header; `copy` > 1 makes a
+// second name for bouts of the same second.
+std::string ReplayFileName(const ReplayHeader& header, int copy = 1);
+// Whether a file name is one the store makes.
+bool IsReplayFileName(const std::string& name);
+
+// Reads and decodes a replay file, refusing anything that is not a regular
+// file of at most kMaxFileBytes. *error starts with the path.
+std::optional<BoutReplay> LoadReplayFile(const std::filesystem::path& path, std::string* error);
+
+}  // namespace varnel::replay

@@ -1,0 +1,303 @@
+// Bout replays through the real program: a bout played leaves its replay,
+// whose --watch --headless trace is the bout's own, tick for tick; moving
+// about while watching shows the states of playing straight through; a
+// replay that no longer matches, or that does not read, stops with a line.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <map>
+#include <random>
+#include <sstream>
+
+#include "replay/Crc32.h"
+#include "replay/ReplayReader.h"
+#include "replay/ReplayStore.h"
+#include "replay/ReplayWriter.h"
+#include "support/RunGame.h"
+
+namespace varnel {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::JsonField;
+
+std::string Click(int t, int x, int y) {
+  return std::to_string(t) + " mouse down left " + std::to_string(x) + ' ' + std::to_string(y) + '\n' +
+         std::to_string(t) + " mouse up left " + std::to_string(x) + ' ' + std::to_string(y) + '\n';
+}
+
+// Into a versus bout of the last magic weapon against the knife at tick 14,
+// then both players hold random controls (player 1 keys, player 2 the pad)
+// until `last`, and Escape leaves the bout.
+std::string VersusBout(int last, uint32_t seed) {
+  std::string s = "0 pad attach\n" + Click(2, 50, 150) + Click(4, 499, 136) + Click(6, 320, 40) +
+                  Click(8, 215, 176) + Click(10, 319, 455) + Click(12, 520, 40) + Click(14, 319, 455);
+  std::mt19937 rng(seed);
+  const char* keys[] = {"Right", "Left", "Up", "Down", "X", "Z"};
+  bool held[6] = {};
+  std::ostringstream out;
+  for (int t = 20; t < last; t += 2 + rng() % 20) {
+    int k = rng() % 8;
+    if (k < 6) {
+      held[k] = !held[k];
+      out << t << " key " << keys[k] << (held[k] ? " down\n" : " up\n");
+    } else if (k == 6) {
+      out << t << " pad axis 0 " << static_cast<int>(rng() % 3) * 32767 - 32767 << '\n';
+    } else {
+      out << t << " pad button " << rng() % 2 << (rng() % 2 ? " down\n" : " up\n");
+    }
+  }
+  for (int k = 0; k < 6; ++k)
+    if (held[k]) out << last << " key " << keys[k] << " up\n";
+  out << last + 2 << " key Escape down\n" << last + 3 << " key Escape up\n";
+  return s + out.str();
+}
+
+// The battle lines of a trace without what differs between two runs of the
+// same bout (the program's tick, the start-up's beeps).
+std::vector<std::string> BattleLines(const std::vector<std::string>& trace) {
+  std::vector<std::string> out;
+  for (const std::string& line : trace) {
+    if (JsonField(line, "screen") != "3") continue;
+    std::string kept = line;
+    kept.replace(kept.find("\"frame\":"), kept.find(',') + 1 - kept.find("\"frame\":"), "");
+    size_t beeps = kept.find(",\"beeps\":");
+    kept.erase(beeps, kept.find(',', beeps + 1) - beeps);
+    out.push_back(kept);
+  }
+  return out;
+}
+
+std::vector<fs::path> ReplaysIn(const fs::path& home) {
+  return replay::ReplayStore(home / "varnel" / "replays").Files();
+}
+
+struct BoutReplayRunTest : ::testing::Test {
+  fs::path home = testing::TempDir("bout-replay-run");
+  std::string savedHome = testing::TestDataHome();
+  BoutReplayRunTest() { testing::TestDataHome() = (home / "data").string(); }
+  ~BoutReplayRunTest() override { testing::TestDataHome() = savedHome; }
+
+  // Plays the bout, returns its replay file and its trace's battle lines.
+  fs::path Play(int last, uint32_t seed, std::vector<std::string>& battle) {
+    testing::GameRun run =
+        testing::RunGame(VersusBout(last, seed), {"--frames", std::to_string(last + 10), "--trace", "-"});
+    EXPECT_EQ(run.status, 0) << run.errors;
+    battle = BattleLines(run.lines);
+    std::vector<fs::path> files = ReplaysIn(home / "data");
+    EXPECT_EQ(files.size(), 1u);
+    return files.empty() ? fs::path() : files.front();
+  }
+  testing::GameRun Watch(const fs::path& file, const std::string& script = "") {
+    return testing::RunGame(script, {"--watch", file.string(), "--frames", "20000", "--trace", "-"});
+  }
+};
+
+TEST_F(BoutReplayRunTest, ABoutLeavesAReplayWhoseWatchTraceIsTheBoutsOwn) {
+  std::vector<std::string> bout;
+  fs::path file = Play(3614, 11, bout);  // a minute of fighting
+  ASSERT_FALSE(file.empty());
+  ASSERT_GE(bout.size(), 3600u);
+  std::string error;
+  std::optional<replay::BoutReplay> replay = replay::LoadReplayFile(file, &error);
+  ASSERT_TRUE(replay) << error;
+  EXPECT_EQ(replay->ticks, bout.size());
+  EXPECT_EQ(replay->header.mode, replay::ReplayMode::kVersus);
+  EXPECT_EQ(replay->header.side[0].weapon, (replay::ReplayWeapon{2, 2}));
+  EXPECT_EQ(replay->header.side[1].weapon, (replay::ReplayWeapon{3, 0}));
+  std::printf("a bout of %u ticks: replay of %ju bytes\n", replay->ticks, uintmax_t(fs::file_size(file)));
+  EXPECT_LT(fs::file_size(file), 4096u);
+
+  testing::GameRun watched = Watch(file);
+  ASSERT_EQ(watched.status, 0) << watched.errors;
+  std::vector<std::string> shown = BattleLines(watched.lines);
+  ASSERT_EQ(shown.size(), bout.size());
+  for (size_t i = 0; i < bout.size(); ++i) ASSERT_EQ(shown[i], bout[i]) << "battle tick " << i + 1;
+  // Watching saves nothing.
+  EXPECT_EQ(ReplaysIn(home / "data").size(), 1u);
+}
+
+TEST_F(BoutReplayRunTest, ABoutAgainstTheCpuWatchesWithoutIt) {
+  testing::GameRun run =
+      testing::RunGame(VersusBout(900, 15), {"--cpu", "2:4:77", "--frames", "910", "--trace", "-"});
+  ASSERT_EQ(run.status, 0) << run.errors;
+  std::vector<fs::path> files = ReplaysIn(home / "data");
+  ASSERT_EQ(files.size(), 1u);
+  std::string error;
+  std::optional<replay::BoutReplay> replay = replay::LoadReplayFile(files[0], &error);
+  ASSERT_TRUE(replay) << error;
+  EXPECT_EQ(replay->header.mode, replay::ReplayMode::kCpu);
+  EXPECT_EQ(replay->header.side[0].kind, replay::PlayerKind::kLocal);
+  EXPECT_EQ(replay->header.side[1].kind, replay::PlayerKind::kCpu);
+  EXPECT_EQ(replay->header.side[1].cpuLevel, 4);
+  EXPECT_EQ(replay->header.side[1].cpuSeed, 77u);
+  // The CPU's choices are in the replay: no CPU is needed to watch it.
+  testing::GameRun watched = Watch(files[0]);
+  ASSERT_EQ(watched.status, 0) << watched.errors;
+  EXPECT_EQ(BattleLines(watched.lines), BattleLines(run.lines));
+}
+
+TEST_F(BoutReplayRunTest, ADecidedBoutKeepsItsWinnerAndItsResult) {
+  // Training: player 1 walks up to the dummy and strikes until it falls,
+  // then Space after the result goes back to the title.
+  std::string script = "0 pad attach\n" + Click(2, 50, 150) + Click(4, 507, 312) + Click(8, 319, 455) +
+                       "12 key Right down\n235 key Right up\n";
+  for (int t = 240; t < 1300; t += 6)
+    script += std::to_string(t) + " key Z down\n" + std::to_string(t + 3) + " key Z up\n";
+  script += "1400 key Space down\n1401 key Space up\n";
+  testing::GameRun run = testing::RunGame(script, {"--frames", "1410", "--trace", "-"});
+  ASSERT_EQ(run.status, 0) << run.errors;
+  std::vector<std::string> bout = BattleLines(run.lines);
+  ASSERT_NE(std::find_if(bout.begin(), bout.end(),
+                         [](const std::string& l) { return JsonField(l, "boutOver") == "true"; }),
+            bout.end());
+  std::vector<fs::path> files = ReplaysIn(home / "data");
+  ASSERT_EQ(files.size(), 1u);
+  std::string error;
+  std::optional<replay::BoutReplay> replay = replay::LoadReplayFile(files[0], &error);
+  ASSERT_TRUE(replay) << error;
+  EXPECT_EQ(replay->header.mode, replay::ReplayMode::kTraining);
+  EXPECT_EQ(replay->header.outcome, replay::ReplayOutcome::kPlayer1);
+  // Space after the result is seen after that tick's step, which the replay
+  // keeps, while the bout's trace line of that tick already shows the title.
+  EXPECT_EQ(replay->ticks, bout.size() + 1);
+
+  testing::GameRun watched = Watch(files[0]);
+  ASSERT_EQ(watched.status, 0) << watched.errors;
+  std::vector<std::string> shown = BattleLines(watched.lines);
+  ASSERT_EQ(shown.size(), bout.size() + 1);
+  shown.pop_back();
+  EXPECT_EQ(shown, bout);
+}
+
+TEST_F(BoutReplayRunTest, JumpingAboutShowsTheStatesOfPlayingStraightThrough) {
+  std::vector<std::string> bout;
+  fs::path file = Play(1214, 12, bout);
+  ASSERT_FALSE(file.empty());
+  // Each state's hash is its own (the state counts its ticks): where a line
+  // shows a state, the straight trace says which tick it is.
+  std::map<std::string, size_t> tickOf;
+  for (size_t i = 0; i < bout.size(); ++i) tickOf[JsonField(bout[i], "hash")] = i + 1;
+  ASSERT_EQ(tickOf.size(), bout.size());
+
+  struct Move {
+    int at;  // program tick of the key
+    const char* key;
+    long expected;  // the bout tick the line of that program tick shows
+  };
+  const Move moves[] = {
+      {400, "Left", 400 - 300},  // back 5 s, then one step in the same tick
+      {450, "Space", 149},       // paused: nothing moves
+      {460, "Right", 150},       // one step
+      {470, "Home", 0},          // the start, paused
+      {480, "Space", 1},
+      {500, "4", 24},  // ×4 from here
+      {520, "2", 24 + 19 * 4 + 2},
+      {540, "Left", 2},  // back 5 s from tick 140: the start, then two steps
+  };
+  std::string script;
+  for (const Move& m : moves)
+    script += std::to_string(m.at) + " key " + m.key + " down\n" + std::to_string(m.at + 1) + " key " +
+              m.key + " up\n";
+  testing::GameRun watched = Watch(file, script);
+  ASSERT_EQ(watched.status, 0) << watched.errors;
+
+  std::vector<std::string> shown = BattleLines(watched.lines);
+  for (const Move& m : moves) {
+    ASSERT_GE(shown.size(), size_t(m.at));
+    const std::string& line = shown[m.at - 1];  // the watch's lines are all battle lines, from tick 1
+    long tick = m.expected == 0 ? 0 : long(tickOf[JsonField(line, "hash")]);
+    EXPECT_EQ(tick, m.expected) << m.key << " at " << m.at;
+  }
+  // Every state shown is one of the straight play's, with the same fields.
+  for (size_t i = 0; i < shown.size(); ++i) {
+    auto it = tickOf.find(JsonField(shown[i], "hash"));
+    if (it == tickOf.end()) {
+      // Only the bout as made (before step 1, shown while paused at the
+      // start) is not in the straight trace.
+      EXPECT_TRUE(i + 1 >= 470 && i + 1 < 480) << "line " << i + 1 << ": " << shown[i];
+      continue;
+    }
+    EXPECT_EQ(JsonField(shown[i], "p1"), JsonField(bout[it->second - 1], "p1")) << "line " << i + 1;
+    EXPECT_EQ(JsonField(shown[i], "p2"), JsonField(bout[it->second - 1], "p2")) << "line " << i + 1;
+  }
+  // It played on to the end and stopped there.
+  EXPECT_EQ(tickOf[JsonField(shown.back(), "hash")], bout.size());
+}
+
+TEST_F(BoutReplayRunTest, AReplayThatDoesNotMatchOrDoesNotReadStopsWithALine) {
+  std::vector<std::string> bout;
+  fs::path file = Play(400, 13, bout);
+  ASSERT_FALSE(file.empty());
+  std::ifstream in(file, std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string error;
+  std::optional<replay::BoutReplay> recorded = replay::DecodeReplay(bytes, &error);
+  ASSERT_TRUE(recorded) << error;
+
+  // Player 1's controls of one tick changed (a file edited and resealed); and
+  // the same under another rules' hash (a replay of another version).
+  replay::BoutReplay edited = *recorded;
+  std::vector<TickInput> inputs = edited.Inputs();
+  inputs[130].player[0].bits ^= Controls::kAttack | Controls::kRight;
+  edited.runs[0].clear();
+  for (const TickInput& input : inputs) replay::AppendControls(edited.runs[0], input.player[0]);
+  replay::BoutReplay otherRules = edited;
+  otherRules.header.rulesHash ^= 1;
+  auto write = [&](const std::string& name, const std::string& content) {
+    fs::path path = home / name;
+    std::ofstream(path, std::ios::binary) << content;
+    return path;
+  };
+  struct Case {
+    const char* what;
+    fs::path file;
+    int status;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"edited", write("edited.vrp", replay::EncodeReplay(edited)), 6,
+       "differs from this game at tick 180 (replay "},
+      {"edited", write("edited.vrp", replay::EncodeReplay(edited)), 6, "same rules"},
+      {"another version", write("other.vrp", replay::EncodeReplay(otherRules)), 6,
+       "recorded by another version of the game"},
+      {"cut short", write("cut.vrp", bytes.substr(0, bytes.size() - 9)), 2,
+       "the file ends early, in the state hashes"},
+      {"damaged",
+       write("damaged.vrp", bytes.substr(0, bytes.size() - 10) + "!" + bytes.substr(bytes.size() - 9)), 2,
+       "the checksum does not match"},
+      {"missing", home / "none.vrp", 2, "none.vrp: No such file or directory"},
+      {"a folder", home, 2, "not a regular file"},
+  };
+  for (const Case& c : cases) {
+    testing::GameRun run = Watch(c.file);
+    EXPECT_EQ(run.status, c.status) << c.what << ": " << run.errors;
+    EXPECT_NE(run.errors.find(c.says), std::string::npos) << c.what << ": " << run.errors;
+    EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << c.what << ": " << run.errors;
+  }
+  // The edited replay plays the bout as recorded up to the tick before the
+  // mark that differs, and stops at that mark.
+  testing::GameRun run = Watch(home / "edited.vrp");
+  std::vector<std::string> shown = BattleLines(run.lines);
+  ASSERT_EQ(shown.size(), 180u);
+  for (size_t i = 0; i < 130; ++i) ASSERT_EQ(shown[i], bout[i]) << "battle tick " << i + 1;
+  EXPECT_NE(shown[179], bout[179]);
+}
+
+TEST_F(BoutReplayRunTest, AFolderThatCannotTakeTheReplayCostsOnlyTheReplayAndOneLine) {
+  std::vector<std::string> bout;
+  Play(300, 14, bout);
+  // The data folder is a file: the same bout plays and traces the same.
+  std::ofstream(home / "file") << "x";
+  testing::TestDataHome() = (home / "file" / "data").string();
+  testing::GameRun run = testing::RunGame(VersusBout(300, 14), {"--frames", "310", "--trace", "-"});
+  EXPECT_EQ(run.status, 0) << run.errors;
+  EXPECT_EQ(BattleLines(run.lines), bout);
+  EXPECT_NE(run.errors.find("varnel: the bout's replay was not saved: cannot make the folder"),
+            std::string::npos)
+      << run.errors;
+  EXPECT_EQ(std::count(run.errors.begin(), run.errors.end(), '\n'), 1) << run.errors;
+}
+
+}  // namespace
+}  // namespace varnel
