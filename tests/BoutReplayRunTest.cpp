@@ -54,7 +54,8 @@ std::string VersusBout(int last, uint32_t seed) {
 }
 
 // The battle lines of a trace without what differs between two runs of the
-// same bout (the program's tick, the start-up's beeps).
+// same bout (the program's tick, the start-up's beeps, and the training
+// tools, which belong to whoever plays or watches, not to the bout).
 std::vector<std::string> BattleLines(const std::vector<std::string>& trace) {
   std::vector<std::string> out;
   for (const std::string& line : trace) {
@@ -63,6 +64,8 @@ std::vector<std::string> BattleLines(const std::vector<std::string>& trace) {
     kept.replace(kept.find("\"frame\":"), kept.find(',') + 1 - kept.find("\"frame\":"), "");
     size_t beeps = kept.find(",\"beeps\":");
     kept.erase(beeps, kept.find(',', beeps + 1) - beeps);
+    if (size_t tools = kept.find(",\"training\":"); tools != std::string::npos)
+      kept.erase(tools, kept.size() - 1 - tools);
     out.push_back(kept);
   }
   return out;

@@ -2,8 +2,8 @@
 #include "app/OnlinePlay.h"
 #include "cpu/Rng.h"
 #include "game/Battle.h"
-#include "input/TDXInput.h"
 #include "input/BattleControls.h"
+#include "input/TDXInput.h"
 #include "view/BoutView.h"
 
 namespace varnel {
