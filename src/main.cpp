@@ -2,20 +2,21 @@
 // runs the program.
 #include <SDL.h>
 
-#include <cstdio>
 #include <csignal>
+#include <cstdio>
 #include <new>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "app/Appearance.h"
 #include "app/GameLoop.h"
 #include "app/Options.h"
 #include "app/ReplayScript.h"
+#include "app/Settings.h"
 #include "platform/FileRead.h"
 #include "platform/Platform.h"
 #include "platform/dinput/Backend.h"
-#include "app/Settings.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlControllers.h"
 #include "platform/sdl/SdlDirectInput.h"
@@ -68,7 +69,8 @@ int main(int argc, char** argv) {
     replay = std::move(*parsed);
     for (const ReplayEvent& e : replay)
       if (e.kind == ReplayEvent::Kind::Key && SDL_GetKeyFromName(e.keyName.c_str()) == SDLK_UNKNOWN) {
-        std::fprintf(stderr, "varnel: replay: unknown key name \"%s\" at tick %d\n", e.keyName.c_str(), e.tick);
+        std::fprintf(stderr, "varnel: replay: unknown key name \"%s\" at tick %d\n", e.keyName.c_str(),
+                     e.tick);
         return 2;
       }
   }
@@ -92,7 +94,18 @@ int main(int argc, char** argv) {
       p.executableFolder = base;
       SDL_free(base);
     }
-    sdl::SdlVideo video(options->scale, options->headless);
+    // The window's scale and the appearance are needed before the window
+    // and the form exist; the form reads the file again and reports on it.
+    const Settings early =
+        Settings::LoadQuietly(p.configFolder.empty() ? "" : p.configFolder + "settings.ini");
+    int scale = options->scale;
+    if (!options->scaleGiven && early.Text("display.scale") != "1") {
+      const std::string& chosen = early.Text("display.scale");
+      scale = chosen == "auto" ? 0 : std::stoi(chosen);
+      std::fprintf(stderr, "varnel: window scale %s, as settings.ini says\n", chosen.c_str());
+    }
+    SetAppearance(AppearanceFromSettings(early));
+    sdl::SdlVideo video(scale, options->headless);
     sdl::SdlFonts fonts;
     sdl::SdlAudio audio;
     sdl::SdlMusic music(audio);

@@ -134,14 +134,25 @@ TEST(Appearance, Player2ColoursChangePlayer2sPicturesOnly) {
     SCOPED_TRACE(plain.names[i]);
     const PixelVector& a = plain.frames[i];
     const PixelVector& b = coloured.frames[i];
-    int changed = 0, left = 640, right = 0;
+    int changed = 0, left = 640, right = 0, top = 480, bottom = 0;
     for (int y = 0; y < 480; ++y)
       for (int x = 0; x < 640; ++x)
         if (a[y * 640 + x] != b[y * 640 + x]) {
           ++changed;
           left = std::min(left, x);
           right = std::max(right, x);
+          top = std::min(top, y);
+          bottom = std::max(bottom, y);
         }
+    // The settings page names the choice in its row's button, and nothing else changes there.
+    if (plain.names[i] == "settings") {
+      EXPECT_GT(changed, 0);
+      EXPECT_GE(left, 367 + 158);
+      EXPECT_LT(right, 367 + 252);
+      EXPECT_GE(top, 320);
+      EXPECT_LT(bottom, 320 + 22);
+      continue;
+    }
     // The result shows the stage and its picture only.
     const bool fighters = plain.names[i] == "bout";
     if (!fighters) {

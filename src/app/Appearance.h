@@ -14,6 +14,11 @@ struct Appearance {
   friend bool operator==(const Appearance&, const Appearance&) = default;
 };
 
+class Settings;
+
+// The appearance settings.ini and the settings page choose.
+Appearance AppearanceFromSettings(const Settings& settings);
+
 void SetAppearance(const Appearance& appearance);
 const Appearance& CurrentAppearance();
 

@@ -124,10 +124,12 @@ void TForm1::FormCreate() {
   DXDraw->DefaultColorTable = SystemList.ColorTable;
   DXDraw->ColorTable = DXDraw->DefaultColorTable;
   DXDraw->UpdatePalette();
-  if (!pxtone_Ready(nullptr, 2, 44100, 16, 0.1f, true, nullptr)) MessageBeep("the music player could not start");
+  if (!pxtone_Ready(nullptr, 2, 44100, 16, 0.1f, true, nullptr))
+    MessageBeep("the music player could not start");
   if (!pxtone_Tune_Load(nullptr, nullptr, "2.ptcop")) MessageBeep("the tune \"2.ptcop\" could not be loaded");
   // Read after save.dat, so its messages come first.
   Preferences = Settings::Load(SettingsPath());
+  startScale_ = Preferences.Text("display.scale");
   ApplySettings();
   pxtone_Tune_SetVolume(1.0);
   pxtone_Tune_SetLoop(true);
@@ -172,7 +174,9 @@ void TForm1::FormClose() {
   if (!pxtone_Release()) MessageBeep("the music player could not be released");
 }
 
-void TForm1::FormDestroy() { SaveList.clear(); }
+void TForm1::FormDestroy() {
+  SaveList.clear();
+}
 
 void TForm1::PlayCue(int index) {
   if (TWaveCollectionItem* cue = DXWaveList.Items(index)) cue->Play(false);

@@ -10,6 +10,8 @@
 #include "app/BoutRecording.h"
 #include "app/Settings.h"
 #include "app/TDXButton.h"
+#include "app/TMenuPanel.h"
+#include "cpu/BattleBrain.h"
 #include "input/BattleControls.h"
 #include "platform/Platform.h"
 #include "platform/PlatformEvent.h"
@@ -136,6 +138,10 @@ class TForm1 {
   void WindFull(bool full);
   void ChangeVolume(const char* key, int delta);
   void ShowVolumes();
+  // The display options (language, player 2's colours, the window scale):
+  // a click steps to the next choice, kept at once.
+  void StepOption(const char* key);
+  void ShowOptions();
 
   // The panel's controls, drawn over the surface and fed with events first.
   void CreateMenuPanel();
@@ -177,6 +183,11 @@ class TForm1 {
   bool closeRequested_ = false;
   bool created_ = false;
   int appliedMusic_ = 100, appliedCues_ = 100;
+  // The settings page's display option rows (language, colours, scale) and
+  // the line that says the scale counts from the next start.
+  TMenuPanel::OptionRow languageRow_{}, coloursRow_{}, scaleRow_{};
+  widgets::TLabel* scaleNote_ = nullptr;
+  std::string startScale_ = "1";  // the scale settings.ini had at start-up
   platform::WindowPlacement savedPlacement_;
 };
 

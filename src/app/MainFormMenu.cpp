@@ -3,6 +3,7 @@
 #include "app/Appearance.h"
 #include "app/MainForm.h"
 #include "app/Player2Colours.h"
+#include "app/SettingSpecs.h"
 #include "app/TMenuPanel.h"
 #include "text/GameText.h"
 
@@ -21,6 +22,13 @@ void TForm1::CreateMenuPanel() {
   MenuMode->MusicVolume.Up->OnClick = [this] { ChangeVolume("audio.music", 10); };
   MenuMode->CueVolume.Down->OnClick = [this] { ChangeVolume("audio.cues", -10); };
   MenuMode->CueVolume.Up->OnClick = [this] { ChangeVolume("audio.cues", 10); };
+  languageRow_ = MenuMode->AddOptionRow(TMenuPanel::kFreeOptionRows[0], "");
+  coloursRow_ = MenuMode->AddOptionRow(TMenuPanel::kFreeOptionRows[1], "");
+  scaleRow_ = MenuMode->AddOptionRow(TMenuPanel::kFreeOptionRows[2], "");
+  scaleNote_ = MenuMode->AddNote(416);
+  languageRow_.Value->OnClick = [this] { StepOption("display.language"); };
+  coloursRow_.Value->OnClick = [this] { StepOption("display.player2_colours"); };
+  scaleRow_.Value->OnClick = [this] { StepOption("display.scale"); };
   MenuMode->ControlsButton->OnClick = [this] {
     PlayCue(0);
     MenuMode->SetActivePageIndex(2);
@@ -92,6 +100,38 @@ void TForm1::CpuButtonClick() {
 void TForm1::ConfigShow() {
   MenuMode->NameEdit->SetText(PlayerName);
   ShowVolumes();
+  ShowOptions();
+}
+
+void TForm1::ShowOptions() {
+  if (!languageRow_.Value) return;
+  languageRow_.Caption->Caption = Text(TextKey::SettingsLanguage);
+  // What the game shows now; each language named in its own words.
+  const Appearance& shown = CurrentAppearance();
+  languageRow_.Value->Caption = shown.language == Language::English ? "English" : "日本語";
+  coloursRow_.Caption->Caption = Text(TextKey::SettingsPlayer2Colours);
+  coloursRow_.Value->Caption =
+      Text(shown.player2Colours ? TextKey::Player2ColoursOwn : TextKey::Player2ColoursSame);
+  scaleRow_.Caption->Caption = Text(TextKey::SettingsScale);
+  const std::string& scale = Preferences.Text("display.scale");
+  scaleRow_.Value->Caption = scale == "auto" ? Text(TextKey::ScaleAuto) : "×" + scale;
+  scaleNote_->Caption = scale != startScale_ ? Text(TextKey::ScaleFromNextStart) : "";
+}
+
+// The language and the colours show at once; the scale waits for the next
+// start, when the window opens.
+void TForm1::StepOption(const char* key) {
+  const SettingSpec* spec = FindSettingSpec(key);
+  if (!spec || spec->choices.empty()) return;
+  size_t at = 0;
+  while (at < spec->choices.size() && spec->choices[at] != Preferences.Text(key)) ++at;
+  Settings next = Preferences;
+  if (!next.Set(key, spec->choices[(at + 1) % spec->choices.size()])) return;
+  CommitSettings(next, nullptr);
+  const Appearance chosen = AppearanceFromSettings(Preferences);
+  if (!(chosen == CurrentAppearance())) ApplyAppearance(chosen);
+  ShowOptions();
+  PlayCue(0);
 }
 
 void TForm1::ShowVolumes() {
@@ -138,6 +178,7 @@ void TForm1::ApplyAppearance(const Appearance& appearance) {
   SetAppearance(appearance);
   SetLanguage(appearance.language);
   if (MenuMode) MenuMode->SetTexts();
+  ShowOptions();
   // Player 2's pictures made again from player 1's, in whichever colours.
   for (int i = 0; i < MirrorList.Count() && i < BodyList.Count(); ++i) {
     TDIB picture = BodyList.Items(i)->Picture();

@@ -37,12 +37,14 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     } else if (a == "--trace") {
       if (!value(o.tracePath)) return fail("--trace needs a file or -");
     } else if (a == "--frames") {
-      if (!value(v) || !ToLong(v, o.frames, 0, 2'000'000'000)) return fail("--frames needs a tick count N >= 0");
+      if (!value(v) || !ToLong(v, o.frames, 0, 2'000'000'000))
+        return fail("--frames needs a tick count N >= 0");
     } else if (a == "--scale") {
       long k = 0;  // auto
       if (!value(v) || (v != "auto" && !ToLong(v, k, 1, 4)))
         return fail("--scale needs K = 1, 2, 3, 4 or auto");
       o.scale = static_cast<int>(k);
+      o.scaleGiven = true;
     } else if (a == "--watch") {
       if (!value(o.watchPath)) return fail("--watch needs a bout replay file");
     } else if (a == "--synctest") {
@@ -87,8 +89,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     } else if (a == "--screenshot") {
       size_t colon;
       long n = 0;
-      if (!value(v) || (colon = v.find(':')) == std::string::npos || !ToLong(v.substr(0, colon), n, 1, 2'000'000'000) ||
-          colon + 1 >= v.size())
+      if (!value(v) || (colon = v.find(':')) == std::string::npos ||
+          !ToLong(v.substr(0, colon), n, 1, 2'000'000'000) || colon + 1 >= v.size())
         return fail("--screenshot needs N:FILE.png with a tick N >= 1 (tick 0 is never drawn)");
       o.screenshots.emplace_back(n, v.substr(colon + 1));
     } else {

@@ -17,7 +17,8 @@ struct Options {
   std::string tracePath;
   std::string watchPath;
   long frames = -1;
-  int scale = 1;  // 0: the largest that fits the display
+  int scale = 1;            // 0: the largest that fits the display
+  bool scaleGiven = false;  // --scale was on the command line (it wins over settings.ini)
   // 0 off, else 1..8: every battle tick re-runs that many ticks and compares.
   int synctest = 0;
   // --cpu P:LEVEL[:SEED]: players under the CPU (level 0: not), and its seed.

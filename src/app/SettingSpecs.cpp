@@ -49,8 +49,11 @@ std::vector<SettingSpec> MakeSpecs() {
   static const char* const kPlayer2[6] = {"A", "D", "W", "S", "G", "F"};
   AddPlayer(specs, 1, "keyboard", kPlayer1);
   AddPlayer(specs, 2, "pad", kPlayer2);
-  // Options of other sections join here, each one row, for example
-  // SettingSpec::Choice("display.language", "ja", {"ja", "en"}).
+  // Options of other sections join here, each one row.
+  specs.push_back(SettingSpec::Choice("display.language", "ja", {"ja", "en"}));
+  specs.push_back(SettingSpec::Choice("display.player2_colours", "same", {"same", "own"}));
+  // Read before the window opens, so a change counts from the next start.
+  specs.push_back(SettingSpec::Choice("display.scale", "1", {"1", "2", "3", "4", "auto"}));
   return specs;
 }
 

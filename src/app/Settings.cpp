@@ -85,28 +85,42 @@ Settings Settings::Parse(std::string_view text, const std::string& source,
   return settings;
 }
 
-Settings Settings::Load(const std::string& path) {
+namespace {
+
+Settings LoadReporting(const std::string& path, const std::function<void(const std::string&)>& report) {
   std::error_code error;
   if (path.empty() || !std::filesystem::exists(path, error)) return Settings();
   if (!std::filesystem::is_regular_file(path, error)) {
-    ReportToStderr(path + " is not a file; using the default settings");
+    report(path + " is not a file; using the default settings");
     return Settings();
   }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    ReportToStderr("cannot read " + path + "; using the default settings");
+    report("cannot read " + path + "; using the default settings");
     return Settings();
   }
-  std::string text(kMaxFileBytes + 1, '\0');
+  std::string text(Settings::kMaxFileBytes + 1, '\0');
   in.read(text.data(), static_cast<std::streamsize>(text.size()));
   text.resize(static_cast<size_t>(in.gcount()));
-  if (text.size() > kMaxFileBytes) {
-    ReportToStderr(path + " is larger than " + std::to_string(kMaxFileBytes / 1024) +
-                   " KiB; only its beginning is read");
+  if (text.size() > Settings::kMaxFileBytes) {
+    report(path + " is larger than " + std::to_string(Settings::kMaxFileBytes / 1024) +
+           " KiB; only its beginning is read");
     // The cut line is not read at all.
-    text.resize(text.rfind('\n', kMaxFileBytes) == std::string::npos ? 0 : text.rfind('\n', kMaxFileBytes));
+    text.resize(text.rfind('\n', Settings::kMaxFileBytes) == std::string::npos
+                    ? 0
+                    : text.rfind('\n', Settings::kMaxFileBytes));
   }
-  return Parse(text, path, ReportToStderr);
+  return Settings::Parse(text, path, report);
+}
+
+}  // namespace
+
+Settings Settings::Load(const std::string& path) {
+  return LoadReporting(path, ReportToStderr);
+}
+
+Settings Settings::LoadQuietly(const std::string& path) {
+  return LoadReporting(path, [](const std::string&) {});
 }
 
 int Settings::Int(std::string_view key) const {

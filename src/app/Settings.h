@@ -21,6 +21,9 @@ class Settings {
   // Reads the file; a missing file gives the defaults quietly, anything else
   // that cannot be read gives the defaults with a line on standard error.
   static Settings Load(const std::string& path);
+  // The same, saying nothing: for a look before the form reads the file
+  // (and reports on it) itself.
+  static Settings LoadQuietly(const std::string& path);
   // Parses text; `report` gets each skipped line's message (source names the
   // file in them).
   static Settings Parse(std::string_view text, const std::string& source,

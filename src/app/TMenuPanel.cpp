@@ -106,9 +106,15 @@ void TMenuPanel::SetTexts() {
   ControlsButton->Caption = Text(TextKey::SettingsControls);
 }
 
-widgets::TButton* TMenuPanel::AddOptionRow(int top, const std::string& caption) {
-  Place<widgets::TLabel>(Config, 56, top + 3, 96, 16, caption, kMincho, 16, false);
-  return Place<widgets::TButton>(Config, 158, top, 94, 22, "", kMincho, 13, false);
+TMenuPanel::OptionRow TMenuPanel::AddOptionRow(int top, const std::string& caption) {
+  OptionRow row;
+  row.Caption = Place<widgets::TLabel>(Config, 56, top + 3, 96, 16, caption, kMincho, 16, false);
+  row.Value = Place<widgets::TButton>(Config, 158, top, 94, 22, "", kMincho, 13, false);
+  return row;
+}
+
+widgets::TLabel* TMenuPanel::AddNote(int top) {
+  return Place<widgets::TLabel>(Config, 56, top, 196, 14, "", kMincho, 13, false);
 }
 
 }  // namespace varnel

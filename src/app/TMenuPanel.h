@@ -56,7 +56,13 @@ class TMenuPanel : public widgets::TPageControl {
 
   // An option row on the settings page at a top of kFreeOptionRows: its
   // caption, and a button whose caption shows the value.
-  widgets::TButton* AddOptionRow(int top, const std::string& caption);
+  struct OptionRow {
+    widgets::TLabel* Caption;
+    widgets::TButton* Value;
+  };
+  OptionRow AddOptionRow(int top, const std::string& caption);
+  // A short line of small print on the settings page at `top`.
+  widgets::TLabel* AddNote(int top);
   static constexpr int kFreeOptionRows[] = {208, 320, 348};
 
   // Page 2, the controls: per player (0, 1) the device and one button per

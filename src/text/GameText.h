@@ -23,6 +23,13 @@ enum class TextKey : uint8_t {
   SettingsMusicVolume,
   SettingsCueVolume,
   SettingsControls,
+  SettingsLanguage,
+  SettingsPlayer2Colours,
+  Player2ColoursSame,
+  Player2ColoursOwn,
+  SettingsScale,
+  ScaleAuto,
+  ScaleFromNextStart,
   NamelessSwordsman,  // the player name an empty box gives
   // The loadout screen.
   LoadoutSize,
