@@ -5,6 +5,7 @@
 #include "input/TDXInput.h"
 #include "platform/ControllerBackend.h"
 #include "platform/TCanvas.h"
+#include "text/GameText.h"
 
 namespace varnel {
 namespace {
@@ -81,7 +82,12 @@ void BoutSupervisor::Pause(Reason reason, int player) {
   paused_ = true;
   reason_ = reason;
   lostPlayer_ = player;
-  message_ = reason == Reason::Pad ? "プレイヤー" + std::to_string(player + 1) + "のパッドが抜けました" : "";
+  message_ = "";
+  if (reason == Reason::Pad) {
+    message_ = Text(TextKey::PausePadPulled);
+    if (size_t at = message_.find("%d"); at != std::string::npos)
+      message_.replace(at, 2, std::to_string(player + 1));
+  }
   // The back surface still holds the last frame drawn.
   frozen_ = form_.DXDraw->BackSurface();
   ++frozenSerial_;
@@ -113,9 +119,10 @@ void BoutSupervisor::DrawPaused() {
   canvas.Font.Size = 30;
   canvas.Font.Bold = true;
   canvas.Font.Color = varnel::Color{255, 255, 255};
-  canvas.TextOut(320 - canvas.TextWidth("PAUSE") / 2, top + 12, "PAUSE");
+  const std::string& heading = Text(TextKey::Pause);
+  canvas.TextOut(320 - canvas.TextWidth(heading) / 2, top + 12, heading);
   if (!message_.empty()) {
-    const std::string hint = "パッドを戻すか、キーを押すと続きます";
+    const std::string& hint = Text(TextKey::PauseHint);
     canvas.Font.Size = 12;
     canvas.Font.Bold = false;
     canvas.TextOut(320 - canvas.TextWidth(message_) / 2, top + 56, message_);

@@ -58,13 +58,11 @@ TMenuPanel::TMenuPanel(platform::EventBackend* events, platform::FontBackend* fo
   ControlsButton = Place<widgets::TButton>(Config, 56, 280, 161, 28, "", kMincho, 16, true);
 
   ControlsSheet = AddPage();
-  ControlsHeading =
-      Place<widgets::TLabel>(ControlsSheet, 0, 0, 100, 24, "操作の設定", kHeadingFace, 24, true);
+  ControlsHeading = Place<widgets::TLabel>(ControlsSheet, 0, 0, 100, 24, "", kHeadingFace, 24, true);
   for (int p = 0; p < 2; ++p)
     PlayerHeading[p] = Place<widgets::TLabel>(ControlsSheet, 96 + 92 * p, 40, 60, 16, p == 0 ? "1P" : "2P",
                                               kMincho, 16, true);
-  DeviceLabel = Place<widgets::TLabel>(ControlsSheet, 8, 66, 60, 16, "機器", kMincho, 16, false);
-  static const char* const kActions[6] = {"左", "右", "上", "下", "ジャンプ", "攻撃"};
+  DeviceLabel = Place<widgets::TLabel>(ControlsSheet, 8, 66, 60, 16, "", kMincho, 16, false);
   for (int p = 0; p < 2; ++p) {
     DeviceButton[p] = Place<widgets::TButton>(ControlsSheet, 72 + 92 * p, 62, 88, 24, "", kMincho, 13, false);
     for (int a = 0; a < 6; ++a)
@@ -72,13 +70,11 @@ TMenuPanel::TMenuPanel(platform::EventBackend* events, platform::FontBackend* fo
           Place<widgets::TButton>(ControlsSheet, 72 + 92 * p, 96 + 28 * a, 88, 24, "", kMincho, 13, false);
   }
   for (int a = 0; a < 6; ++a)
-    ActionLabel[a] =
-        Place<widgets::TLabel>(ControlsSheet, 8, 100 + 28 * a, 60, 16, kActions[a], kMincho, 16, false);
-  SecondKeyboardButton = Place<widgets::TButton>(ControlsSheet, 8, 270, 244, 26,
-                                                 "2Pもキーボードで (A/D/W/S, G, F)", kMincho, 13, false);
+    ActionLabel[a] = Place<widgets::TLabel>(ControlsSheet, 8, 100 + 28 * a, 60, 16, "", kMincho, 16, false);
+  SecondKeyboardButton = Place<widgets::TButton>(ControlsSheet, 8, 270, 244, 26, "", kMincho, 13, false);
   ControlsMessage = Place<widgets::TLabel>(ControlsSheet, 8, 306, 244, 16, "", kMincho, 13, false);
-  ApplyButton = Place<widgets::TButton>(ControlsSheet, 8, 376, 118, 33, "適用", kMincho, 20, true);
-  ControlsBackButton = Place<widgets::TButton>(ControlsSheet, 134, 376, 118, 33, "戻る", kMincho, 20, true);
+  ApplyButton = Place<widgets::TButton>(ControlsSheet, 8, 376, 118, 33, "", kMincho, 20, true);
+  ControlsBackButton = Place<widgets::TButton>(ControlsSheet, 134, 376, 118, 33, "", kMincho, 20, true);
 
   Replays = AddPage();
   ReplaysLabel = Place<widgets::TLabel>(Replays, 0, 0, 100, 24, "リプレイ", kHeadingFace, 24, true);
@@ -104,6 +100,13 @@ void TMenuPanel::SetTexts() {
   MusicVolume.Caption->Caption = Text(TextKey::SettingsMusicVolume);
   CueVolume.Caption->Caption = Text(TextKey::SettingsCueVolume);
   ControlsButton->Caption = Text(TextKey::SettingsControls);
+  ControlsHeading->Caption = Text(TextKey::SettingsControls);
+  DeviceLabel->Caption = Text(TextKey::ControlsDevice);
+  for (int a = 0; a < 6; ++a)
+    ActionLabel[a]->Caption = Text(static_cast<TextKey>(static_cast<int>(TextKey::ActionLeft) + a));
+  SecondKeyboardButton->Caption = Text(TextKey::ControlsSecondKeyboard);
+  ApplyButton->Caption = Text(TextKey::ControlsApply);
+  ControlsBackButton->Caption = Text(TextKey::ControlsBack);
 }
 
 TMenuPanel::OptionRow TMenuPanel::AddOptionRow(int top, const std::string& caption) {

@@ -30,6 +30,22 @@ enum class TextKey : uint8_t {
   SettingsScale,
   ScaleAuto,
   ScaleFromNextStart,
+  // The controls page: the device row, the actions (left, right, up, down,
+  // jump, attack in that order), its buttons.
+  ControlsDevice,
+  ActionLeft,
+  ActionRight,
+  ActionUp,
+  ActionDown,
+  ActionJump,
+  ActionAttack,
+  ControlsSecondKeyboard,
+  ControlsApply,
+  ControlsBack,
+  // The pause over a bout (%d: the player whose pad went).
+  Pause,
+  PausePadPulled,
+  PauseHint,
   NamelessSwordsman,  // the player name an empty box gives
   // The loadout screen.
   LoadoutSize,
