@@ -31,7 +31,7 @@ struct SettingSpec {
 
 // Every known setting, grouped by section, in the order the file lists them.
 const std::vector<SettingSpec>& SettingSpecs();
-// The spec of a key, or null.
+// The declaration of a key, or null.
 const SettingSpec* FindSettingSpec(std::string_view key);
 
 // Splits a list value ("Left, Keypad 4") into its items at ", "; a key name

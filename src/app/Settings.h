@@ -15,7 +15,7 @@ namespace varnel {
 // the rest is applied. Settings not in the file keep their defaults.
 //
 // The typed API: Int("audio.music"), Text("player2.device"); Set checks the
-// value against the spec and refuses (false) what the file could not hold.
+// value against the key's declaration and refuses (false) what the file could not hold.
 class Settings {
  public:
   // Reads the file; a missing file gives the defaults quietly, anything else
