@@ -22,6 +22,20 @@ uint64_t Hash(const Surface& s) {
   return h;
 }
 
+// One tick; with fullRedraw the back surface forgets what it knows first, so
+// the frame is drawn whole. The window must show what was presented; the
+// frame's hash is kept.
+void TickAndCompare(TForm1& form, testing::NullPlatform& np, bool fullRedraw, std::vector<uint64_t>& frames) {
+  if (fullRedraw) {
+    form.DXDraw->BackSurface().WritableRow(0);
+    form.DXDraw->ShowWholeNext();
+  }
+  form.DXTimerTimer(0);
+  const Surface& shown = form.DXDraw->Presented();
+  EXPECT_EQ(np.video.window.Pixels(), shown.Pixels()) << "frame " << frames.size();
+  frames.push_back(Hash(shown));
+}
+
 // Runs the session; with fullRedraw the back surface forgets what it knows
 // before every tick, so each frame is drawn whole. Returns each frame's hash.
 std::vector<uint64_t> Session(bool fullRedraw) {
@@ -30,16 +44,7 @@ std::vector<uint64_t> Session(bool fullRedraw) {
   dinput::Guid pad = np.pad.AddPad("Pad");
   auto form = np.Start();
   std::vector<uint64_t> frames;
-  auto tick = [&] {
-    if (fullRedraw) {
-      form->DXDraw->BackSurface().WritableRow(0);
-      form->DXDraw->ShowWholeNext();
-    }
-    form->DXTimerTimer(0);
-    const Surface& shown = form->DXDraw->Presented();
-    EXPECT_EQ(np.video.window.Pixels(), shown.Pixels()) << "frame " << frames.size();
-    frames.push_back(Hash(shown));
-  };
+  auto tick = [&] { TickAndCompare(*form, np, fullRedraw, frames); };
   for (int t = 0; t < 5; ++t) tick();
   form->ShowMenuPanel(true);
   for (int t = 0; t < 5; ++t) tick();
@@ -74,16 +79,7 @@ std::vector<uint64_t> PanelSession(bool fullRedraw) {
   np.video.keepWindow = true;
   auto form = np.Start();
   std::vector<uint64_t> frames;
-  auto tick = [&] {
-    if (fullRedraw) {
-      form->DXDraw->BackSurface().WritableRow(0);
-      form->DXDraw->ShowWholeNext();
-    }
-    form->DXTimerTimer(0);
-    const Surface& shown = form->DXDraw->Presented();
-    EXPECT_EQ(np.video.window.Pixels(), shown.Pixels()) << "frame " << frames.size();
-    frames.push_back(Hash(shown));
-  };
+  auto tick = [&] { TickAndCompare(*form, np, fullRedraw, frames); };
   auto mouse = [&](PlatformEvent::Type type, int x, int y) {
     PlatformEvent e;
     e.type = type, e.x = x, e.y = y;
