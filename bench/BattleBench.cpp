@@ -18,6 +18,7 @@
 #include "rollback/BattleGame.h"
 #include "rollback/RollbackSession.h"
 #include "select/WeaponCatalogue.h"
+#include "view/BoutView.h"
 
 namespace varnel {
 namespace {
@@ -177,6 +178,51 @@ void BM_CpuPlanChoice(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_CpuPlanChoice)->Unit(benchmark::kMicrosecond);
+
+// The dearest level-5 decision found: player 2 under the CPU with the
+// second-jump sword (every plan allowed), player 1 casting and striking
+// low without pause. The CPU plays the first 20 seconds; the decision that
+// took the most bout steps (all plans against all guesses, the ticks it has
+// not seen played forward) is timed again and again from a copy of the CPU
+// as it was just before it.
+void BM_CpuWorstChoice(benchmark::State& state) {
+  BusyBout bout(false);
+  BattleDef def;
+  for (const WeaponRow& row : CatalogueRows()) {
+    const FighterDef f{row.index, row.category, row.power, row.size, row.name};
+    if (row.category == wcMagic && row.index == 1) def.fighters[0] = f;
+    if (row.category == wcSword && row.index == 3) def.fighters[1] = f;
+  }
+  def.art[0] = ArtOf(bout.Form().BodyList, bout.Form().EffectList);
+  def.art[1] = ArtOf(bout.Form().MirrorList, bout.Form().MirrorEffect);
+  BattleState s = NewBout(def);
+  CpuPlayer cpu(1, 5, 1);
+  std::unique_ptr<CpuPlayer> worstCpu;
+  BattleState worstState;
+  TickInput last, worstLast;
+  long worstSteps = 0;
+  for (int tick = 0; tick < 20 * 60; ++tick) {
+    TickInput in;
+    in.player[0].bits = Controls::kDown | Controls::kAttack;
+    const CpuPlayer before = cpu;
+    in.player[1] = cpu.Decide(s, last);
+    if (cpu.LastSteps() > worstSteps) {
+      worstSteps = cpu.LastSteps();
+      worstCpu = std::make_unique<CpuPlayer>(before);
+      worstState = s, worstLast = last;
+    }
+    last = in;
+    if (Step(s, in).boutOver) s = NewBout(def);
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto copy = std::make_unique<CpuPlayer>(*worstCpu);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(copy->Decide(worstState, worstLast));
+  }
+  state.counters["steps"] = static_cast<double>(worstSteps);
+}
+BENCHMARK(BM_CpuWorstChoice)->Unit(benchmark::kMicrosecond);
 
 // One whole frame of the battle screen as the frame handler runs it: input,
 // logic, background, sprites, status text in the game's font, the flip.

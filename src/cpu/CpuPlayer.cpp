@@ -17,11 +17,14 @@ struct LevelTraits {
   int horizon;        // ticks looked ahead (0: choose by rule)
   bool weaponMoves;   // shots from afar, dashes, the second jump
   int guesses;        // of the other's next move: 1 keeps holding, more also strikes or walks
+  bool foresees;      // plays the ticks it has not seen yet forward from what it did in them
+  bool hops;          // jumps without striking (over shots), and chooses again in the air
 };
 
 constexpr LevelTraits kLevels[5] = {
-    {25, 0.35, 0.30, 0, false, 1}, {20, 0.22, 0.20, 40, false, 1}, {14, 0.12, 0.12, 50, true, 2},
-    {10, 0.05, 0.05, 50, true, 3}, {6, 0.01, 0.01, 60, true, 4},
+    {25, 0.35, 0.30, 0, false, 1, false, false}, {20, 0.22, 0.20, 40, false, 1, false, false},
+    {14, 0.12, 0.12, 50, true, 2, false, false}, {10, 0.05, 0.05, 50, true, 3, false, false},
+    {6, 0.01, 0.01, 60, true, 4, true, true},
 };
 
 using Plan = CpuPlayer::Plan;
@@ -76,6 +79,13 @@ Controls CpuPlayer::PlanControls(Plan plan, int k, int side) {
           static_cast<uint8_t>(((k < 5 || (k >= 7 && k < 25)) ? J : 0) | (k >= 18 && k < 20 ? A : 0)));
     case Plan::ApproachAttack:
       return Held(side, k < 10, false, k >= 10 && k < 12 ? A : 0);
+    // A short jump: pressed once, so the arc stays low and brief.
+    case Plan::Hop:
+      return Held(side, false, false, k < 2 ? J : 0);
+    case Plan::HopForward:
+      return Held(side, true, false, k < 2 ? J : 0);
+    case Plan::HopBack:
+      return Held(side, false, true, k < 2 ? J : 0);
     case Plan::Count:
       break;
   }
@@ -96,6 +106,12 @@ int CpuPlayer::PlanLength(Plan plan) const {
     case Plan::Up:
     case Plan::Down:
       return std::max(reaction, 30);
+    // Held only until the arc is under way: the next choice, in the air, may
+    // strike downwards or wait.
+    case Plan::Hop:
+    case Plan::HopForward:
+    case Plan::HopBack:
+      return reaction;
     default:
       return std::max(reaction, 40);
   }
@@ -113,6 +129,10 @@ bool CpuPlayer::Allowed(Plan plan, const TPlayer& self) const {
       return t.weaponMoves || self.FWeapon.Category != wcMagic;
     case Plan::SecondJump:
       return t.weaponMoves && self.FSpecial == 1;
+    case Plan::Hop:
+    case Plan::HopForward:
+    case Plan::HopBack:
+      return t.hops;
     default:
       return true;
   }
@@ -134,7 +154,7 @@ Plan CpuPlayer::ChooseByRule(const BattleState& s) {
 // What a plan is worth: the other's hit points lost against the fighter's
 // own (a fall counts most), then a small pull towards the distance at which
 // its weapon lands.
-double CpuPlayer::Score(const BattleState& start, Controls guess, bool press, Plan plan) const {
+double CpuPlayer::Score(const BattleState& start, Controls guess, bool press, Plan plan) {
   const int horizon = kLevels[level_ - 1].horizon;
   BattleState s = start;
   TickInput in;
@@ -144,6 +164,7 @@ double CpuPlayer::Score(const BattleState& start, Controls guess, bool press, Pl
     in.player[side_] = k < length ? PlanControls(plan, k, side_) : Controls{};
     // A strike guessed for the other is a press, not a held button.
     if (press && k == 2) in.player[1 - side_].Set(Controls::kAttack, false);
+    ++steps_;
     if (Step(s, in).boutOver) break;
   }
   const TPlayer& me = s.Fighters[side_];
@@ -167,7 +188,10 @@ double CpuPlayer::Score(const BattleState& start, Controls guess, bool press, Pl
 Plan CpuPlayer::Choose(const BattleState& s, const TickInput& last) {
   const LevelTraits& t = kLevels[level_ - 1];
   if (rng_.Chance(t.hesitation)) return Plan::Idle;
-  if (rng_.Chance(t.mistake)) return static_cast<Plan>(rng_.Between(0, static_cast<int>(Plan::Count) - 1));
+  if (rng_.Chance(t.mistake)) {
+    const Plan plans = t.hops ? Plan::Count : Plan::Hop;
+    return static_cast<Plan>(rng_.Between(0, static_cast<int>(plans) - 1));
+  }
   if (t.horizon == 0) return ChooseByRule(s);
   const TPlayer& self = s.Fighters[side_];
   // Guesses of the other's next move: it keeps holding what it held, it
@@ -204,17 +228,40 @@ Plan CpuPlayer::Choose(const BattleState& s, const TickInput& last) {
 
 // What the CPU sees is the bout as it was its reaction time ago.
 Controls CpuPlayer::Decide(const BattleState& state, const TickInput& last) {
-  seen_[seenCount_ % kMaxReaction] = Seen{state, last};
+  const long now = seenCount_;
+  seen_[now % kMaxReaction] = Seen{state, last, {}};
   ++seenCount_;
+  steps_ = 0;
   if (planTick_ >= planLength_) {
-    const int delay = std::min<long>(kLevels[level_ - 1].reaction, seenCount_) - 1;
-    const Seen& seen = seen_[(seenCount_ - 1 - delay) % kMaxReaction];
+    const LevelTraits& t = kLevels[level_ - 1];
+    const int delay = static_cast<int>(std::min<long>(t.reaction, seenCount_) - 1);
+    const Seen& seen = seen_[(now - delay) % kMaxReaction];
     plan_ = Plan::Idle;
-    if (!seen.state.Fighters[side_].FFallen) plan_ = Choose(seen.state, seen.last);
+    if (!seen.state.Fighters[side_].FFallen) {
+      if (t.foresees && delay > 0) {
+        // The ticks since, played forward with its own controls in them
+        // (which it knows) and the other still holding what it held then
+        // (a guess): what it chooses now starts from there.
+        BattleState ahead = seen.state;
+        TickInput in;
+        in.player[1 - side_] = seen.last.player[1 - side_];
+        bool over = false;
+        for (long k = now - delay; k < now && !over; ++k) {
+          in.player[side_] = seen_[k % kMaxReaction].mine;
+          ++steps_;
+          over = Step(ahead, in).boutOver;
+        }
+        if (!ahead.Fighters[side_].FFallen) plan_ = Choose(ahead, seen.last);
+      } else {
+        plan_ = Choose(seen.state, seen.last);
+      }
+    }
     planTick_ = 0;
     planLength_ = PlanLength(plan_);
   }
-  return PlanControls(plan_, planTick_++, side_);
+  const Controls mine = PlanControls(plan_, planTick_++, side_);
+  seen_[now % kMaxReaction].mine = mine;
+  return mine;
 }
 
 }  // namespace varnel

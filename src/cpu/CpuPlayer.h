@@ -27,6 +27,9 @@ class CpuPlayer : public BattleBrain {
   Controls Decide(const BattleState& state, const TickInput& last) override;
 
   int Level() const { return level_; }
+  // How many steps of the bout its last call to Decide took: what a
+  // decision costs, whatever the machine's speed.
+  long LastSteps() const { return steps_; }
 
   // The plans it chooses from.
   enum class Plan : uint8_t {
@@ -42,6 +45,9 @@ class CpuPlayer : public BattleBrain {
     JumpHigh,
     SecondJump,
     ApproachAttack,
+    Hop,
+    HopForward,
+    HopBack,
     Count
   };
 
@@ -55,7 +61,7 @@ class CpuPlayer : public BattleBrain {
   Plan ChooseByRule(const BattleState& state);
   // The plan's worth against one guess of the other's controls (`press`: a
   // strike in the guess is pressed once, not held).
-  double Score(const BattleState& state, Controls guess, bool press, Plan plan) const;
+  double Score(const BattleState& state, Controls guess, bool press, Plan plan);
   bool Allowed(Plan plan, const TPlayer& self) const;
 
   // Movement plans are held this long before the next choice.
@@ -69,12 +75,14 @@ class CpuPlayer : public BattleBrain {
   struct Seen {
     BattleState state;
     TickInput last;
+    Controls mine;  // what it held in that tick's step
   };
   Seen seen_[kMaxReaction];
   long seenCount_ = 0;
   Plan plan_ = Plan::Idle;
   int planTick_ = 0;
   int planLength_ = 0;
+  long steps_ = 0;
 };
 
 }  // namespace varnel

@@ -33,7 +33,7 @@ struct BoutOutcome {
   int winner = -1;  // side, or -1 for a draw
   int ticks = 0;
   double decisionUs = 0, worstUs = 0;
-  long decisions = 0;
+  long decisions = 0, worstSteps = 0;
 };
 
 BoutOutcome PlayBout(const Entrant& p1, const Entrant& p2, const WeaponRow& w1, const WeaponRow& w2,
@@ -61,6 +61,8 @@ BoutOutcome PlayBout(const Entrant& p1, const Entrant& p2, const WeaponRow& w1, 
       out.decisionUs += us;
       out.worstUs = std::max(out.worstUs, us);
       ++out.decisions;
+      if (const auto* cpu = dynamic_cast<const CpuPlayer*>(brains[side].get()))
+        out.worstSteps = std::max(out.worstSteps, cpu->LastSteps());
     }
     last = in;
     if (Step(s, in).boutOver) break;
@@ -132,6 +134,7 @@ Result Run(const Entrant& a, const Entrant& b, int bouts, int threads, uint64_t 
       r.meanDecisionUs += o.decisionUs;
       r.decisions += o.decisions;
       r.worstDecisionUs = std::max(r.worstDecisionUs, o.worstUs);
+      r.worstDecisionSteps = std::max(r.worstDecisionSteps, o.worstSteps);
     }
   };
   std::vector<std::thread> pool;

@@ -28,9 +28,10 @@ struct Result {
   int bouts = 0, winsA = 0, winsB = 0, draws = 0;
   double meanTicks = 0;
   // The CPU's decisions (of A, or of B when only B is a CPU): mean and worst
-  // cost in microseconds of the thread's CPU time, and how many there were.
+  // cost in microseconds of the thread's CPU time, and how many there were;
+  // the most bout steps one decision took (its cost on any machine).
   double meanDecisionUs = 0, worstDecisionUs = 0;
-  long decisions = 0;
+  long decisions = 0, worstDecisionSteps = 0;
 };
 
 // The pictures' sizes the bouts are made with (player 1's, player 2's).
