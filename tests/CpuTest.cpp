@@ -7,7 +7,10 @@
 #include <vector>
 
 #include "Arena.h"
+#include "battle/Battle.h"
+#include "battle/WeaponCategory.h"
 #include "cpu/CpuPlayer.h"
+#include "select/WeaponCatalogue.h"
 #include "support/RunGame.h"
 
 namespace varnel {
@@ -67,6 +70,54 @@ TEST(Cpu, PlansHoldWhatTheirNamesSay) {
   // The dash taps: pressed, let go once, pressed again.
   EXPECT_FALSE(CpuPlayer::PlanControls(Plan::DashForward, 2, 0).Has(Controls::kRight));
   EXPECT_TRUE(CpuPlayer::PlanControls(Plan::DashForward, 3, 0).Has(Controls::kRight));
+  // A hop presses the jump once and strikes at nothing; the directions are held.
+  for (const Plan hop : {Plan::Hop, Plan::HopForward, Plan::HopBack}) {
+    EXPECT_TRUE(CpuPlayer::PlanControls(hop, 0, 1).Has(Controls::kJump));
+    EXPECT_FALSE(CpuPlayer::PlanControls(hop, 2, 1).Has(Controls::kJump));
+    for (int k = 0; k < 12; ++k) EXPECT_FALSE(CpuPlayer::PlanControls(hop, k, 1).Has(Controls::kAttack));
+  }
+  EXPECT_TRUE(CpuPlayer::PlanControls(Plan::HopForward, 5, 1).Has(Controls::kLeft));
+  EXPECT_TRUE(CpuPlayer::PlanControls(Plan::HopBack, 5, 1).Has(Controls::kRight));
+  EXPECT_EQ(CpuPlayer::PlanControls(Plan::Hop, 5, 1).bits, 0);
+}
+
+// Level 5 against a caster that fires one shot from afar and then stands:
+// the shot never lands, whatever the CPU carries and on either side (a
+// fighter on the ground cannot keep its legs out of a shot's way).
+TEST(Cpu, LevelFiveKeepsOutOfALoneShot) {
+  const arena::Art art = arena::LoadArt();
+  const auto rows = CatalogueRows();
+  const WeaponRow* magic = nullptr;
+  for (const WeaponRow& row : rows)
+    if (row.category == wcMagic && !magic) magic = &row;
+  ASSERT_TRUE(magic);
+  for (const WeaponRow& row : rows) {
+    for (int cpuSide = 0; cpuSide < 2; ++cpuSide) {
+      BattleDef def;
+      def.fighters[1 - cpuSide] =
+          FighterDef{magic->index, magic->category, magic->power, magic->size, magic->name};
+      def.fighters[cpuSide] = FighterDef{row.index, row.category, row.power, row.size, row.name};
+      def.art[0] = art.side[0];
+      def.art[1] = art.side[1];
+      BattleState s = NewBout(def);
+      CpuPlayer cpu(cpuSide, 5, 3);
+      TickInput last;
+      bool fired = false;
+      int magicHits = 0;
+      for (int tick = 0; tick < 240; ++tick) {
+        TickInput in;
+        // The caster strikes low once at the start: its shot flies at the CPU.
+        if (tick < 2) in.player[1 - cpuSide].bits = Controls::kDown | Controls::kAttack;
+        in.player[cpuSide] = cpu.Decide(s, last);
+        last = in;
+        const StepEvents e = Step(s, in);
+        fired = fired || s.ShotCount > 0;
+        for (int c = 0; c < e.cueCount; ++c) magicHits += e.cues[c] == BattleCue::MagicHit;
+      }
+      EXPECT_TRUE(fired) << row.name;
+      EXPECT_EQ(magicHits, 0) << row.name << " on side " << cpuSide + 1;
+    }
+  }
 }
 
 TEST(Arena, AFewDozenBoutsGiveATableOfRates) {

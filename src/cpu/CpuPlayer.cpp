@@ -19,12 +19,14 @@ struct LevelTraits {
   int guesses;        // of the other's next move: 1 keeps holding, more also strikes or walks
   bool foresees;      // plays the ticks it has not seen yet forward from what it did in them
   bool hops;          // jumps without striking (over shots), and chooses again in the air
+  int beam;           // plans that go on against every guess (0: all)
+  double caution;     // what a hit point of its own is worth against one of the other's
 };
 
 constexpr LevelTraits kLevels[5] = {
-    {25, 0.35, 0.30, 0, false, 1, false, false}, {20, 0.22, 0.20, 40, false, 1, false, false},
-    {14, 0.12, 0.12, 50, true, 2, false, false}, {10, 0.05, 0.05, 50, true, 3, false, false},
-    {6, 0.01, 0.01, 60, true, 4, true, true},
+    {25, 0.35, 0.30, 0, false, 1, false, false, 0, 1.3}, {20, 0.22, 0.20, 40, false, 1, false, false, 0, 1.3},
+    {14, 0.12, 0.12, 50, true, 2, false, false, 0, 1.3}, {10, 0.05, 0.05, 50, true, 3, false, false, 0, 1.3},
+    {6, 0.01, 0.01, 60, true, 4, true, true, 5, 1.6},
 };
 
 using Plan = CpuPlayer::Plan;
@@ -155,7 +157,8 @@ Plan CpuPlayer::ChooseByRule(const BattleState& s) {
 // own (a fall counts most), then a small pull towards the distance at which
 // its weapon lands.
 double CpuPlayer::Score(const BattleState& start, Controls guess, bool press, Plan plan) {
-  const int horizon = kLevels[level_ - 1].horizon;
+  const LevelTraits& t = kLevels[level_ - 1];
+  const int horizon = t.horizon;
   BattleState s = start;
   TickInput in;
   in.player[1 - side_] = guess;
@@ -170,13 +173,13 @@ double CpuPlayer::Score(const BattleState& start, Controls guess, bool press, Pl
   const TPlayer& me = s.Fighters[side_];
   const TPlayer& other = s.Fighters[1 - side_];
   double score = (start.Fighters[1 - side_].FHitPoints - other.FHitPoints) -
-                 1.3 * (start.Fighters[side_].FHitPoints - me.FHitPoints);
+                 t.caution * (start.Fighters[side_].FHitPoints - me.FHitPoints);
   // A shot still in flight at the end will most likely land.
   for (int i = 0; i < s.ShotCount; ++i)
     if (s.Shots[i].Life == kLive) score += s.Shots[i].Caster == side_ ? 12 : -12;
   if (other.FFallen) score += 2000;
   if (me.FFallen) score -= 3000;
-  const bool magic = me.FWeapon.Category == wcMagic && kLevels[level_ - 1].weaponMoves;
+  const bool magic = me.FWeapon.Category == wcMagic && t.weaponMoves;
   const double want = magic ? 160 : me.FSpecial == 2 ? 70 : 110;
   // Neither fighter turns round: one that has been passed strikes at
   // nothing until it is in front again.
@@ -201,27 +204,55 @@ Plan CpuPlayer::Choose(const BattleState& s, const TickInput& last) {
   const Controls forward = PlanControls(Plan::Forward, 0, other);
   const Controls guesses[4] = {last.player[other], PlanControls(Plan::Neutral, 0, other),
                                PlanControls(Plan::Down, 0, other), forward};
-  Plan best = Plan::Idle;
-  double bestScore = -1e18;
+  // Every plan against the first guess; only the best `beam` of them go on
+  // against the others, which bounds the decision's cost.
+  struct Worth {
+    Plan plan;
+    double sum, worst;
+    int counted;
+  };
+  Worth worths[static_cast<int>(Plan::Count)];
+  int plans = 0;
   for (int p = 0; p < static_cast<int>(Plan::Count); ++p) {
     const Plan plan = static_cast<Plan>(p);
     if (!Allowed(plan, self)) continue;
-    double sum = 0, worst = 1e18;
-    int counted = 0;
-    for (int g = 0; g < t.guesses; ++g) {
-      // What it held may be one of the guesses already: that one is not
-      // stepped twice.
-      bool again = false;
-      for (int h = 1; h < g && !again; ++h) again = guesses[h] == guesses[g];
-      if (g > 0 && guesses[g] == guesses[0]) again = true;
-      if (again) continue;
-      const double v = Score(s, guesses[g], g > 0, plan);
-      sum += v, worst = std::min(worst, v);
-      ++counted;
+    const double v = Score(s, guesses[0], false, plan);
+    worths[plans++] = Worth{plan, v, v, 1};
+  }
+  if (t.beam > 0 && plans > t.beam) {
+    // The best ones, earlier plans first among equals, kept in plan order.
+    bool kept[static_cast<int>(Plan::Count)] = {};
+    for (int r = 0; r < t.beam; ++r) {
+      int top = -1;
+      for (int i = 0; i < plans; ++i)
+        if (!kept[i] && (top < 0 || worths[i].sum > worths[top].sum)) top = i;
+      kept[top] = true;
     }
+    int n = 0;
+    for (int i = 0; i < plans; ++i)
+      if (kept[i]) worths[n++] = worths[i];
+    plans = n;
+  }
+  for (int g = 1; g < t.guesses; ++g) {
+    // What it held may be one of the guesses already: that one is not
+    // stepped twice.
+    bool again = guesses[g] == guesses[0];
+    for (int h = 1; h < g && !again; ++h) again = guesses[h] == guesses[g];
+    if (again) continue;
+    for (int i = 0; i < plans; ++i) {
+      Worth& w = worths[i];
+      const double v = Score(s, guesses[g], true, w.plan);
+      w.sum += v, w.worst = std::min(w.worst, v);
+      ++w.counted;
+    }
+  }
+  Plan best = Plan::Idle;
+  double bestScore = -1e18;
+  for (int i = 0; i < plans; ++i) {
+    const Worth& w = worths[i];
     // A little noise, so that equal plans do not always fall the same way.
-    const double score = 0.5 * sum / counted + 0.5 * worst + rng_.Unit() * 0.5;
-    if (score > bestScore) bestScore = score, best = plan;
+    const double score = 0.5 * w.sum / w.counted + 0.5 * w.worst + rng_.Unit() * 0.5;
+    if (score > bestScore) bestScore = score, best = w.plan;
   }
   return best;
 }

@@ -15,9 +15,17 @@ namespace varnel {
 // looking ahead: it steps copies of the bout with each plan against guesses
 // of the other player's next move (it keeps holding what it held; from
 // level 3 also: it strikes, it strikes low, it walks in), and takes the plan
-// that deals most and takes least, on average and at worst. Lower levels make more mistakes (a random plan)
-// and hesitate more (standing still), and only the higher ones use the weapons' own moves. Every choice comes
-// from its own seeded generator, so a bout against it repeats from its seed and the other player's input.
+// that deals most and takes least, on average and at worst. Lower levels
+// make more mistakes (a random plan) and hesitate more (standing still), and
+// only the higher ones use the weapons' own moves. Level 5 also hops (a short
+// jump with no strike, over a shot, choosing again in the air: to strike
+// down or to land), and plays the ticks it has not seen yet forward from the
+// controls it held in them, the other still holding what it was last seen
+// holding, so its plan starts where it will really start; it takes only the
+// plans that do best against the first guess on against the others, which
+// bounds its dearest decision. Every choice comes from its own seeded
+// generator, so a bout against it repeats from its seed and the other
+// player's input.
 class CpuPlayer : public BattleBrain {
  public:
   static constexpr int kMinLevel = 1, kMaxLevel = 5;
