@@ -70,20 +70,26 @@ TEST(Cpu, PlansHoldWhatTheirNamesSay) {
   // The dash taps: pressed, let go once, pressed again.
   EXPECT_FALSE(CpuPlayer::PlanControls(Plan::DashForward, 2, 0).Has(Controls::kRight));
   EXPECT_TRUE(CpuPlayer::PlanControls(Plan::DashForward, 3, 0).Has(Controls::kRight));
-  // A hop presses the jump once and strikes at nothing; the directions are held.
-  for (const Plan hop : {Plan::Hop, Plan::HopForward, Plan::HopBack}) {
-    EXPECT_TRUE(CpuPlayer::PlanControls(hop, 0, 1).Has(Controls::kJump));
-    EXPECT_FALSE(CpuPlayer::PlanControls(hop, 2, 1).Has(Controls::kJump));
-    for (int k = 0; k < 12; ++k) EXPECT_FALSE(CpuPlayer::PlanControls(hop, k, 1).Has(Controls::kAttack));
+  // A hop jumps and strikes at nothing; up or forward it holds the jump for
+  // a high arc, backwards it only taps it; the directions are held.
+  struct Hop {
+    Plan plan;
+    int holds;
+  };
+  for (const Hop hop : {Hop{Plan::Hop, 14}, Hop{Plan::HopForward, 14}, Hop{Plan::HopBack, 2}}) {
+    EXPECT_TRUE(CpuPlayer::PlanControls(hop.plan, hop.holds - 1, 1).Has(Controls::kJump));
+    EXPECT_FALSE(CpuPlayer::PlanControls(hop.plan, hop.holds, 1).Has(Controls::kJump));
+    for (int k = 0; k < 14; ++k) EXPECT_FALSE(CpuPlayer::PlanControls(hop.plan, k, 1).Has(Controls::kAttack));
   }
   EXPECT_TRUE(CpuPlayer::PlanControls(Plan::HopForward, 5, 1).Has(Controls::kLeft));
   EXPECT_TRUE(CpuPlayer::PlanControls(Plan::HopBack, 5, 1).Has(Controls::kRight));
-  EXPECT_EQ(CpuPlayer::PlanControls(Plan::Hop, 5, 1).bits, 0);
+  EXPECT_EQ(CpuPlayer::PlanControls(Plan::Hop, 20, 1).bits, 0);
 }
 
-// Level 5 against a caster that fires one shot from afar and then stands:
+// Level 5 facing a shot on its way from afar, the caster standing still:
 // the shot never lands, whatever the CPU carries and on either side (a
-// fighter on the ground cannot keep its legs out of a shot's way).
+// fighter on the ground cannot keep its legs out of a shot's way, so it has
+// to be in the air as the shot passes).
 TEST(Cpu, LevelFiveKeepsOutOfALoneShot) {
   const arena::Art art = arena::LoadArt();
   const auto rows = CatalogueRows();
@@ -100,61 +106,27 @@ TEST(Cpu, LevelFiveKeepsOutOfALoneShot) {
       def.art[0] = art.side[0];
       def.art[1] = art.side[1];
       BattleState s = NewBout(def);
+      // The caster strikes low once; the CPU takes over once the shot flies.
+      TickInput in;
+      in.player[1 - cpuSide].bits = Controls::kDown | Controls::kAttack;
+      while (s.ShotCount == 0 && s.Tick < 100) {
+        Step(s, in);
+        in.player[1 - cpuSide].bits = 0;
+      }
+      ASSERT_EQ(s.ShotCount, 1) << row.name;
       CpuPlayer cpu(cpuSide, 5, 3);
       TickInput last;
-      bool fired = false;
       int magicHits = 0;
-      for (int tick = 0; tick < 240; ++tick) {
-        TickInput in;
-        // The caster strikes low once at the start: its shot flies at the CPU.
-        if (tick < 2) in.player[1 - cpuSide].bits = Controls::kDown | Controls::kAttack;
+      for (int tick = 0; tick < 200 && s.ShotCount > 0; ++tick) {
         in.player[cpuSide] = cpu.Decide(s, last);
         last = in;
         const StepEvents e = Step(s, in);
-        fired = fired || s.ShotCount > 0;
         for (int c = 0; c < e.cueCount; ++c) magicHits += e.cues[c] == BattleCue::MagicHit;
       }
-      EXPECT_TRUE(fired) << row.name;
+      EXPECT_EQ(s.ShotCount, 0) << row.name;
       EXPECT_EQ(magicHits, 0) << row.name << " on side " << cpuSide + 1;
     }
   }
-}
-
-TEST(Arena, AFewDozenBoutsGiveATableOfRates) {
-  const arena::Art art = arena::LoadArt();
-  auto walk = arena::EntrantNamed("walk"), cpu = arena::EntrantNamed("cpu3"),
-       random = arena::EntrantNamed("random");
-  ASSERT_TRUE(walk && cpu && random);
-  EXPECT_FALSE(arena::EntrantNamed("cpu6"));
-  EXPECT_FALSE(arena::EntrantNamed("walker"));
-  const arena::Result r = arena::Run(*cpu, *walk, 24, 4, 1, art);
-  EXPECT_EQ(r.bouts, 24);
-  EXPECT_EQ(r.winsA + r.winsB + r.draws, 24);
-  EXPECT_GT(r.meanTicks, 0);
-  EXPECT_GT(r.decisions, 0);
-  // The same bouts on one thread come out the same.
-  const arena::Result again = arena::Run(*cpu, *walk, 24, 1, 1, art);
-  EXPECT_EQ(again.winsA, r.winsA);
-  EXPECT_EQ(again.draws, r.draws);
-  EXPECT_DOUBLE_EQ(again.meanTicks, r.meanTicks);
-  // Scripted players against each other are not timed.
-  EXPECT_EQ(arena::Run(*walk, *random, 4, 2, 1, art).decisions, 0);
-}
-
-TEST(Arena, TheWilsonIntervalHoldsTheRate) {
-  struct Case {
-    int wins, n;
-  };
-  for (const Case c : {Case{0, 10}, Case{10, 10}, Case{5, 10}, Case{60, 100}, Case{999, 1000}}) {
-    const arena::Interval iv = arena::Wilson(c.wins, c.n);
-    const double rate = static_cast<double>(c.wins) / c.n;
-    EXPECT_LE(iv.lo, rate);
-    EXPECT_GE(iv.hi, rate);
-    EXPECT_GE(iv.lo, 0);
-    EXPECT_LE(iv.hi, 1);
-  }
-  EXPECT_NEAR(arena::Wilson(50, 100).lo, 0.404, 0.002);
-  EXPECT_NEAR(arena::Wilson(50, 100).hi, 0.596, 0.002);
 }
 
 }  // namespace

@@ -31,6 +31,9 @@ constexpr LevelTraits kLevels[5] = {
 
 using Plan = CpuPlayer::Plan;
 
+// Ticks a hop holds the jump: past them, holding it raises the arc no more.
+constexpr int kHopHold = 14;
+
 Controls Held(int side, bool forward, bool back, uint8_t other = 0) {
   Controls c;
   c.bits = other;
@@ -81,11 +84,13 @@ Controls CpuPlayer::PlanControls(Plan plan, int k, int side) {
           static_cast<uint8_t>(((k < 5 || (k >= 7 && k < 25)) ? J : 0) | (k >= 18 && k < 20 ? A : 0)));
     case Plan::ApproachAttack:
       return Held(side, k < 10, false, k >= 10 && k < 12 ? A : 0);
-    // A short jump: pressed once, so the arc stays low and brief.
+    // A jump with no strike, held until the arc is as high as it gets: the
+    // legs stay clear of a shot for the longest while. Backwards it is a
+    // short one, a step out of reach.
     case Plan::Hop:
-      return Held(side, false, false, k < 2 ? J : 0);
+      return Held(side, false, false, k < kHopHold ? J : 0);
     case Plan::HopForward:
-      return Held(side, true, false, k < 2 ? J : 0);
+      return Held(side, true, false, k < kHopHold ? J : 0);
     case Plan::HopBack:
       return Held(side, false, true, k < 2 ? J : 0);
     case Plan::Count:
@@ -108,12 +113,12 @@ int CpuPlayer::PlanLength(Plan plan) const {
     case Plan::Up:
     case Plan::Down:
       return std::max(reaction, 30);
-    // Held only until the arc is under way: the next choice, in the air, may
+    // Held only until the arc is set: the next choice, in the air, may
     // strike downwards or wait.
     case Plan::Hop:
     case Plan::HopForward:
     case Plan::HopBack:
-      return reaction;
+      return kHopHold;
     default:
       return std::max(reaction, 40);
   }
