@@ -129,5 +129,45 @@ TEST(Cpu, LevelFiveKeepsOutOfALoneShot) {
   }
 }
 
+TEST(Arena, AFewDozenBoutsGiveATableOfRates) {
+  const arena::Art art = arena::LoadArt();
+  auto walk = arena::EntrantNamed("walk"), cpu = arena::EntrantNamed("cpu3"),
+       random = arena::EntrantNamed("random");
+  ASSERT_TRUE(walk && cpu && random);
+  EXPECT_FALSE(arena::EntrantNamed("cpu6"));
+  EXPECT_FALSE(arena::EntrantNamed("walker"));
+  const arena::Result r = arena::Run(*cpu, *walk, 24, 4, 1, art);
+  EXPECT_EQ(r.bouts, 24);
+  EXPECT_EQ(r.winsA + r.winsB + r.draws, 24);
+  EXPECT_GT(r.meanTicks, 0);
+  EXPECT_GT(r.decisions, 0);
+  EXPECT_GT(r.worstDecisionSteps, 0);
+  EXPECT_LE(r.thousandthDecisionUs, r.worstDecisionUs + 1);
+  // The same bouts on one thread come out the same, and so does what they cost in steps.
+  const arena::Result again = arena::Run(*cpu, *walk, 24, 1, 1, art);
+  EXPECT_EQ(again.winsA, r.winsA);
+  EXPECT_EQ(again.draws, r.draws);
+  EXPECT_DOUBLE_EQ(again.meanTicks, r.meanTicks);
+  EXPECT_EQ(again.worstDecisionSteps, r.worstDecisionSteps);
+  // Scripted players against each other are not timed.
+  EXPECT_EQ(arena::Run(*walk, *random, 4, 2, 1, art).decisions, 0);
+}
+
+TEST(Arena, TheWilsonIntervalHoldsTheRate) {
+  struct Case {
+    int wins, n;
+  };
+  for (const Case c : {Case{0, 10}, Case{10, 10}, Case{5, 10}, Case{60, 100}, Case{999, 1000}}) {
+    const arena::Interval iv = arena::Wilson(c.wins, c.n);
+    const double rate = static_cast<double>(c.wins) / c.n;
+    EXPECT_LE(iv.lo, rate);
+    EXPECT_GE(iv.hi, rate);
+    EXPECT_GE(iv.lo, 0);
+    EXPECT_LE(iv.hi, 1);
+  }
+  EXPECT_NEAR(arena::Wilson(50, 100).lo, 0.404, 0.002);
+  EXPECT_NEAR(arena::Wilson(50, 100).hi, 0.596, 0.002);
+}
+
 }  // namespace
 }  // namespace varnel

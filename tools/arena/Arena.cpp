@@ -20,6 +20,9 @@ namespace varnel::arena {
 namespace {
 
 constexpr int kTickLimit = 3 * 60 * 60;
+// Decision times are counted in whole microseconds up to this (the last
+// bucket holds the rest).
+constexpr int kTimeBuckets = 20'000;
 
 // The CPU time of this thread: a decision's cost, whatever else the machine
 // is doing.
@@ -37,7 +40,7 @@ struct BoutOutcome {
 };
 
 BoutOutcome PlayBout(const Entrant& p1, const Entrant& p2, const WeaponRow& w1, const WeaponRow& w2,
-                     uint64_t seed, const Art& art, bool timeP1, bool timeP2) {
+                     uint64_t seed, const Art& art, bool timeP1, bool timeP2, std::vector<long>& times) {
   BattleDef def;
   def.fighters[0] = FighterDef{w1.index, w1.category, w1.power, w1.size, w1.name};
   def.fighters[1] = FighterDef{w2.index, w2.category, w2.power, w2.size, w2.name};
@@ -60,6 +63,7 @@ BoutOutcome PlayBout(const Entrant& p1, const Entrant& p2, const WeaponRow& w1, 
       const double us = ThreadCpuUs() - t0;
       out.decisionUs += us;
       out.worstUs = std::max(out.worstUs, us);
+      ++times[std::min<size_t>(static_cast<size_t>(us), times.size() - 1)];
       ++out.decisions;
       if (const auto* cpu = dynamic_cast<const CpuPlayer*>(brains[side].get()))
         out.worstSteps = std::max(out.worstSteps, cpu->LastSteps());
@@ -114,14 +118,16 @@ Result Run(const Entrant& a, const Entrant& b, int bouts, int threads, uint64_t 
   Result r;
   double ticks = 0;
   const bool timeA = a.cpu, timeB = b.cpu && !a.cpu;
+  std::vector<long> times(kTimeBuckets);
   auto work = [&] {
+    std::vector<long> mine(kTimeBuckets);
     for (int i; (i = next++) < bouts;) {
       const int pair = (i / 2) % pairs;
       const WeaponRow& wa = rows[pair / rows.size()];
       const WeaponRow& wb = rows[pair % rows.size()];
       const bool aFirst = i % 2 == 0;
-      const BoutOutcome o = aFirst ? PlayBout(a, b, wa, wb, seed + i, art, timeA, timeB)
-                                   : PlayBout(b, a, wb, wa, seed + i, art, timeB, timeA);
+      const BoutOutcome o = aFirst ? PlayBout(a, b, wa, wb, seed + i, art, timeA, timeB, mine)
+                                   : PlayBout(b, a, wb, wa, seed + i, art, timeB, timeA, mine);
       std::lock_guard<std::mutex> g(lock);
       ++r.bouts;
       ticks += o.ticks;
@@ -136,12 +142,23 @@ Result Run(const Entrant& a, const Entrant& b, int bouts, int threads, uint64_t 
       r.worstDecisionUs = std::max(r.worstDecisionUs, o.worstUs);
       r.worstDecisionSteps = std::max(r.worstDecisionSteps, o.worstSteps);
     }
+    std::lock_guard<std::mutex> g(lock);
+    for (int k = 0; k < kTimeBuckets; ++k) times[k] += mine[k];
   };
   std::vector<std::thread> pool;
   for (int t = 0; t < std::max(1, threads); ++t) pool.emplace_back(work);
   for (std::thread& t : pool) t.join();
   r.meanTicks = r.bouts ? ticks / r.bouts : 0;
   r.meanDecisionUs = r.decisions ? r.meanDecisionUs / r.decisions : 0;
+  // The time under which all but a thousandth of the decisions stayed.
+  long below = 0;
+  for (int k = 0; k < kTimeBuckets && r.decisions > 0; ++k) {
+    below += times[k];
+    if (below >= r.decisions - r.decisions / 1000) {
+      r.thousandthDecisionUs = k + 1;
+      break;
+    }
+  }
   return r;
 }
 

@@ -29,8 +29,10 @@ struct Result {
   double meanTicks = 0;
   // The CPU's decisions (of A, or of B when only B is a CPU): mean and worst
   // cost in microseconds of the thread's CPU time, and how many there were;
-  // the most bout steps one decision took (its cost on any machine).
-  double meanDecisionUs = 0, worstDecisionUs = 0;
+  // the time all but the slowest thousandth stayed within (a loaded
+  // machine's odd stall left out); the most bout steps one decision took
+  // (its cost on any machine).
+  double meanDecisionUs = 0, worstDecisionUs = 0, thousandthDecisionUs = 0;
   long decisions = 0, worstDecisionSteps = 0;
 };
 

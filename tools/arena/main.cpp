@@ -63,16 +63,17 @@ int main(int argc, char** argv) {
   const Art art = LoadArt();
   std::printf(
       "| A | B | bouts | A wins | B wins | draws | A's rate (95 %% interval) | mean bout | CPU decision mean "
-      "/ worst | worst decision's steps |\n");
+      "/ 99.9 %% / worst | worst decision's steps |\n");
   std::printf("|---|---|---|---|---|---|---|---|---|---|\n");
   for (const auto& [a, b] : matches) {
     const Result r =
         Run(a, b, static_cast<int>(bouts), static_cast<int>(threads), static_cast<uint64_t>(seed), art);
     const Interval iv = Wilson(r.winsA, r.bouts);
-    std::printf("| %s | %s | %d | %d | %d | %d | %.3f (%.3f–%.3f) | %.1f s | %.1f µs / %.0f µs | %ld |\n",
-                a.name.c_str(), b.name.c_str(), r.bouts, r.winsA, r.winsB, r.draws,
-                r.bouts ? double(r.winsA) / r.bouts : 0.0, iv.lo, iv.hi, r.meanTicks / 60.0, r.meanDecisionUs,
-                r.worstDecisionUs, r.worstDecisionSteps);
+    std::printf(
+        "| %s | %s | %d | %d | %d | %d | %.3f (%.3f–%.3f) | %.1f s | %.1f µs / %.0f µs / %.0f µs | %ld |\n",
+        a.name.c_str(), b.name.c_str(), r.bouts, r.winsA, r.winsB, r.draws,
+        r.bouts ? double(r.winsA) / r.bouts : 0.0, iv.lo, iv.hi, r.meanTicks / 60.0, r.meanDecisionUs,
+        r.thousandthDecisionUs, r.worstDecisionUs, r.worstDecisionSteps);
     std::fflush(stdout);
   }
   return 0;
