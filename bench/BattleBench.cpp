@@ -169,13 +169,16 @@ BENCHMARK(BM_BattleMillionSteps)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_CpuPlanChoice(benchmark::State& state) {
   BusyState busy;
   TickInput last;
-  last.player[0].bits = Controls::kRight;  // a guess of its own, so none is skipped
+  last.player[0].bits = Controls::kRight;  // held: the same as the guess that it walks in
+  long steps = 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto cpu = std::make_unique<CpuPlayer>(1, 5, 1);
     state.ResumeTiming();
     benchmark::DoNotOptimize(cpu->Decide(busy.start, last));
+    steps = cpu->LastSteps();
   }
+  state.counters["steps"] = static_cast<double>(steps);
 }
 BENCHMARK(BM_CpuPlanChoice)->Unit(benchmark::kMicrosecond);
 
