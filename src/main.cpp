@@ -90,6 +90,9 @@ int main(int argc, char** argv) {
     platform::Platform p;
     p.headless = options->headless;
     p.configFolder = ConfigFolder(options->configFolder);
+    // A folder given for the settings holds the replays too, so a test (or a
+    // second profile) keeps everything it writes in one place.
+    if (!options->configFolder.empty()) p.replayFolder = p.configFolder + "replays";
     if (char* base = SDL_GetBasePath()) {
       p.executableFolder = base;
       SDL_free(base);

@@ -3,6 +3,7 @@
 // caught by the reader or at a state mark, never played as another bout.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "replay/Crc32.h"
@@ -70,6 +71,26 @@ TEST(BoutReplayFileTest, WhatIsWrittenReadsBackTheSame) {
     EXPECT_EQ(EncodeReplay(*read), bytes) << c.what;
     EXPECT_EQ(read->marks.size(), BoutReplay::MarkCount(c.ticks)) << c.what;
   }
+
+  // A training bout with the tools' actions (those after the last step are
+  // not kept); a file of version 1, which had none, reads as it was.
+  BoutReplay training = testing::RecordToyTraining(200, {0, 0, 0, 59, 60, 60, 61, 199, 200}, 5);
+  EXPECT_EQ(training.events.size(), 8u);
+  EXPECT_EQ(training.events[7].tick, 199u);
+  EXPECT_EQ(training.events[7].action, TrainingAction::kLoad);
+  BoutReplay old = RecordToyBout(SampleHeader(), 90, 2);
+  old.version = 1;
+  for (const BoutReplay& replay : {training, old}) {
+    std::string bytes = EncodeReplay(replay);
+    std::string error;
+    std::optional<BoutReplay> read = DecodeReplay(bytes, &error);
+    ASSERT_TRUE(read) << replay.version << ": " << error;
+    EXPECT_EQ(*read, replay);
+    EXPECT_EQ(EncodeReplay(*read), bytes);
+  }
+  BoutReplay now = old;
+  now.version = kFormatVersion;
+  EXPECT_EQ(EncodeReplay(now).size(), EncodeReplay(old).size() + 4);  // the empty events' count
 }
 
 TEST(BoutReplayFileTest, MarksAreTheStartEverySixtiethStepAndTheEnd) {
@@ -157,9 +178,18 @@ TEST(BoutReplayFileTest, EachBreakOfTheFormatIsRefusedWithItsReason) {
     const char* message;
   };
   auto bytesOf = [](const BoutReplay& r) { return EncodeReplay(r); };
+  auto training = [&](std::vector<TrainingEvent> events) {
+    return fromReplay([events](BoutReplay& r) {
+      r.header.mode = ReplayMode::kTraining;
+      r.events = events;
+    });
+  };
+  // The events' count: after the runs, before the marks and the checksum.
+  const size_t kEvents = EncodeReplay(good).size() - 4 - 8 * good.marks.size() - 4;
   const Case cases[] = {
       {"another kind of file", bytesOf, set(0, 'X'), "not a Varnel replay"},
-      {"a newer format", bytesOf, set(kVersion, 2), "format version 2; this game reads version 1"},
+      {"a newer format", bytesOf, set(kVersion, 3), "format version 3; this game reads versions 1 to 2"},
+      {"format 0", bytesOf, set(kVersion, 0), "format version 0; this game reads versions 1 to 2"},
       {"mode 0", bytesOf, set(kMode, 0), "mode 0 is not a known mode"},
       {"mode 5", bytesOf, set(kMode, 5), "mode 5 is not a known mode"},
       {"outcome 4", bytesOf, set(kOutcome, 4), "outcome 4 is not a known outcome"},
@@ -198,6 +228,26 @@ TEST(BoutReplayFileTest, EachBreakOfTheFormatIsRefusedWithItsReason) {
        }),
        [](std::string& b) { b.insert(kRuns1 + 4 + 2, 1, '\0'), b[kRuns1 + 4 + 1] |= char(0x80); },
        "is not in its shortest form"},
+      {"a training event of no known kind",
+       training({{3, TrainingAction{0}}}),
+       {},
+       "training event 1 is of no known kind"},
+      {"a training event after the last step",
+       training({{10, TrainingAction::kSave}, {70, TrainingAction::kLoad}}),
+       {},
+       "training event 2 comes after the last step"},
+      {"a load before any save",
+       training({{5, TrainingAction::kRefill}, {6, TrainingAction::kLoad}}),
+       {},
+       "training event 2 loads a state never saved"},
+      {"training events in a versus bout",
+       fromReplay([](BoutReplay& r) {
+         r.events = {{5, TrainingAction::kSave}};
+       }),
+       {},
+       "a bout that was not training has training events"},
+      {"too many training events", bytesOf, set(kEvents + 3, 0x7F),
+       "training events is out of range (at most 1048576)"},
       {"a mark missing",
        fromReplay([](BoutReplay& r) { r.marks.pop_back(); }),
        {},
@@ -219,68 +269,85 @@ TEST(BoutReplayFileTest, EachBreakOfTheFormatIsRefusedWithItsReason) {
 }
 
 TEST(BoutReplayFileTest, EveryCutOfAFileIsRefusedAsEndingEarly) {
-  std::string bytes = EncodeReplay(RecordToyBout(SampleHeader(), 70, 3));
-  for (size_t size = 0; size < bytes.size(); ++size) {
-    std::string error = Refusal(bytes.substr(0, size));
-    const char* expected = size < sizeof kMagic ? "not a Varnel replay" : "the file ends early, in ";
-    EXPECT_NE(error.find(expected), std::string::npos) << size << ": " << error;
+  for (const BoutReplay& replay :
+       {RecordToyBout(SampleHeader(), 70, 3), testing::RecordToyTraining(70, {0, 0, 0, 30, 69}, 3)}) {
+    std::string bytes = EncodeReplay(replay);
+    for (size_t size = 0; size < bytes.size(); ++size) {
+      std::string error = Refusal(bytes.substr(0, size));
+      const char* expected = size < sizeof kMagic ? "not a Varnel replay" : "the file ends early, in ";
+      EXPECT_NE(error.find(expected), std::string::npos) << size << ": " << error;
+    }
   }
 }
 
-// Plays a replay under the toy rules: where it stops, and the inputs played.
+// Plays a replay under the toy rules: where it stops, and the states it
+// showed on the way.
 struct Watched {
   std::optional<ReplayDifference> difference;
   uint32_t reached = 0;
+  std::vector<uint64_t> hashes;
 };
 Watched Watch(const BoutReplay& replay) {
   ReplayTimeline<ToyBout> timeline(replay, ToyBout::Start(replay.header), SampleHeader().rulesHash);
-  while (timeline.Advance()) {
-  }
-  return {timeline.Difference(), timeline.Tick()};
+  Watched w;
+  while (timeline.Advance()) w.hashes.push_back(ToyBout::Hash(timeline.Current()));
+  w.difference = timeline.Difference();
+  w.reached = timeline.Tick();
+  return w;
 }
 
 TEST(BoutReplayFileTest, EveryByteFlippedIsRefusedOrStopsAtAMark) {
   // Damage as it comes is caught by the checksum. Damage with the checksum
   // made right again (an edit) is caught by the structure's rules or at a
   // mark; else the bout played is the one recorded.
-  const BoutReplay original = RecordToyBout(SampleHeader(), 130, 9);
-  const std::string bytes = EncodeReplay(original);
-  int refused = 0, stopped = 0, same = 0;
-  for (size_t at = 0; at < bytes.size(); ++at) {
-    for (uint8_t flip : {uint8_t{0x01}, uint8_t{0x80}, uint8_t{0xFF}}) {
-      std::string damaged = bytes;
-      damaged[at] = static_cast<char>(damaged[at] ^ flip);
-      std::string error;
-      EXPECT_FALSE(DecodeReplay(damaged, &error)) << "byte " << at;
-      EXPECT_FALSE(error.empty());
-      if (at + 4 >= bytes.size()) continue;  // the checksum itself
-      Reseal(damaged);
-      std::optional<BoutReplay> edited = DecodeReplay(damaged, &error);
-      if (!edited) {
+  // A versus bout, and a training bout with the tools' actions.
+  for (const BoutReplay& original : {RecordToyBout(SampleHeader(), 130, 9),
+                                     testing::RecordToyTraining(130, {0, 20, 61, 61, 100, 129}, 9)}) {
+    const std::string bytes = EncodeReplay(original);
+    const Watched played = Watch(original);
+    int refused = 0, stopped = 0, same = 0;
+    for (size_t at = 0; at < bytes.size(); ++at) {
+      for (uint8_t flip : {uint8_t{0x01}, uint8_t{0x80}, uint8_t{0xFF}}) {
+        std::string damaged = bytes;
+        damaged[at] = static_cast<char>(damaged[at] ^ flip);
+        std::string error;
+        EXPECT_FALSE(DecodeReplay(damaged, &error)) << "byte " << at;
         EXPECT_FALSE(error.empty());
-        ++refused;
-        continue;
-      }
-      Watched w = Watch(*edited);
-      if (w.difference) {
-        EXPECT_EQ(w.reached, w.difference->tick) << "byte " << at;
-        EXPECT_TRUE(edited->MarkAt(w.difference->tick)) << "byte " << at;
-        ++stopped;
-      } else {
-        // Only what does not change the bout: names, the date, the rules'
-        // hash, the outcome, who played.
-        EXPECT_EQ(edited->Inputs(), original.Inputs()) << "byte " << at;
-        EXPECT_EQ(edited->header.side[0].weapon, original.header.side[0].weapon) << "byte " << at;
-        EXPECT_EQ(edited->header.side[1].weapon, original.header.side[1].weapon) << "byte " << at;
-        EXPECT_EQ(edited->header.mode, original.header.mode) << "byte " << at;
-        EXPECT_EQ(w.reached, original.ticks);
-        ++same;
+        if (at + 4 >= bytes.size()) continue;  // the checksum itself
+        Reseal(damaged);
+        std::optional<BoutReplay> edited = DecodeReplay(damaged, &error);
+        if (!edited) {
+          EXPECT_FALSE(error.empty());
+          ++refused;
+          continue;
+        }
+        Watched w = Watch(*edited);
+        if (w.difference) {
+          EXPECT_EQ(w.reached, w.difference->tick) << "byte " << at;
+          // At a mark, or where a load or a refill found another bout.
+          const bool atEvent =
+              std::any_of(edited->events.begin(), edited->events.end(), [&](const TrainingEvent& e) {
+                return e.tick == w.difference->tick && e.action != TrainingAction::kSave;
+              });
+          EXPECT_TRUE(edited->MarkAt(w.difference->tick) || atEvent) << "byte " << at;
+          ++stopped;
+        } else {
+          // Only what does not change the bout: names, the date, the rules'
+          // hash, the outcome, who played.
+          EXPECT_EQ(edited->Inputs(), original.Inputs()) << "byte " << at;
+          EXPECT_EQ(edited->header.side[0].weapon, original.header.side[0].weapon) << "byte " << at;
+          EXPECT_EQ(edited->header.side[1].weapon, original.header.side[1].weapon) << "byte " << at;
+          EXPECT_EQ(edited->header.mode, original.header.mode) << "byte " << at;
+          EXPECT_EQ(w.reached, original.ticks);
+          EXPECT_EQ(w.hashes, played.hashes) << "byte " << at;
+          ++same;
+        }
       }
     }
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(stopped, 0);
+    EXPECT_GT(same, 0);
   }
-  EXPECT_GT(refused, 0);
-  EXPECT_GT(stopped, 0);
-  EXPECT_GT(same, 0);
 }
 
 }  // namespace

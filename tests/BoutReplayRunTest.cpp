@@ -173,6 +173,57 @@ TEST_F(BoutReplayRunTest, ADecidedBoutKeepsItsWinnerAndItsResult) {
   EXPECT_EQ(shown, bout);
 }
 
+TEST_F(BoutReplayRunTest, ATrainingBoutWithSavesAndLoadsWatchesTrue) {
+  // Training: player 1 walks up to the dummy and strikes; F6 saves the bout,
+  // F7 loads it, F8 refills, also while paused (F4), then Escape.
+  auto press = [](int t, const char* key) {
+    return std::to_string(t) + " key " + key + " down\n" + std::to_string(t + 1) + " key " + key + " up\n";
+  };
+  std::string script = "0 pad attach\n" + Click(2, 50, 150) + Click(4, 507, 312) + Click(8, 319, 455) +
+                       "12 key Right down\n235 key Right up\n";
+  for (int t = 240; t < 580; t += 6) script += press(t, "Z");
+  const std::pair<int, const char*> tools[] = {{200, "F6"}, {331, "F7"}, {403, "F8"}, {421, "F6"},
+                                               {471, "F7"}, {480, "F4"}, {485, "F7"}, {487, "F8"},
+                                               {490, "F4"}, {523, "F7"}, {555, "F8"}};
+  for (const auto& [t, key] : tools) script += press(t, key);
+  script += "600 key Escape down\n601 key Escape up\n";
+  testing::GameRun run = testing::RunGame(testing::InTickOrder(script), {"--frames", "610", "--trace", "-"});
+  ASSERT_EQ(run.status, 0) << run.errors;
+  // The lines of the ticks that stepped (a paused tick shows a load, but
+  // steps nothing, so a replay has nothing of it but the load itself).
+  std::vector<std::string> bout;
+  for (const std::string& line : BattleLines(run.lines))
+    if (JsonField(line, "paused") == "false") bout.push_back(line);
+  std::vector<fs::path> files = ReplaysIn(home / "data");
+  ASSERT_EQ(files.size(), 1u);
+  std::string error;
+  std::optional<replay::BoutReplay> replay = replay::LoadReplayFile(files[0], &error);
+  ASSERT_TRUE(replay) << error;
+  EXPECT_EQ(replay->ticks, bout.size());
+  using A = replay::TrainingAction;
+  std::vector<A> actions;
+  for (const replay::TrainingEvent& e : replay->events) actions.push_back(e.action);
+  EXPECT_EQ(actions, (std::vector<A>{A::kSave, A::kLoad, A::kRefill, A::kSave, A::kLoad, A::kLoad, A::kRefill,
+                                     A::kLoad, A::kRefill}));
+  std::printf("a training bout of %u ticks with %zu saves, loads and refills: replay of %ju bytes\n",
+              replay->ticks, replay->events.size(), uintmax_t(fs::file_size(files[0])));
+
+  testing::GameRun watched = Watch(files[0]);
+  ASSERT_EQ(watched.status, 0) << watched.errors;
+  std::vector<std::string> shown = BattleLines(watched.lines);
+  ASSERT_EQ(shown.size(), bout.size());
+  for (size_t i = 0; i < bout.size(); ++i) ASSERT_EQ(shown[i], bout[i]) << "battle tick " << i + 1;
+
+  // The same controls without the tools' actions are another bout: the
+  // watcher stops at the first mark after the first load.
+  replay::BoutReplay bare = *replay;
+  bare.events.clear();
+  std::ofstream(home / "bare.vrp", std::ios::binary) << replay::EncodeReplay(bare);
+  testing::GameRun stopped = Watch(home / "bare.vrp");
+  EXPECT_EQ(stopped.status, 6) << stopped.errors;
+  EXPECT_NE(stopped.errors.find("differs from this game at tick 360 "), std::string::npos) << stopped.errors;
+}
+
 TEST_F(BoutReplayRunTest, JumpingAboutShowsTheStatesOfPlayingStraightThrough) {
   std::vector<std::string> bout;
   fs::path file = Play(1214, 12, bout);
@@ -285,6 +336,30 @@ TEST_F(BoutReplayRunTest, AReplayThatDoesNotMatchOrDoesNotReadStopsWithALine) {
   ASSERT_EQ(shown.size(), 180u);
   for (size_t i = 0; i < 130; ++i) ASSERT_EQ(shown[i], bout[i]) << "battle tick " << i + 1;
   EXPECT_NE(shown[179], bout[179]);
+}
+
+TEST_F(BoutReplayRunTest, AConfigFolderKeepsTheReplaysToo) {
+  // Without --config the bout goes to the data folder; with it, to its
+  // replays folder, and nothing to the data folder.
+  const fs::path config = home / "profile";
+  struct Case {
+    std::vector<std::string> args;
+    fs::path kept, empty;
+  };
+  const Case cases[] = {
+      {{}, home / "data" / "varnel" / "replays", config / "replays"},
+      {{"--config", config.string()}, config / "replays", home / "data" / "varnel" / "replays"},
+  };
+  for (const Case& c : cases) {
+    fs::remove_all(home / "data");
+    fs::remove_all(config);
+    std::vector<std::string> args = {"--frames", "210"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    testing::GameRun run = testing::RunGame(VersusBout(200, 16), args);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_EQ(replay::ReplayStore(c.kept).Files().size(), 1u) << c.kept;
+    EXPECT_FALSE(fs::exists(c.empty)) << c.empty;
+  }
 }
 
 TEST_F(BoutReplayRunTest, AFolderThatCannotTakeTheReplayCostsOnlyTheReplayAndOneLine) {

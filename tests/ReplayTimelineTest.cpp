@@ -26,8 +26,21 @@ Timeline Watch(const BoutReplay& replay) {
 }
 
 TEST(ReplayTimelineTest, JumpingAboutGivesTheHashesOfPlayingStraightThrough) {
-  for (uint32_t ticks : {1u, 299u, 3600u, 70000u}) {
-    BoutReplay replay = RecordToyBout(SampleHeader(), ticks, ticks);
+  std::vector<BoutReplay> replays;
+  for (uint32_t ticks : {1u, 299u, 3600u, 70000u})
+    replays.push_back(RecordToyBout(SampleHeader(), ticks, ticks));
+  // Training bouts whose tools saved, loaded and refilled the bout: before
+  // the first step, on and about the saved states' ticks, several between
+  // two steps, just before the last step.
+  std::vector<uint32_t> actions = {0, 0, 1, 59, 60, 60, 61, 300, 1000, 1000, 1000, 1000, 2000, 3599};
+  replays.push_back(testing::RecordToyTraining(3600, actions, 3));
+  actions.clear();
+  for (uint32_t t = 0; t < 70000; t += 997) actions.insert(actions.end(), {t, t + 120, t + 120});
+  replays.push_back(testing::RecordToyTraining(70000, actions, 4));
+  ASSERT_EQ(replays[4].events.size(), 14u);
+  ASSERT_EQ(replays[5].events.size(), actions.size());
+  for (const BoutReplay& replay : replays) {
+    const uint32_t ticks = replay.ticks;
     Timeline straight = Watch(replay);
     std::vector<uint64_t> hashes{ToyBout::Hash(straight.Current())};
     while (straight.Advance()) hashes.push_back(ToyBout::Hash(straight.Current()));
@@ -95,11 +108,15 @@ TEST(ReplayTimelineTest, TheFirstDifferingMarkStopsTheWatcher) {
   testing::MarkUnderToyRules(base);
   BoutReplay changed = base;
   changed.runs[0] = {{Controls{1}, 99}, {Controls{2}, 1}, {Controls{1}, 100}};
+  // A training bout refilled before its first step, played without it.
+  BoutReplay unrefilled = testing::RecordToyTraining(200, {0, 0, 0}, 4);
+  unrefilled.events.clear();
 
   const Case cases[] = {
       {"an input changed at step 100", changed, 0, kRules, 120, false, "same rules"},
       {"rules that differ from the start", base, 7, kRules + 1, 0, true, "another version"},
       {"a change of rules the rules' hash missed", base, 7, kRules, 0, false, "fault worth reporting"},
+      {"the tools' actions left out", unrefilled, 0, kRules, 60, false, "same rules"},
   };
   for (const Case& c : cases) {
     ToyBout::salt = c.salt;

@@ -14,15 +14,18 @@ replay::ReplayOutcome OutcomeOf(const BattleState& state) {
 
 void BoutRecording::Start(const replay::ReplayHeader& header, const BattleState& state) {
   recorder_.emplace(header, Hash(state));
+  outcome_ = OutcomeOf(state);
 }
 
 void BoutRecording::Step(const TickInput& input, const BattleState& after) {
-  if (recorder_) recorder_->Record(input, Hash(after));
+  if (!recorder_ || recorder_->Full()) return;
+  recorder_->Record(input, Hash(after));
+  outcome_ = OutcomeOf(after);
 }
 
-void BoutRecording::End(const BattleState& state, const replay::ReplayStore& store, std::ostream& err) {
+void BoutRecording::End(const replay::ReplayStore& store, std::ostream& err) {
   if (!recorder_) return;
-  replay::BoutReplay replay = recorder_->Finish(OutcomeOf(state));
+  replay::BoutReplay replay = recorder_->Finish(outcome_);
   recorder_.reset();
   store.SaveOrReport(replay, err);
 }

@@ -17,13 +17,20 @@ class BoutRecording {
  public:
   void Start(const replay::ReplayHeader& header, const BattleState& state);
   void Step(const TickInput& input, const BattleState& after);
-  // Saves the replay, if one was begun; the bout as it stands decides who won.
-  void End(const BattleState& state, const replay::ReplayStore& store, std::ostream& err);
+  // A training tool's action on the bout, between two steps.
+  // `replaced`: the bout's hash as the action found it.
+  void Act(replay::TrainingAction action, uint64_t replaced = 0) {
+    if (recorder_) recorder_->Act(action, replaced);
+  }
+  // Saves the replay, if one was begun; the bout as its last step left it
+  // decides who won (a training tool's action after it is not in the replay).
+  void End(const replay::ReplayStore& store, std::ostream& err);
   void Cancel() { recorder_.reset(); }
   bool Active() const { return recorder_.has_value(); }
 
  private:
   std::optional<replay::ReplayRecorder> recorder_;
+  replay::ReplayOutcome outcome_ = replay::ReplayOutcome::kUndecided;
 };
 
 // Who won a bout as it stands.

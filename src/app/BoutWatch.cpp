@@ -1,6 +1,9 @@
 #include "app/BoutWatch.h"
 
+#include <algorithm>
 #include <cstdio>
+
+#include "training/TrainingTools.h"
 
 namespace varnel {
 namespace {
@@ -16,6 +19,15 @@ std::string Seconds(uint32_t ticks) {
 
 }  // namespace
 
+BoutWatch::BoutWatch(replay::BoutReplay replay, const BattleState& initial, uint64_t rulesHash)
+    : watcher_(std::move(replay), initial, rulesHash) {
+  for (int side = 0; side < 2; ++side) {
+    uint32_t end = 0;
+    for (const replay::ControlRun& run : Timeline().Replay().runs[side])
+      runEnds_[side].push_back(end += run.length);
+  }
+}
+
 bool BoutWatch::Pressed(const platform::KeyboardState& keys, int vk) {
   bool down = keys.VkDown(vk), was = held_[vk];
   held_[vk] = down;
@@ -30,6 +42,8 @@ StepEvents BoutWatch::Frame(const platform::KeyboardState& keys, BattleState& sh
   }
   if (Pressed(keys, kVkLeft)) watcher_.Back();
   if (Pressed(keys, kVkHome)) watcher_.ToStart();
+  if (Pressed(keys, TrainingTools::kHitBoxesKey)) hitBoxes = !hitBoxes;
+  if (Pressed(keys, TrainingTools::kInputsKey)) inputs = !inputs;
 
   StepEvents merged;
   for (const StepEvents& events : watcher_.Frame()) {
@@ -46,6 +60,29 @@ std::optional<std::string> BoutWatch::TakeDifferenceReport() {
   if (!difference || differenceReported_ || Timeline().Tick() < difference->tick) return std::nullopt;
   differenceReported_ = true;
   return replay::DescribeDifference(*difference);
+}
+
+InputHistory BoutWatch::History(int side) const {
+  InputHistory history;
+  const uint32_t tick = Timeline().Tick();
+  if (tick == 0) return history;
+  const std::vector<uint32_t>& ends = runEnds_[side];
+  const auto& runs = Timeline().Replay().runs[side];
+  // The run of the step shown, and the ones before it the display has room for.
+  const size_t last = static_cast<size_t>(std::lower_bound(ends.begin(), ends.end(), tick) - ends.begin());
+  for (size_t i = last >= InputHistory::kSize ? last + 1 - InputHistory::kSize : 0; i <= last; ++i) {
+    const uint32_t start = i == 0 ? 0 : ends[i - 1];
+    history.Add(runs[i].controls, static_cast<int>(std::min(ends[i], tick) - start));
+  }
+  return history;
+}
+
+std::string BoutWatch::ToolsJson() const {
+  const TickInput last = Timeline().LastInput().value_or(TickInput{});
+  return std::string("{\"hitBoxes\":") + (hitBoxes ? "true" : "false") +
+         ",\"inputs\":" + (inputs ? "true" : "false") +
+         ",\"controls\":{\"p1\":" + std::to_string(last.player[0].bits) +
+         ",\"p2\":" + std::to_string(last.player[1].bits) + "}}";
 }
 
 std::string BoutWatch::StatusLine() const {

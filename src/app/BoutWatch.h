@@ -3,22 +3,23 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/ReplayRules.h"
 #include "platform/KeyboardState.h"
 #include "replay/ReplayWatcher.h"
+#include "training/InputHistory.h"
 
 namespace varnel {
 
 // A saved bout played on the battle screen in place of the players: the
 // watcher's keys (Space pause, Right one step while paused, 1/2/4 speed,
-// Left back 5 s, Home to the start) are read from the key table each tick,
-// the replay's steps are played and checked, and the screen shows the
-// state they reach.
+// Left back 5 s, Home to the start, and the training tools' F1 hit boxes
+// and F3 input display) are read from the key table each tick, the replay's
+// steps are played and checked, and the screen shows the state they reach.
 class BoutWatch {
  public:
-  BoutWatch(replay::BoutReplay replay, const BattleState& initial, uint64_t rulesHash)
-      : watcher_(std::move(replay), initial, rulesHash) {}
+  BoutWatch(replay::BoutReplay replay, const BattleState& initial, uint64_t rulesHash);
 
   // One tick: the keys, then the steps; the bout's shown state becomes the
   // watcher's. The events are those of the steps played, in order.
@@ -33,10 +34,21 @@ class BoutWatch {
   // What the screen shows below the bout: place, speed, pause, a difference.
   std::string StatusLine() const;
 
+  // The training tools shown over the bout, off at first.
+  bool hitBoxes = false, inputs = false;
+  // A player's input display at the tick shown, as training shows it: the
+  // last changes of its controls in the replay, however it got there.
+  InputHistory History(int side) const;
+  // The trace's `training` key while watching: the tools shown and the
+  // controls of the step that led to the state shown.
+  std::string ToolsJson() const;
+
  private:
   bool Pressed(const platform::KeyboardState& keys, int vk);
 
   replay::ReplayWatcher<ReplayRules> watcher_;
+  // Each player's runs' last steps, for the input display.
+  std::vector<uint32_t> runEnds_[2];
   std::array<bool, 256> held_{};
   bool differenceReported_ = false;
 };

@@ -101,6 +101,7 @@ void TForm1::DeleteButtonClick() {
 }
 
 replay::ReplayStore TForm1::ReplayFolder() const {
+  if (!Platform.replayFolder.empty()) return replay::ReplayStore(Platform.replayFolder);
   return replay::ReplayStore(replay::ReplayStore::DefaultFolder());
 }
 
@@ -134,7 +135,7 @@ void TForm1::BoutStarted() {
 }
 
 void TForm1::BoutLeft() {
-  Recording.End(Bout.State, ReplayFolder(), std::cerr);
+  Recording.End(ReplayFolder(), std::cerr);
   Watch.reset();
 }
 
@@ -199,7 +200,12 @@ void TForm1::DrawWatchStatus() {
   c.Font.Size = 12;
   c.Font.Name = "ＭＳ Ｐゴシック";
   c.TextOut(8, 446, "Space 一時停止  → 1コマ  ← 5秒戻る  Home 最初から  1/2/4 速さ  Esc 終了");
-  c.TextOut(8, 462, Watch->StatusLine());
+  const std::string status = Watch->StatusLine();
+  c.TextOut(8, 462, status);
+  // The training tools' keys at the right, where the status leaves room.
+  const std::string tools = "F1 判定  F3 入力";
+  const int toolsX = 632 - c.TextWidth(tools);
+  if (8 + c.TextWidth(status) + 16 <= toolsX) c.TextOut(toolsX, 462, tools);
   c.Release();
 }
 

@@ -120,7 +120,8 @@ std::string OptionsHelp() {
          "                         step it again to now and compare hashes; exit 4 at a difference\n"
          "  --cpu P:LEVEL[:SEED]   player P (1 or 2) is played by the CPU at LEVEL (1..5)\n"
          "  --config DIR           read and write settings.ini in DIR (default $XDG_CONFIG_HOME/varnel,\n"
-         "                         else ~/.config/varnel); gamecontrollerdb.txt there adds pad mappings\n"
+         "                         else ~/.config/varnel); gamecontrollerdb.txt there adds pad mappings;\n"
+         "                         bouts are kept in DIR/replays (default $XDG_DATA_HOME/varnel/replays)\n"
          "  --host PORT            online: host a match on PORT (the other joins)\n"
          "  --join ADDR:PORT       online: join the match hosted at ADDR:PORT ([IPv6]:PORT)\n"
          "  --delay N              online: input delay in ticks (0..4, default 1; the host's counts)\n"
@@ -145,7 +146,9 @@ std::string OptionsHelp() {
          "In a bout: P, Enter or a pad's Start pauses and goes on, Esc leaves.\n"
          "After the result: R or a pad's Start plays the same bout again, Space goes to the title.\n"
          "Training: F1 hit boxes, F2 frame data, F3 inputs, F4 pause, F5 frame advance, F6 save, F7 load,\n"
-         "F8 refill hit points, F9 record the dummy, F10 the dummy's mode, F12 the keys on screen.\n";
+         "F8 refill hit points, F9 record the dummy, F10 the dummy's mode, F12 the keys on screen.\n"
+         "Watching a replay (--watch, or リプレイ on the game menu): Space pause, Right one tick while\n"
+         "paused, 1/2/4 speed, Left back 5 s, Home the start, F1 hit boxes, F3 inputs, Esc leaves.\n";
 }
 
 }  // namespace varnel

@@ -4,6 +4,7 @@
 
 #include "battle/Battle.h"
 #include "battle/BattleState.h"
+#include "training/TrainingTools.h"
 
 namespace varnel {
 
@@ -13,6 +14,7 @@ struct ReplayRules {
   using Events = StepEvents;
   static StepEvents Step(BattleState& state, const TickInput& input) { return varnel::Step(state, input); }
   static uint64_t Hash(const BattleState& state) { return varnel::Hash(state); }
+  static void Refill(BattleState& state) { RefillHitPoints(state); }
 };
 
 // A fingerprint of the rules this build plays by, with these pictures'

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/BoutSupervisor.h"
+#include "app/BoutWatch.h"
 #include "app/FighterTrace.h"
 #include "app/MainForm.h"
 #include "app/OnlinePlay.h"
@@ -84,13 +85,14 @@ std::string TraceLine(long tick, TForm1& form) {
   }
   s += ",\"paused\":";
   // The bout's pause, or the training tools' own.
-  const bool training = battle && PlayMode == pmTraining;
+  const bool training = battle && PlayMode == pmTraining && !form.Watch;
   const bool paused = (form.Supervisor && form.Supervisor->Paused()) || (training && form.Training.Paused());
   s += paused ? "true" : "false";
   s += ",\"net\":";
   s += form.Online ? form.Online->TraceJson() : "null";
   s += ",\"training\":";
-  s += training ? form.Training.TraceJson() : "null";
+  // While watching, the watcher's own tools (in every mode).
+  s += battle && form.Watch ? form.Watch->ToolsJson() : training ? form.Training.TraceJson() : "null";
   s += "}";
   return s;
 }

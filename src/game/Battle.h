@@ -7,6 +7,7 @@
 namespace varnel {
 
 struct TWeapon;
+class BoutWatch;
 class TrainingTools;
 
 // The current bout's fighters, inside the form's bout; null outside the
@@ -30,6 +31,8 @@ void DrawBattle();
 // The training tools' drawing over the bout: hit boxes, frame data, the
 // input display, the dummy's and the pause's line, the help line.
 void DrawTraining(const TrainingTools& tools);
+// The same hit boxes and input display over a bout being watched.
+void DrawWatchTools(const BoutWatch& watch);
 // Both hit-point bars and both weapon lines.
 void DrawStatus();
 // Who won, and Space back to the title.

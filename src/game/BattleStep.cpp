@@ -1,3 +1,4 @@
+#include "app/BoutWatch.h"
 #include "app/MainForm.h"
 #include "app/OnlinePlay.h"
 #include "cpu/Rng.h"
@@ -53,9 +54,16 @@ void BattleStep() {
     Form1->ChengeWindowMode(smBattle, smTitle);
     return;
   }
-  TrainingTools* tools = PlayMode == pmTraining ? &Form1->Training : nullptr;
+  // A watched training bout plays what its replay holds: the tools that
+  // change the bout are not worked there, only the watcher's own.
+  TrainingTools* tools = PlayMode == pmTraining && !Form1->Watch ? &Form1->Training : nullptr;
   if (tools) {
-    tools->ReadKeys(Form1->Platform.keyboard, Form1->Bout, TrainingCpuSeed());
+    const TrainingTools::Actions done =
+        tools->ReadKeys(Form1->Platform.keyboard, Form1->Bout, TrainingCpuSeed());
+    // The replay keeps what the keys did to the bout, so it plays back true.
+    if (done.saved) Form1->Recording.Act(replay::TrainingAction::kSave);
+    if (done.loaded) Form1->Recording.Act(replay::TrainingAction::kLoad, done.loadReplaced);
+    if (done.refilled) Form1->Recording.Act(replay::TrainingAction::kRefill, done.refillReplaced);
     // A loaded state may be from before the bout was decided.
     BoutOver = Form1->Bout.State.BoutOver;
   }
@@ -66,6 +74,7 @@ void BattleStep() {
   else
     DrawResult();
   if (tools) DrawTraining(*tools);
+  if (Form1->Watch) DrawWatchTools(*Form1->Watch);
 }
 
 void DrawBattle() {

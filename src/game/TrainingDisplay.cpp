@@ -1,7 +1,9 @@
 // The training tools over the bout: hit boxes, the frame data panel, the
-// input display, a line for the pause and the dummy, and the help line.
+// input display, a line for the pause and the dummy, and the help line;
+// and the hit boxes and the input display over a bout being watched.
 #include <string>
 
+#include "app/BoutWatch.h"
 #include "app/MainForm.h"
 #include "game/Battle.h"
 #include "training/TrainingTools.h"
@@ -76,9 +78,9 @@ std::string ControlsText(Controls k) {
   return s.empty() ? "・" : s;
 }
 
-void DrawInputs(TCanvas& c, const TrainingTools& tools) {
+void DrawInputs(TCanvas& c, const InputHistory (&histories)[2]) {
   for (int side = 0; side < 2; ++side) {
-    const InputHistory& h = tools.History(side);
+    const InputHistory& h = histories[side];
     for (int i = 0; i < h.Count(); ++i) {
       const InputHistory::Entry& e = h.At(i);
       const std::string text = std::to_string(e.frames) + " " + ControlsText(e.controls);
@@ -113,7 +115,7 @@ void DrawTraining(const TrainingTools& tools) {
   c.Font.Size = 9;
   if (tools.hitBoxes) DrawHitBoxes(c, state);
   if (tools.frameData) DrawFrameData(c, tools.Frames());
-  if (tools.inputs) DrawInputs(c, tools);
+  if (tools.inputs) DrawInputs(c, {tools.History(0), tools.History(1)});
   std::string status = DummyText(tools.Dummy());
   if (tools.Paused()) status = "一時停止中 (F4で再開 F5でコマ送り)" + (status.empty() ? "" : "  " + status);
   if (!status.empty()) Label(c, 320 - c.TextWidth(status) / 2, 444, status, Color{255, 224, 64});
@@ -122,6 +124,14 @@ void DrawTraining(const TrainingTools& tools) {
           "F1 判定  F2 フレーム  F3 入力  F4 停止  F5 コマ送り  F6 記憶  F7 呼出  F8 体力回復  F9 録画  F10 "
           "ダミー  "
           "F12 ヘルプ");
+  c.Release();
+}
+
+void DrawWatchTools(const BoutWatch& watch) {
+  TCanvas& c = Form1->DXDraw->Canvas();
+  c.Font.Size = 9;
+  if (watch.hitBoxes) DrawHitBoxes(c, Form1->Bout.State);
+  if (watch.inputs) DrawInputs(c, {watch.History(0), watch.History(1)});
   c.Release();
 }
 

@@ -38,6 +38,9 @@ struct Platform {
   // The folder of settings.ini, with its trailing separator; "" keeps the
   // settings at their defaults and writes none.
   std::string configFolder;
+  // The folder of saved bouts: "replays" in the folder --config names; ""
+  // for the user's data folder.
+  std::string replayFolder;
 };
 
 }  // namespace varnel::platform

@@ -51,13 +51,28 @@ struct ControlRun {
   friend bool operator==(const ControlRun&, const ControlRun&) = default;
 };
 
+// A training tool's action on the bout after `tick` steps, before the next
+// (several may come between two steps, in the order they were taken). A load
+// or a refill replaces the bout, so it keeps the hash of the one it replaced:
+// whatever led there is checked before it is gone.
+struct TrainingEvent {
+  uint32_t tick = 0;
+  TrainingAction action = TrainingAction::kSave;
+  uint64_t replaced = 0;  // 0 for a save
+
+  friend bool operator==(const TrainingEvent&, const TrainingEvent&) = default;
+};
+
 // A whole bout as saved: the header, each player's controls as runs that
-// together cover every step, and the state hash after step 0 (the bout as
-// made), every kMarkInterval-th step and the last one.
+// together cover every step, the training tools' actions in order, and the
+// state hash after step 0 (the bout as made), every kMarkInterval-th step
+// and the last one (each taken right after its step, before any action).
 struct BoutReplay {
+  uint16_t version = kFormatVersion;  // as read; a version 1 file has no events
   ReplayHeader header;
   uint32_t ticks = 0;  // steps played
   std::vector<ControlRun> runs[2];
+  std::vector<TrainingEvent> events;
   std::vector<uint64_t> marks;
 
   // Number of marks a bout of `ticks` steps has.

@@ -8,7 +8,10 @@
 namespace varnel::replay {
 
 inline constexpr char kMagic[8] = {'V', 'A', 'R', 'N', 'E', 'L', 'R', 'P'};
-inline constexpr uint16_t kFormatVersion = 1;
+inline constexpr uint16_t kFormatVersion = 2;
+// Version 1 had no training events; it is still read.
+inline constexpr uint16_t kOldestFormatVersion = 1;
+inline constexpr uint16_t kFirstVersionWithEvents = 2;
 
 // A state hash is kept after every kMarkInterval-th step and after the last.
 inline constexpr uint32_t kMarkInterval = 60;
@@ -18,14 +21,22 @@ inline constexpr uint32_t kMaxTicks = 60 * 60 * 60 * 3;  // three hours at 60 st
 inline constexpr size_t kMaxNameBytes = 64;
 inline constexpr int64_t kMaxDate = 253402300799;  // 9999-12-31 23:59:59 UTC
 inline constexpr uint8_t kMaxCpuLevel = 5;
-// Header, both players' runs at their longest (four bytes each), the marks.
-inline constexpr size_t kMaxFileBytes = 512 + 2 * 4 * size_t{kMaxTicks} + 8 * (kMaxTicks / kMarkInterval + 2);
+// More saves, loads and refills than a player could press in three hours.
+inline constexpr uint32_t kMaxEvents = 1u << 20;
+// Header, both players' runs at their longest (four bytes each), the events
+// at their longest (four bytes each), the marks.
+inline constexpr size_t kMaxFileBytes =
+    512 + 2 * 4 * size_t{kMaxTicks} + 4 * size_t{kMaxEvents} + 8 * (kMaxTicks / kMarkInterval + 2);
 
 enum class ReplayMode : uint8_t { kTraining = 1, kVersus = 2, kCpu = 3, kOnline = 4 };
 
 // Who decided the bout; kUndecided when it was left (Escape, a dropped
 // connection) before a fighter fell.
 enum class ReplayOutcome : uint8_t { kUndecided = 0, kPlayer1 = 1, kPlayer2 = 2, kBothFell = 3 };
+
+// What the training tools did to the bout between two steps: kept a copy of
+// it, put the copy back, refilled the hit points.
+enum class TrainingAction : uint8_t { kSave = 1, kLoad = 2, kRefill = 3 };
 
 // Whose hands held a player's controls.
 enum class PlayerKind : uint8_t { kLocal = 0, kCpu = 1, kRemote = 2 };

@@ -133,6 +133,45 @@ bool ReadRuns(ByteReader& r, int p, uint32_t ticks, std::vector<ControlRun>& run
   return true;
 }
 
+// The training tools' actions: a count, then for each the steps since the
+// one before (or the start) and its kind in one varint, and for a load or a
+// refill the hash of the bout it replaced.
+bool ReadEvents(ByteReader& r, const BoutReplay& replay, std::vector<TrainingEvent>& events) {
+  const std::string where = "the training events";
+  r.In(where);
+  uint32_t count = static_cast<uint32_t>(r.Unsigned(4));
+  if (!r.Ok()) return false;
+  if (count > kMaxEvents)
+    return r.Fail(std::to_string(count) + " training events is out of range (at most " +
+                  std::to_string(kMaxEvents) + ")");
+  if (count > 0 && replay.header.mode != ReplayMode::kTraining)
+    return r.Fail("a bout that was not training has training events");
+  if (count > r.Left()) {
+    r.Bytes(r.Left() + 1);
+    return false;
+  }
+  events.reserve(count);
+  uint32_t at = 0;
+  bool saved = false;
+  for (uint32_t i = 0; i < count; ++i) {
+    uint32_t value = r.Varint();
+    if (!r.Ok()) return false;
+    const std::string event = "training event " + std::to_string(i + 1);
+    uint32_t kind = value & 3, gap = value >> 2;
+    if (kind == 0) return r.Fail(event + " is of no known kind");
+    // Each action is followed by a step, so a mark checks what it did.
+    if (gap >= replay.ticks - at) return r.Fail(event + " comes after the last step");
+    at += gap;
+    TrainingEvent e{at, static_cast<TrainingAction>(kind)};
+    if (e.action == TrainingAction::kLoad && !saved) return r.Fail(event + " loads a state never saved");
+    if (e.action != TrainingAction::kSave) e.replaced = r.Unsigned(8);
+    if (!r.Ok()) return false;
+    saved = saved || e.action == TrainingAction::kSave;
+    events.push_back(e);
+  }
+  return true;
+}
+
 }  // namespace
 
 std::optional<BoutReplay> DecodeReplay(std::string_view bytes, std::string* error) {
@@ -149,10 +188,10 @@ std::optional<BoutReplay> DecodeReplay(std::string_view bytes, std::string* erro
   ByteReader r(bytes.substr(sizeof kMagic));
   BoutReplay replay;
   ReplayHeader& h = replay.header;
-  uint16_t version = static_cast<uint16_t>(r.Unsigned(2));
-  if (r.Ok() && version != kFormatVersion)
-    return refuse("replay format version " + std::to_string(version) + "; this game reads version " +
-                  std::to_string(kFormatVersion));
+  replay.version = static_cast<uint16_t>(r.Unsigned(2));
+  if (r.Ok() && (replay.version < kOldestFormatVersion || replay.version > kFormatVersion))
+    return refuse("replay format version " + std::to_string(replay.version) + "; this game reads versions " +
+                  std::to_string(kOldestFormatVersion) + " to " + std::to_string(kFormatVersion));
   h.rulesHash = r.Unsigned(8);
   uint8_t mode = r.U8();
   uint8_t outcome = r.U8();
@@ -178,6 +217,8 @@ std::optional<BoutReplay> DecodeReplay(std::string_view bytes, std::string* erro
   for (int p = 0; p < 2; ++p) {
     if (!ReadRuns(r, p, replay.ticks, replay.runs[p])) return refuse(r.Error());
   }
+  if (replay.version >= kFirstVersionWithEvents && !ReadEvents(r, replay, replay.events))
+    return refuse(r.Error());
 
   // What is left is the marks and the checksum, exactly.
   size_t marks = BoutReplay::MarkCount(replay.ticks);

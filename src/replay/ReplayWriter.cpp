@@ -33,7 +33,7 @@ std::string EncodeReplay(const BoutReplay& replay) {
   ByteWriter w;
   const ReplayHeader& h = replay.header;
   w.Bytes(std::string_view(kMagic, sizeof kMagic));
-  w.Unsigned(kFormatVersion, 2);
+  w.Unsigned(replay.version, 2);
   w.Unsigned(h.rulesHash, 8);
   w.U8(static_cast<uint8_t>(h.mode));
   w.U8(static_cast<uint8_t>(h.outcome));
@@ -52,6 +52,15 @@ std::string EncodeReplay(const BoutReplay& replay) {
   for (const std::vector<ControlRun>& runs : replay.runs) {
     w.Unsigned(runs.size(), 4);
     for (const ControlRun& run : runs) w.Varint((run.length - 1) << 6 | run.controls.bits);
+  }
+  if (replay.version >= kFirstVersionWithEvents) {
+    w.Unsigned(replay.events.size(), 4);
+    uint32_t at = 0;
+    for (const TrainingEvent& e : replay.events) {
+      w.Varint((e.tick - at) << 2 | static_cast<uint32_t>(e.action));
+      if (e.action != TrainingAction::kSave) w.Unsigned(e.replaced, 8);
+      at = e.tick;
+    }
   }
   for (uint64_t mark : replay.marks) w.Unsigned(mark, 8);
   w.Unsigned(Crc32(w.Out()), 4);

@@ -2,13 +2,13 @@
 
 namespace varnel {
 
-void InputHistory::Add(Controls controls) {
+void InputHistory::Add(Controls controls, int frames) {
   if (count_ > 0 && entries_[head_].controls == controls) {
-    ++entries_[head_].frames;
+    entries_[head_].frames += frames;
     return;
   }
   head_ = (head_ + 1) % kSize;
-  entries_[head_] = Entry{controls, 1};
+  entries_[head_] = Entry{controls, frames};
   if (count_ < kSize) ++count_;
 }
 

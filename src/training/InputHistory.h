@@ -17,8 +17,8 @@ class InputHistory {
     int frames = 0;
   };
 
-  // One step's controls.
-  void Add(Controls controls);
+  // Controls held for `frames` steps (one step's, by default).
+  void Add(Controls controls, int frames = 1);
   void Clear() { count_ = 0; }
 
   int Count() const { return count_; }

@@ -63,7 +63,14 @@ bool TrainingTools::Pressed(const platform::KeyboardState& keys, Key key) {
   return pressed;
 }
 
-void TrainingTools::ReadKeys(const platform::KeyboardState& keys, BoutSession& bout, uint64_t seed) {
+void RefillHitPoints(BattleState& state) {
+  for (TPlayer& f : state.Fighters)
+    if (!f.FFallen) f.FHitPoints = kFullHitPoints;
+}
+
+TrainingTools::Actions TrainingTools::ReadKeys(const platform::KeyboardState& keys, BoutSession& bout,
+                                               uint64_t seed) {
+  Actions done;
   if (Pressed(keys, kHelpKey)) help = !help;
   if (Pressed(keys, kHitBoxesKey)) hitBoxes = !hitBoxes;
   if (Pressed(keys, kFrameDataKey)) frameData = !frameData;
@@ -73,21 +80,27 @@ void TrainingTools::ReadKeys(const platform::KeyboardState& keys, BoutSession& b
     advance_ = false;
   }
   if (Pressed(keys, kAdvanceKey) && paused_) advance_ = true;
-  if (Pressed(keys, kSaveKey)) saved_ = Saved{bout.State, bout.LastInput};
+  if (Pressed(keys, kSaveKey)) {
+    saved_ = Saved{bout.State, bout.LastInput};
+    done.saved = true;
+  }
   if (Pressed(keys, kLoadKey) && saved_) {
+    done.loadReplaced = Hash(bout.State);
     bout.Restore(saved_->state, saved_->last);
     dummy_.Restart();
     frames_.Interrupt();
+    done.loaded = true;
   }
   if (Pressed(keys, kRefillKey)) {
+    done.refillReplaced = Hash(bout.State);
     BattleState refilled = bout.State;
-    // A fallen fighter stays down: the bout is decided; a load undoes it.
-    for (TPlayer& f : refilled.Fighters)
-      if (!f.FFallen) f.FHitPoints = kFullHitPoints;
+    RefillHitPoints(refilled);
     bout.Restore(refilled, bout.LastInput);
+    done.refilled = true;
   }
   if (Pressed(keys, kRecordKey)) dummy_.ToggleRecording();
   if (Pressed(keys, kDummyKey)) dummy_.NextMode(seed);
+  return done;
 }
 
 bool TrainingTools::TakeStep() {

@@ -44,9 +44,16 @@ class TrainingTools {
   // what is shown stays.
   void Reset();
 
+  // What the keys did to the bout, in the order they did it (a save first,
+  // then a load, then a refill), for its replay: a load and a refill with
+  // the hash of the bout each replaced.
+  struct Actions {
+    bool saved = false, loaded = false, refilled = false;
+    uint64_t loadReplaced = 0, refillReplaced = 0;
+  };
   // The tools' keys pressed since the last frame act now (a load or a refill
   // changes the session's bout at once). `seed` makes a CPU dummy.
-  void ReadKeys(const platform::KeyboardState& keys, BoutSession& bout, uint64_t seed);
+  Actions ReadKeys(const platform::KeyboardState& keys, BoutSession& bout, uint64_t seed);
   // Whether the bout steps in this frame: always unless paused, and once
   // after a frame advance.
   bool TakeStep();
@@ -80,5 +87,9 @@ class TrainingTools {
   TickInput lastUsed_;
   bool wasDown_[256] = {};
 };
+
+// The refill key's change: every fighter still standing back to full hit
+// points (a fallen one stays down: the bout is decided; a load undoes it).
+void RefillHitPoints(BattleState& state);
 
 }  // namespace varnel

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -99,6 +100,25 @@ inline GameRun RunGameAt(const std::string& exe, const std::string& replay,
   std::ifstream err(errPath);
   run.errors.assign(std::istreambuf_iterator<char>(err), std::istreambuf_iterator<char>());
   return run;
+}
+
+// A replay script with its lines in tick order (a stable sort, so the
+// lines of one tick keep theirs), for scripts put together from parts.
+inline std::string InTickOrder(const std::string& script) {
+  std::vector<std::pair<long, std::string>> lines;
+  size_t at = 0;
+  while (at < script.size()) {
+    size_t end = script.find('\n', at);
+    if (end == std::string::npos) end = script.size();
+    std::string line = script.substr(at, end - at);
+    if (!line.empty()) lines.emplace_back(std::strtol(line.c_str(), nullptr, 10), line);
+    at = end + 1;
+  }
+  std::stable_sort(lines.begin(), lines.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::string out;
+  for (const auto& line : lines) out += line.second + '\n';
+  return out;
 }
 
 // The same with the built game.

@@ -5,6 +5,7 @@
 // replay played under other rules or with other inputs shows at a mark.
 #include <cstdint>
 #include <random>
+#include <vector>
 
 #include "battle/TickInput.h"
 #include "replay/BoutReplay.h"
@@ -39,6 +40,7 @@ struct ToyBout {
     return static_cast<Events>(++s.steps);
   }
   static uint64_t Hash(const State& s) { return s.h; }
+  static void Refill(State& s) { s.h = Mix(s.h ^ 0xF111); }
 };
 
 // Controls as a player might hold them: each held for a while, then changed.
@@ -61,6 +63,16 @@ class HeldControls {
   int left_ = 0;
 };
 
+inline replay::ReplayHeader SampleHeader() {
+  replay::ReplayHeader h;
+  h.rulesHash = 0x1234'5678'9ABC'DEF0ull;
+  h.mode = replay::ReplayMode::kVersus;
+  h.date = 1797613219;  // 2026-12-18 17:00:19 UTC
+  h.side[0] = {"プレイヤー", replay::PlayerKind::kLocal, 0, 0, {0, 1}};
+  h.side[1] = {"P2", replay::PlayerKind::kLocal, 0, 0, {2, 0}};
+  return h;
+}
+
 // A bout of `ticks` steps recorded under the toy rules.
 inline replay::BoutReplay RecordToyBout(const replay::ReplayHeader& header, uint32_t ticks, uint32_t seed,
                                         int shortest = 4, int longest = 30) {
@@ -75,6 +87,33 @@ inline replay::BoutReplay RecordToyBout(const replay::ReplayHeader& header, uint
   return recorder.Finish(replay::ReplayOutcome::kPlayer1);
 }
 
+// A training bout of `ticks` steps under the toy rules in which the tools
+// act after the given steps: a save, a load and a refill in turn (after
+// step 0 too, and several after one step when a tick is given twice).
+inline replay::BoutReplay RecordToyTraining(uint32_t ticks, const std::vector<uint32_t>& actAt,
+                                            uint32_t seed) {
+  replay::ReplayHeader header = SampleHeader();
+  header.mode = replay::ReplayMode::kTraining;
+  ToyBout::State state = ToyBout::Start(header), kept = state;
+  replay::ReplayRecorder recorder(header, ToyBout::Hash(state));
+  HeldControls p1(seed, 4, 30), p2(seed + 1, 4, 30);
+  size_t next = 0, turn = 0;
+  for (uint32_t t = 0; t <= ticks; ++t) {
+    for (; next < actAt.size() && actAt[next] == t; ++next, ++turn) {
+      const auto action = static_cast<replay::TrainingAction>(1 + turn % 3);
+      recorder.Act(action, ToyBout::Hash(state));
+      if (action == replay::TrainingAction::kSave) kept = state;
+      if (action == replay::TrainingAction::kLoad) state = kept;
+      if (action == replay::TrainingAction::kRefill) ToyBout::Refill(state);
+    }
+    if (t == ticks) break;
+    TickInput input{{p1.Next(), p2.Next()}};
+    ToyBout::Step(state, input);
+    recorder.Record(input, ToyBout::Hash(state));
+  }
+  return recorder.Finish(replay::ReplayOutcome::kUndecided);
+}
+
 // Takes the marks again for the replay's inputs as they now are.
 inline void MarkUnderToyRules(replay::BoutReplay& replay) {
   ToyBout::State state = ToyBout::Start(replay.header);
@@ -84,16 +123,6 @@ inline void MarkUnderToyRules(replay::BoutReplay& replay) {
     ToyBout::Step(state, inputs[t - 1]);
     if (replay.MarkTick(replay.marks.size()) == t) replay.marks.push_back(ToyBout::Hash(state));
   }
-}
-
-inline replay::ReplayHeader SampleHeader() {
-  replay::ReplayHeader h;
-  h.rulesHash = 0x1234'5678'9ABC'DEF0ull;
-  h.mode = replay::ReplayMode::kVersus;
-  h.date = 1797613219;  // 2026-12-18 17:00:19 UTC
-  h.side[0] = {"プレイヤー", replay::PlayerKind::kLocal, 0, 0, {0, 1}};
-  h.side[1] = {"P2", replay::PlayerKind::kLocal, 0, 0, {2, 0}};
-  return h;
 }
 
 }  // namespace varnel::testing
