@@ -171,6 +171,28 @@ TEST_F(BoutReplayRunTest, ADecidedBoutKeepsItsWinnerAndItsResult) {
   ASSERT_EQ(shown.size(), bout.size() + 1);
   shown.pop_back();
   EXPECT_EQ(shown, bout);
+
+  // While watching, the result's keys are the watcher's: Space pauses (it
+  // does not leave for the title), R does not play the bout again; Space
+  // goes on to the end.
+  const size_t decided = std::find_if(bout.begin(), bout.end(),
+                                      [](const std::string& l) { return JsonField(l, "boutOver") == "true"; }) -
+                         bout.begin();
+  const int at = static_cast<int>(decided) + 10;
+  auto press = [](int t, const char* key) {
+    return std::to_string(t) + " key " + key + " down\n" + std::to_string(t + 1) + " key " + key + " up\n";
+  };
+  watched = Watch(files[0], press(at, "Space") + press(at + 10, "R") + press(at + 20, "Space"));
+  ASSERT_EQ(watched.status, 0) << watched.errors;
+  ASSERT_GT(watched.lines.size(), size_t(at + 20));
+  for (int t = at; t < at + 20; ++t) {
+    ASSERT_EQ(JsonField(watched.lines[t - 1], "screen"), "3") << "tick " << t;
+    EXPECT_EQ(JsonField(watched.lines[t - 1], "hash"), JsonField(watched.lines[at - 2], "hash")) << "tick " << t;
+  }
+  shown = BattleLines(watched.lines);
+  shown.erase(shown.begin() + (at - 1), shown.begin() + (at + 19));
+  shown.pop_back();
+  EXPECT_EQ(shown, bout);
 }
 
 TEST_F(BoutReplayRunTest, ATrainingBoutWithSavesAndLoadsWatchesTrue) {

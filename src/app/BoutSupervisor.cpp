@@ -74,7 +74,8 @@ bool BoutSupervisor::BeforeStep() {
     DrawPaused();
     return true;
   }
-  if (BoutOver && rematchPressed) form_.ChengeWindowMode(smBattle, smBattle);
+  // A watched bout is not played again (Home goes back to its start).
+  if (BoutOver && rematchPressed && !form_.Watch) form_.ChengeWindowMode(smBattle, smBattle);
   return false;
 }
 

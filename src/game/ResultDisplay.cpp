@@ -14,7 +14,9 @@ void DrawResult() {
     Form1->SystemList.Items(16)->Draw(back, 163, 200, 0);
   else
     Form1->SystemList.Items(17)->Draw(back, 163, 200, 0);
-  if (HasState(InputState::Button3, Form1->DXInput->States)) Form1->ChengeWindowMode(smBattle, smTitle);
+  // While watching, Space is the watcher's pause; Escape leaves.
+  if (!Form1->Watch && HasState(InputState::Button3, Form1->DXInput->States))
+    Form1->ChengeWindowMode(smBattle, smTitle);
 }
 
 }  // namespace varnel
