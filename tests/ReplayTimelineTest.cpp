@@ -108,22 +108,36 @@ TEST(ReplayTimelineTest, TheFirstDifferingMarkStopsTheWatcher) {
   testing::MarkUnderToyRules(base);
   BoutReplay changed = base;
   changed.runs[0] = {{Controls{1}, 99}, {Controls{2}, 1}, {Controls{1}, 100}};
-  // A training bout refilled before its first step, played without it.
+  // A training bout refilled before its first step, played without it; and
+  // one whose saves, loads and refills come before a changed input.
   BoutReplay unrefilled = testing::RecordToyTraining(200, {0, 0, 0}, 4);
   unrefilled.events.clear();
+  BoutReplay trained = testing::RecordToyTraining(200, {0, 30, 30, 100, 100, 110}, 5);
+  std::vector<TickInput> inputs = trained.Inputs();
+  inputs[150].player[1].bits ^= Controls::kJump;
+  trained.runs[1].clear();
+  for (const TickInput& input : inputs) AppendControls(trained.runs[1], input.player[1]);
+  // And one where a load throws away a bout an input changed: the load
+  // finds it.
+  BoutReplay thrown = testing::RecordToyTraining(200, {0, 70, 70}, 6);
+  inputs = thrown.Inputs();
+  inputs[65].player[0].bits ^= Controls::kLeft;
+  thrown.runs[0].clear();
+  for (const TickInput& input : inputs) AppendControls(thrown.runs[0], input.player[0]);
 
   const Case cases[] = {
       {"an input changed at step 100", changed, 0, kRules, 120, false, "same rules"},
       {"rules that differ from the start", base, 7, kRules + 1, 0, true, "another version"},
       {"a change of rules the rules' hash missed", base, 7, kRules, 0, false, "fault worth reporting"},
       {"the tools' actions left out", unrefilled, 0, kRules, 60, false, "same rules"},
+      {"an input changed after the tools acted", trained, 0, kRules, 180, false, "same rules"},
+      {"an input changed before a load", thrown, 0, kRules, 70, false, "same rules"},
   };
   for (const Case& c : cases) {
     ToyBout::salt = c.salt;
     Timeline timeline(c.replay, ToyBout::Start(c.replay.header), c.rules);
-    while (timeline.Advance()) {
-    }
-    ToyBout::salt = 0;
+    std::vector<uint64_t> hashes{ToyBout::Hash(timeline.Current())};
+    while (timeline.Advance()) hashes.push_back(ToyBout::Hash(timeline.Current()));
     ASSERT_TRUE(timeline.Difference()) << c.what;
     EXPECT_EQ(timeline.Difference()->tick, c.stop) << c.what;
     EXPECT_EQ(timeline.Tick(), c.stop) << c.what;
@@ -131,10 +145,17 @@ TEST(ReplayTimelineTest, TheFirstDifferingMarkStopsTheWatcher) {
     std::string line = DescribeDifference(*timeline.Difference());
     EXPECT_NE(line.find("at tick " + std::to_string(c.stop)), std::string::npos) << line;
     EXPECT_NE(line.find(c.says), std::string::npos) << line;
-    // Going back shows the bout up to there; it never passes the difference.
+    // Going back shows the bout up to there, as it did; it never passes the
+    // difference.
+    timeline.Seek(0);
+    for (uint32_t t = 0; t < c.stop; ++t) {
+      ASSERT_EQ(ToyBout::Hash(timeline.Current()), hashes[t]) << c.what << ", tick " << t;
+      ASSERT_TRUE(timeline.Advance()) << c.what;
+    }
     timeline.Seek(0);
     timeline.Seek(200);
     EXPECT_EQ(timeline.Tick(), c.stop) << c.what;
+    ToyBout::salt = 0;
   }
   EXPECT_NE(DescribeDifference({120, 1, 2, false}).find("after tick 60 still matched"), std::string::npos);
 }

@@ -22,8 +22,8 @@ namespace varnel::replay {
 //   static void Core::Refill(Core::State&)      the training tools' refill
 // The training tools' actions are taken where the replay has them, before
 // the next step; a load or a refill first checks the bout it replaces. At
-// the first mark (or replaced bout) that differs the timeline stops: it goes no further than that tick,
-// and Difference() says where and why.
+// the first mark (or replaced bout) that differs the timeline stops: it goes
+// no further than that tick, and Difference() says where and why.
 template <class Core>
 class ReplayTimeline {
  public:
@@ -104,7 +104,7 @@ class ReplayTimeline {
         if (uint64_t hash = Core::Hash(point_.state); hash != e.replaced)
           difference_ = ReplayDifference{tick_, e.replaced, hash, replay_.header.rulesHash != rulesHash_};
       }
-      if (difference_) return;
+      if (difference_ && difference_->tick <= tick_) return;
       switch (e.action) {
         case TrainingAction::kSave:
           point_.kept = point_.state;
