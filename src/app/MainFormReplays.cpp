@@ -201,6 +201,8 @@ void TForm1::DrawWatchStatus() {
   c.Font.Name = "ＭＳ Ｐゴシック";
   c.TextOut(8, 446, "Space 一時停止  → 1コマ  ← 5秒戻る  Home 最初から  1/2/4 速さ  Esc 終了");
   const std::string status = Watch->StatusLine();
+  // A difference makes the line long: smaller, it still fits the screen.
+  while (c.Font.Size > 9 && 8 + c.TextWidth(status) > 632) c.Font.Size = c.Font.Size - 1;
   c.TextOut(8, 462, status);
   // The training tools' keys at the right, where the status leaves room.
   const std::string tools = "F1 判定  F3 入力";
