@@ -328,7 +328,7 @@ TEST(Appearance, EnglishDrawsTheOtherScreensTextsFromItsTableToo) {
           {"cpu-turn", {"CPU", "Level"}, {"CPU", "強さ"}},
           {"cpu-bout", {"Durandal P:3 S:3"}, {"デュランダルP:3S:3"}},
           {"pause",
-           {"PAUSE", "Player 2's pad was pulled out", "Put the pad back or press a key to go on"},
+           {"PAUSE", "Player 2's pad was unplugged", "Reconnect the pad or press a key"},
            {"PAUSE", "プレイヤー2のパッドが抜けました", "パッドを戻すか、キーを押すと続きます"}},
       });
 }

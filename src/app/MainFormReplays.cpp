@@ -128,9 +128,11 @@ void TForm1::BoutStarted() {
     // The CPU's controls are saved like a player's; its level and seed say
     // who it was.
     if (Cpu[p]) {
+      // A bout from the menu's CPU button has its level and seed from there.
+      const bool fromMenu = p == 1 && CpuBout && PlayMode == pmVersus;
       side.kind = replay::PlayerKind::kCpu;
-      side.cpuLevel = static_cast<uint8_t>(CpuLevel[p]);
-      side.cpuSeed = CpuSeed[p];
+      side.cpuLevel = static_cast<uint8_t>(fromMenu ? MenuCpuLevel : CpuLevel[p]);
+      side.cpuSeed = fromMenu ? MenuCpuSeed : CpuSeed[p];
       side.name = "CPU";
       // Training against a CPU stays training: the mode is the screen's.
       if (PlayMode == pmVersus) header.mode = replay::ReplayMode::kCpu;
