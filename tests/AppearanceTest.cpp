@@ -21,6 +21,7 @@
 #include "game/Battle.h"
 #include "platform/PngWriter.h"
 #include "platform/sdl/SdlFonts.h"
+#include "select/WeaponCatalogue.h"
 #include "support/BattleFixture.h"
 #include "support/NullPlatform.h"
 #include "support/OnePad.h"
@@ -208,6 +209,39 @@ TEST(Appearance, EveryKeyHasATextInBothLanguagesAndEnglishHasNoJapanese) {
   }
   EXPECT_EQ(CurrentLanguage(), Language::Japanese);
   EXPECT_EQ(Text(TextKey::MenuVersus), "マルチプレイ");
+}
+
+TEST(Appearance, TheStatusLineNamesEachWeaponInTheLanguageShown) {
+  struct Case {
+    uint8_t category;
+    int8_t index;
+    const char *english, *japanese;
+  } cases[] = {
+      {wcSword, 0, "Durandal P:3 S:3", "デュランダルP:3S:3"},
+      {wcSword, 1, "Zweihänder P:4 S:4", "ツヴァイハンダーP:4S:4"},
+      {wcSword, 2, "Ame-no-Murakumo P:2 S:2", "天叢雲剣P:2S:2"},
+      {wcSword, 3, "Flügel P:2 S:3", "フリューゲルP:2S:3"},
+      {wcMagic, 0, "Excalibur P:3 S:4", "エクスカリバーP:3S:4"},
+      {wcMagic, 1, "Garm P:2 S:3", "ガルムP:2S:3"},
+      {wcMagic, 2, "Lævateinn P:4 S:5", "レヴァンティンP:4S:5"},
+      {wcKnife, 0, "Assassin's Dagger P:5 S:1", "アサシンダガーP:5S:1"},
+      {wcKnife, 3, "Assassin's Dagger P:5 S:1", "アサシンダガーP:5S:1"},  // any index
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.japanese);
+    // Either player's record, as the loadout fills it.
+    for (bool player1 : {true, false}) {
+      TWeapon& chosen = player1 ? MineWeapon : EnemyPlayer.Weapon;
+      chosen.Category = c.category, chosen.Index = c.index;
+      TWeapon record;
+      FillWeapon(player1, record);
+      SetLanguage(Language::English);
+      EXPECT_EQ(StatusText(record), c.english);
+      SetLanguage(Language::Japanese);
+      EXPECT_EQ(StatusText(record), c.japanese);
+    }
+  }
+  MineWeapon = EnemyPlayer.Weapon = TWeapon{};
 }
 
 TEST(Appearance, EnglishDrawsEveryScreensTextsFromItsTable) {
