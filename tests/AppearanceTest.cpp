@@ -209,6 +209,14 @@ TEST(Appearance, EveryKeyHasATextInBothLanguagesAndEnglishHasNoJapanese) {
   }
   EXPECT_EQ(CurrentLanguage(), Language::Japanese);
   EXPECT_EQ(Text(TextKey::MenuVersus), "マルチプレイ");
+  // Values fill their places in each language's order; a value is not read
+  // again, and a place without a value stays as it is.
+  EXPECT_EQ(TextWith(TextKey::ReplayRow, {"a", "b", "c", "d", "e"}), "a b c対d e");
+  EXPECT_EQ(TextWith(TextKey::QuotedKey, {"%1"}), "「%1」");
+  EXPECT_EQ(TextWith(TextKey::TrainingDummyPlayback, {"3"}), "ダミー: 再生 3/%2");
+  SetLanguage(Language::English);
+  EXPECT_EQ(TextWith(TextKey::WatchDiffers, {"1.0", "why"}), " at 1.0 s it differs from the recording (why)");
+  SetLanguage(Language::Japanese);
 }
 
 TEST(Appearance, TheStatusLineNamesEachWeaponInTheLanguageShown) {
