@@ -121,23 +121,42 @@ TEST_F(BoutReplayRunTest, ABoutLeavesAReplayWhoseWatchTraceIsTheBoutsOwn) {
 }
 
 TEST_F(BoutReplayRunTest, ABoutAgainstTheCpuWatchesWithoutIt) {
-  testing::GameRun run =
-      testing::RunGame(VersusBout(900, 15), {"--cpu", "2:4:77", "--frames", "910", "--trace", "-"});
-  ASSERT_EQ(run.status, 0) << run.errors;
-  std::vector<fs::path> files = ReplaysIn(home / "data");
-  ASSERT_EQ(files.size(), 1u);
-  std::string error;
-  std::optional<replay::BoutReplay> replay = replay::LoadReplayFile(files[0], &error);
-  ASSERT_TRUE(replay) << error;
-  EXPECT_EQ(replay->header.mode, replay::ReplayMode::kCpu);
-  EXPECT_EQ(replay->header.side[0].kind, replay::PlayerKind::kLocal);
-  EXPECT_EQ(replay->header.side[1].kind, replay::PlayerKind::kCpu);
-  EXPECT_EQ(replay->header.side[1].cpuLevel, 4);
-  EXPECT_EQ(replay->header.side[1].cpuSeed, 77u);
-  // The CPU's choices are in the replay: no CPU is needed to watch it.
-  testing::GameRun watched = Watch(files[0]);
-  ASSERT_EQ(watched.status, 0) << watched.errors;
-  EXPECT_EQ(BattleLines(watched.lines), BattleLines(run.lines));
+  // The CPU from the command line, or from the game menu with its level
+  // chosen on the loadout's row (the fourth star) and the seed given.
+  std::string fromMenu = VersusBout(900, 15);
+  const std::string versus = Click(4, 499, 136), start = "14 mouse down";
+  fromMenu.replace(fromMenu.find(versus), versus.size(), Click(4, 500, 220));
+  fromMenu.insert(fromMenu.find(start), Click(13, 290, 380));
+  struct Case {
+    const char* name;
+    std::string script;
+    std::vector<std::string> args;
+  } cases[] = {
+      {"option", VersusBout(900, 15), {"--cpu", "2:4:77"}},
+      {"menu", fromMenu, {"--cpu-seed", "77"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const fs::path& old : ReplaysIn(home / "data")) fs::remove(old);
+    std::vector<std::string> args = {"--frames", "910", "--trace", "-"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    testing::GameRun run = testing::RunGame(c.script, args);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    std::vector<fs::path> files = ReplaysIn(home / "data");
+    ASSERT_EQ(files.size(), 1u) << run.errors;
+    std::string error;
+    std::optional<replay::BoutReplay> replay = replay::LoadReplayFile(files[0], &error);
+    ASSERT_TRUE(replay) << error;
+    EXPECT_EQ(replay->header.mode, replay::ReplayMode::kCpu);
+    EXPECT_EQ(replay->header.side[0].kind, replay::PlayerKind::kLocal);
+    EXPECT_EQ(replay->header.side[1].kind, replay::PlayerKind::kCpu);
+    EXPECT_EQ(replay->header.side[1].cpuLevel, 4);
+    EXPECT_EQ(replay->header.side[1].cpuSeed, 77u);
+    // The CPU's choices are in the replay: no CPU is needed to watch it.
+    testing::GameRun watched = Watch(files[0]);
+    ASSERT_EQ(watched.status, 0) << watched.errors;
+    EXPECT_EQ(BattleLines(watched.lines), BattleLines(run.lines));
+  }
 }
 
 TEST_F(BoutReplayRunTest, ADecidedBoutKeepsItsWinnerAndItsResult) {

@@ -10,6 +10,7 @@
 #include "app/MainForm.h"
 #include "app/TMenuPanel.h"
 #include "support/NullPlatform.h"
+#include "support/OnePad.h"
 
 namespace varnel {
 namespace {
@@ -40,10 +41,10 @@ TEST_F(ControlsPageTest, KeysTakenOrReservedAreRefusedWithAMessageAndEscapeGives
   struct Case {
     int vk;
     std::string message;
-  } refused[] = {{'A', "「A」は2Pが使っています。別のキーを"},
-                 {'P', "「P」はゲームが使うキーです。別のキーを"},
-                 {0x20, "「Space」はゲームが使うキーです。別のキーを"},
-                 {0xFF, "このキーは使えません。別のキーを"}};
+  } refused[] = {
+      {'A', "「A」は2Pが使っています。別のキーを"},          {'P', "「P」はゲームが使うキーです。別のキーを"},
+      {0x20, "「Space」はゲームが使うキーです。別のキーを"}, {0x70, "「F1」はトレーニングと通信で使います"},
+      {0x7B, "「F12」はトレーニングで使います。別のキーを"}, {0xFF, "このキーは使えません。別のキーを"}};
   for (const Case& c : refused) {
     panel.BindButton[0][5]->Click();
     ASSERT_TRUE(page.Waiting());
@@ -53,6 +54,10 @@ TEST_F(ControlsPageTest, KeysTakenOrReservedAreRefusedWithAMessageAndEscapeGives
     Press(0x1B);  // Escape: no longer waiting
     EXPECT_FALSE(page.Waiting());
   }
+  // F11 works no tool.
+  panel.BindButton[0][3]->Click();
+  Press(0x7A);
+  EXPECT_EQ(Keys(0, 3), "F11");
   // A key of the same player moves to the new action.
   panel.BindButton[0][4]->Click();
   Press('Z');
@@ -112,20 +117,7 @@ TEST_F(ControlsPageTest, VolumeStepsApplyAtOnceWithinTheirRange) {
   EXPECT_EQ(panel.CueVolume.Value->Caption, "0%");
 }
 
-// A scripted pad of the common layout.
-class OnePad : public platform::ControllerBackend {
- public:
-  void Refresh() override {}
-  int Count() const override { return attached ? 1 : 0; }
-  std::string Name(int) const override { return "Test Pad"; }
-  bool Mapped(int) const override { return true; }
-  bool Held(int pad, const PadControl& c) const override { return pad < Count() && held == c; }
-  std::optional<PadControl> AnyHeld(int pad) const override {
-    return pad < Count() && held.kind != PadControl::Kind::None ? std::optional(held) : std::nullopt;
-  }
-  bool attached = true;
-  PadControl held;
-};
+using testing::OnePad;
 
 TEST(BoutSupervisorTest, APadChosenByNamePulledOutPausesNamingThePlayerAndPlaysNothing) {
   testing::NullPlatform np;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "text/GameText.h"
 #include "training/TrainingTools.h"
 
 namespace varnel {
@@ -86,14 +87,15 @@ std::string BoutWatch::ToolsJson() const {
 }
 
 std::string BoutWatch::StatusLine() const {
-  std::string line = "リプレイ " + Seconds(Timeline().Tick()) + " / " + Seconds(Timeline().End()) + " 秒";
+  std::string line = TextWith(TextKey::WatchTime, {Seconds(Timeline().Tick()), Seconds(Timeline().End())});
   line += " ×" + std::to_string(watcher_.Speed());
-  if (watcher_.Paused()) line += " 一時停止";
+  if (watcher_.Paused()) line += Text(TextKey::WatchPaused);
   if (const auto& d = Timeline().Difference(); d && Timeline().Tick() >= d->tick) {
-    line += " " + Seconds(d->tick) + " 秒で記録と食い違いました（";
-    line += d->rulesDiffer ? "別のバージョンのリプレイ）" : "同じルール: ファイルの破損か不具合）";
+    line += TextWith(
+        TextKey::WatchDiffers,
+        {Seconds(d->tick), Text(d->rulesDiffer ? TextKey::WatchOtherVersion : TextKey::WatchSameRules)});
   } else if (Timeline().AtEnd()) {
-    line += " 終わり";
+    line += Text(TextKey::WatchEnd);
   }
   return line;
 }

@@ -7,6 +7,8 @@
 #include "app/TMenuPanel.h"
 #include "input/KeyNames.h"
 #include "input/PadControlNames.h"
+#include "text/GameText.h"
+#include "training/TrainingTools.h"
 
 namespace varnel {
 namespace {
@@ -14,14 +16,30 @@ namespace {
 // Keys the game itself reads around the bout: leave, pause, the result's
 // Space and R.
 constexpr int kReservedKeys[] = {0x1B, 0x0D, 0x20, 'P', 'R'};
+// The training tools' function keys; F1 also shows the online bout's
+// indicator. A player's key there would work the tool as well.
+constexpr int kToolKeys[] = {
+    TrainingTools::kHitBoxesKey, TrainingTools::kFrameDataKey, TrainingTools::kInputsKey,
+    TrainingTools::kPauseKey,    TrainingTools::kAdvanceKey,   TrainingTools::kSaveKey,
+    TrainingTools::kLoadKey,     TrainingTools::kRefillKey,    TrainingTools::kRecordKey,
+    TrainingTools::kDummyKey,    TrainingTools::kHelpKey};
 // Player 2's second keyboard layout.
 constexpr int kSecondKeyboard[kActionCount] = {'A', 'D', 'W', 'S', 'G', 'F'};
+
 // How the first pad is read, which the page shows but does not change.
-constexpr const char* kFirstPadControls[kActionCount] = {"軸0 -", "軸0 +",   "軸1 -",
-                                                         "軸1 +", "ボタン1", "ボタン0"};
+std::string FirstPadControl(int action) {
+  static constexpr const char* kSign[] = {" -", " +"};
+  if (action >= 4) return TextWith(TextKey::PadButton, {action == 4 ? "1" : "0"});
+  return TextWith(TextKey::PadAxis, {action < 2 ? "0" : "1"}) + kSign[action % 2];
+}
+
+template <size_t N>
+bool Among(const int (&keys)[N], int vk) {
+  return std::find(std::begin(keys), std::end(keys), vk) != std::end(keys);
+}
 
 std::string Quoted(int vk) {
-  return "「" + KeyName(vk) + "」";
+  return TextWith(TextKey::QuotedKey, {KeyName(vk)});
 }
 
 // A key's name as short as a binding button needs it: "Keypad 4" is "KP4".
@@ -92,23 +110,22 @@ void ControlsPage::UseSecondKeyboard() {
   player_ = -1;
   std::vector<int> keys(std::begin(kSecondKeyboard), std::end(kSecondKeyboard));
   if (DeviceOf(0) == "keyboard")
-    if (int taken = TakenByOther(1, keys)) return Say(Quoted(taken) + "は1Pが使っています");
+    if (int taken = TakenByOther(1, keys)) return Say(TextWith(TextKey::KeyUsedByPlayer1, {Quoted(taken)}));
   draft_.Set(PlayerSettingKey(1, -1), "keyboard");
   for (int a = 0; a < kActionCount; ++a) SetKeys(draft_, 1, a, {kSecondKeyboard[a]});
-  Say("2Pをキーボードにしました");
+  Say(Text(TextKey::SecondKeyboardChosen));
 }
 
 // --- Bindings ---------------------------------------------------------------------
 
 void ControlsPage::BeginBinding(int player, int action) {
   const std::string device = DeviceOf(player);
-  if (device == "pad") return Say("1台目のパッドの配置は変えられません");
-  if (device == "none") return Say("先に機器を選んでください");
+  if (device == "pad") return Say(Text(TextKey::FirstPadFixed));
+  if (device == "none") return Say(Text(TextKey::ChooseDeviceFirst));
   player_ = player;
   action_ = action;
   padArmed_ = false;
-  Say(device == "keyboard" ? "キーを押してください (Escでやめる)"
-                           : "パッドのボタンを押してください (Escでやめる)");
+  Say(Text(device == "keyboard" ? TextKey::PressKey : TextKey::PressPadButton));
 }
 
 int ControlsPage::TakenByOther(int player, const std::vector<int>& keys) const {
@@ -131,11 +148,15 @@ bool ControlsPage::KeyDown(const platform::PlatformEvent& event) {
 }
 
 void ControlsPage::BindKey(int vk) {
-  if (KeyName(vk).empty()) return Say("このキーは使えません。別のキーを");
-  if (std::find(std::begin(kReservedKeys), std::end(kReservedKeys), vk) != std::end(kReservedKeys))
-    return Say(Quoted(vk) + "はゲームが使うキーです。別のキーを");
+  if (KeyName(vk).empty()) return Say(Text(TextKey::KeyUnusable));
+  if (Among(kReservedKeys, vk)) return Say(TextWith(TextKey::KeyReserved, {Quoted(vk)}));
+  if (Among(kToolKeys, vk))
+    return Say(
+        TextWith(vk == TrainingTools::kHitBoxesKey ? TextKey::KeyTrainingAndOnline : TextKey::KeyTrainingTool,
+                 {Quoted(vk)}));
   if (DeviceOf(1 - player_) == "keyboard" && TakenByOther(player_, {vk}))
-    return Say(Quoted(vk) + "は" + (player_ == 0 ? "2P" : "1P") + "が使っています。別のキーを");
+    return Say(
+        TextWith(player_ == 0 ? TextKey::KeyTakenByPlayer2 : TextKey::KeyTakenByPlayer1, {Quoted(vk)}));
   // A key moves from another action of the same player.
   PlayerBindings mine = BindingsOf(draft_, player_);
   for (int a = 0; a < kActionCount; ++a) {
@@ -184,13 +205,13 @@ void ControlsPage::Apply() {
     std::vector<int> all;
     for (const std::vector<int>& keys : BindingsOf(draft_, 0).keys)
       all.insert(all.end(), keys.begin(), keys.end());
-    if (int taken = TakenByOther(0, all)) return Say(Quoted(taken) + "が1Pと2Pで重なっています");
+    if (int taken = TakenByOther(0, all)) return Say(TextWith(TextKey::KeyOnBothPlayers, {Quoted(taken)}));
   }
   form_.PlayCue(0);
-  if (draft_ == form_.Preferences) return Say("変更はありません");
+  if (draft_ == form_.Preferences) return Say(Text(TextKey::ControlsUnchanged));
   std::string error;
   const bool saved = form_.CommitSettings(draft_, &error);
-  Say(saved ? "適用しました" : "適用しました (保存できませんでした)");
+  Say(Text(saved ? TextKey::ControlsApplied : TextKey::ControlsAppliedNotSaved));
 }
 
 // --- Captions ---------------------------------------------------------------------
@@ -200,9 +221,9 @@ void ControlsPage::Refresh() {
   panel.ControlsMessage->Caption = message_;
   for (int p = 0; p < 2; ++p) {
     const std::string device = DeviceOf(p);
-    panel.DeviceButton[p]->Caption = device == "keyboard" ? "キーボード"
-                                     : device == "pad"    ? "パッド (1台目)"
-                                     : device == "none"   ? "なし"
+    panel.DeviceButton[p]->Caption = device == "keyboard" ? Text(TextKey::DeviceKeyboard)
+                                     : device == "pad"    ? Text(TextKey::DeviceFirstPad)
+                                     : device == "none"   ? Text(TextKey::DeviceNone)
                                                           : device.substr(4);
     const PlayerBindings b = BindingsOf(draft_, p);
     for (int a = 0; a < kActionCount; ++a) {
@@ -212,7 +233,7 @@ void ControlsPage::Refresh() {
       } else if (device == "keyboard") {
         for (int vk : b.keys[a]) caption += (caption.empty() ? "" : "/") + Shown(vk);
       } else if (device == "pad") {
-        caption = kFirstPadControls[a];
+        caption = FirstPadControl(a);
       } else if (device != "none") {
         for (const platform::PadControl& c : b.pad[a])
           caption += (caption.empty() ? "" : "/") + PadControlName(c);

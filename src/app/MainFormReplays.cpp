@@ -13,6 +13,7 @@
 #include "game/Battle.h"
 #include "platform/TCanvas.h"
 #include "select/WeaponCatalogue.h"
+#include "text/GameText.h"
 #include "view/BoutView.h"
 
 namespace varnel {
@@ -39,25 +40,30 @@ std::optional<TWeapon> CatalogueRecord(const replay::ReplayWeapon& weapon, TDXIm
 constexpr size_t kListed = replay::ReplayStore::kKeep;
 
 std::string WeaponLabel(const replay::ReplayWeapon& w) {
-  if (w.category == wcKnife) return "短剣";
-  return (w.category == wcMagic ? "魔" : "剣") + std::to_string(w.index + 1);
+  if (w.category == wcKnife) return Text(TextKey::ReplayKnife);
+  return TextWith(w.category == wcMagic ? TextKey::ReplayMagic : TextKey::ReplaySword,
+                  {std::to_string(w.index + 1)});
 }
 
 }  // namespace
 
 // One row of the replays page: when (local time), how, which weapons, who won.
 std::string ReplayRowText(const replay::ReplayEntry& entry) {
-  if (!entry.header) return "読めないファイル " + entry.path.filename().string();
+  if (!entry.header) return TextWith(TextKey::ReplayRowUnreadable, {entry.path.filename().string()});
   const replay::ReplayHeader& h = *entry.header;
   std::time_t when = static_cast<std::time_t>(h.date);
   std::tm local{};
   localtime_r(&when, &local);
   char date[32];
   std::strftime(date, sizeof date, "%m/%d %H:%M", &local);
-  static const char* const kModes[] = {"", "練習", "対戦", "CPU", "通信"};
-  static const char* const kOutcomes[] = {"中断", "1P勝ち", "2P勝ち", "相打ち"};
-  return std::string(date) + " " + kModes[static_cast<int>(h.mode)] + " " + WeaponLabel(h.side[0].weapon) +
-         "対" + WeaponLabel(h.side[1].weapon) + " " + kOutcomes[static_cast<int>(h.outcome)];
+  static constexpr TextKey kModes[] = {TextKey::ReplayModeTraining, TextKey::ReplayModeVersus,
+                                       TextKey::ReplayModeCpu, TextKey::ReplayModeOnline};
+  static constexpr TextKey kOutcomes[] = {TextKey::ReplayStopped, TextKey::ReplayPlayer1Won,
+                                          TextKey::ReplayPlayer2Won, TextKey::ReplayDraw};
+  const int mode = static_cast<int>(h.mode);
+  return TextWith(TextKey::ReplayRow,
+                  {date, mode >= 1 && mode <= 4 ? Text(kModes[mode - 1]) : "", WeaponLabel(h.side[0].weapon),
+                   WeaponLabel(h.side[1].weapon), Text(kOutcomes[static_cast<int>(h.outcome)])});
 }
 
 void TForm1::ReplaysButtonClick() {
@@ -72,7 +78,7 @@ void TForm1::ReplaysShow() {
   for (const replay::ReplayEntry& entry : replayEntries_) rows.push_back(ReplayRowText(entry));
   MenuMode->ReplayList->SetItems(std::move(rows));
   if (MenuMode->ReplayList->ItemIndex() < 0 && !replayEntries_.empty()) MenuMode->ReplayList->SetItemIndex(0);
-  MenuMode->ReplayStatus->Caption = replayEntries_.empty() ? "保存されたリプレイはありません" : "";
+  MenuMode->ReplayStatus->Caption = replayEntries_.empty() ? Text(TextKey::ReplaysNone) : "";
 }
 
 void TForm1::WatchButtonClick() {
@@ -83,7 +89,7 @@ void TForm1::WatchButtonClick() {
   PlayCue(0);
   if (!StartWatching(path, &error)) {
     std::fprintf(stderr, "varnel: %s\n", error.c_str());
-    MenuMode->ReplayStatus->Caption = "このリプレイは見られません";
+    MenuMode->ReplayStatus->Caption = Text(TextKey::ReplaysCannotWatch);
   }
 }
 
@@ -96,7 +102,7 @@ void TForm1::DeleteButtonClick() {
   ReplaysShow();
   if (!removed) {
     std::fprintf(stderr, "varnel: %s\n", error.c_str());
-    MenuMode->ReplayStatus->Caption = "削除できませんでした";
+    MenuMode->ReplayStatus->Caption = Text(TextKey::ReplaysCannotDelete);
   }
 }
 
@@ -123,9 +129,11 @@ void TForm1::BoutStarted() {
     // The CPU's controls are saved like a player's; its level and seed say
     // who it was.
     if (Cpu[p]) {
+      // A bout from the menu's CPU button has its level and seed from there.
+      const bool fromMenu = p == 1 && CpuBout && PlayMode == pmVersus;
       side.kind = replay::PlayerKind::kCpu;
-      side.cpuLevel = static_cast<uint8_t>(CpuLevel[p]);
-      side.cpuSeed = CpuSeed[p];
+      side.cpuLevel = static_cast<uint8_t>(fromMenu ? MenuCpuLevel : CpuLevel[p]);
+      side.cpuSeed = fromMenu ? MenuCpuSeed : CpuSeed[p];
       side.name = "CPU";
       // Training against a CPU stays training: the mode is the screen's.
       if (PlayMode == pmVersus) header.mode = replay::ReplayMode::kCpu;
@@ -199,13 +207,13 @@ void TForm1::DrawWatchStatus() {
   c.Font.Color = Color{255, 255, 255};
   c.Font.Size = 12;
   c.Font.Name = "ＭＳ Ｐゴシック";
-  c.TextOut(8, 446, "Space 一時停止  → 1コマ  ← 5秒戻る  Home 最初から  1/2/4 速さ  Esc 終了");
+  c.TextOut(8, 446, Text(TextKey::WatchKeys));
   const std::string status = Watch->StatusLine();
   // A difference makes the line long: smaller, it still fits the screen.
   while (c.Font.Size > 9 && 8 + c.TextWidth(status) > 632) c.Font.Size = c.Font.Size - 1;
   c.TextOut(8, 462, status);
   // The training tools' keys at the right, where the status leaves room.
-  const std::string tools = "F1 判定  F3 入力";
+  const std::string tools = Text(TextKey::WatchTools);
   const int toolsX = 632 - c.TextWidth(tools);
   if (8 + c.TextWidth(status) + 16 <= toolsX) c.TextOut(toolsX, 462, tools);
   c.Release();

@@ -10,6 +10,7 @@
 #include "rollback/BattleGame.h"
 #include "rollback/RulesFingerprint.h"
 #include "select/WeaponCatalogue.h"
+#include "text/GameText.h"
 #include "view/BoutView.h"
 
 namespace varnel {
@@ -168,9 +169,9 @@ StepEvents OnlinePlay::StepBout(Controls local) {
 void OnlinePlay::DrawIndicator() {
   if (!indicator_ || !bout_ || form_.ScreenMode != smBattle) return;
   const auto& stats = bout_->GetSession().Stats();
-  std::string text = "ping " + std::to_string(link_->RoundTripMs()) + " ms  rollback " +
-                     std::to_string(lastRollback_) + "  stalls " +
-                     std::to_string(stats.stalls + stats.syncSkips);
+  const std::string text =
+      TextWith(TextKey::OnlineIndicator, {std::to_string(link_->RoundTripMs()), std::to_string(lastRollback_),
+                                          std::to_string(stats.stalls + stats.syncSkips)});
   TCanvas& canvas = form_.DXDraw->Canvas();
   canvas.Font.Size = 12;
   canvas.Brush.Style = TCanvas::TBrushStyle::bsClear;

@@ -35,7 +35,7 @@ TMenuPanel::TMenuPanel(platform::EventBackend* events, platform::FontBackend* fo
   TreButton = Place<widgets::TButton>(OffLine, 56, 288, 169, 49, "", kMincho, 19, true);
   // Between the two, in their font and size.
   CpuButton = Place<widgets::TButton>(OffLine, 52, 200, 169, 49, "", kMincho, 19, true);
-  ReplaysButton = Place<widgets::TButton>(OffLine, 56, 400, 169, 33, "リプレイ", kMincho, 19, true);
+  ReplaysButton = Place<widgets::TButton>(OffLine, 56, 400, 169, 33, "", kMincho, 19, true);
 
   Config = AddPage();
   Label5 = Place<widgets::TLabel>(Config, 0, 0, 50, 24, "", kHeadingFace, 24, true);
@@ -60,8 +60,7 @@ TMenuPanel::TMenuPanel(platform::EventBackend* events, platform::FontBackend* fo
   ControlsSheet = AddPage();
   ControlsHeading = Place<widgets::TLabel>(ControlsSheet, 0, 0, 100, 24, "", kHeadingFace, 24, true);
   for (int p = 0; p < 2; ++p)
-    PlayerHeading[p] = Place<widgets::TLabel>(ControlsSheet, 96 + 92 * p, 40, 60, 16, p == 0 ? "1P" : "2P",
-                                              kMincho, 16, true);
+    PlayerHeading[p] = Place<widgets::TLabel>(ControlsSheet, 96 + 92 * p, 40, 60, 16, "", kMincho, 16, true);
   DeviceLabel = Place<widgets::TLabel>(ControlsSheet, 8, 66, 60, 16, "", kMincho, 16, false);
   for (int p = 0; p < 2; ++p) {
     DeviceButton[p] = Place<widgets::TButton>(ControlsSheet, 72 + 92 * p, 62, 88, 24, "", kMincho, 13, false);
@@ -77,12 +76,12 @@ TMenuPanel::TMenuPanel(platform::EventBackend* events, platform::FontBackend* fo
   ControlsBackButton = Place<widgets::TButton>(ControlsSheet, 134, 376, 118, 33, "", kMincho, 20, true);
 
   Replays = AddPage();
-  ReplaysLabel = Place<widgets::TLabel>(Replays, 0, 0, 100, 24, "リプレイ", kHeadingFace, 24, true);
+  ReplaysLabel = Place<widgets::TLabel>(Replays, 0, 0, 100, 24, "", kHeadingFace, 24, true);
   ReplayList = Place<widgets::TListBox>(Replays, 4, 32, 265, 324, "", "ＭＳ Ｐゴシック", 12, false);
   ReplayStatus = Place<widgets::TLabel>(Replays, 4, 362, 265, 16, "", "ＭＳ Ｐゴシック", 12, false);
-  WatchButton = Place<widgets::TButton>(Replays, 4, 386, 129, 33, "見る", kMincho, 19, true);
-  DeleteButton = Place<widgets::TButton>(Replays, 140, 386, 129, 33, "削除", kMincho, 19, true);
-  ReplaysBackButton = Place<widgets::TButton>(Replays, 4, 428, 265, 33, "戻る", kMincho, 19, true);
+  WatchButton = Place<widgets::TButton>(Replays, 4, 386, 129, 33, "", kMincho, 19, true);
+  DeleteButton = Place<widgets::TButton>(Replays, 140, 386, 129, 33, "", kMincho, 19, true);
+  ReplaysBackButton = Place<widgets::TButton>(Replays, 4, 428, 265, 33, "", kMincho, 19, true);
 
   SetTexts();
 }
@@ -107,6 +106,12 @@ void TMenuPanel::SetTexts() {
   SecondKeyboardButton->Caption = Text(TextKey::ControlsSecondKeyboard);
   ApplyButton->Caption = Text(TextKey::ControlsApply);
   ControlsBackButton->Caption = Text(TextKey::ControlsBack);
+  for (int p = 0; p < 2; ++p)
+    PlayerHeading[p]->Caption = Text(p == 0 ? TextKey::ControlsPlayer1 : TextKey::ControlsPlayer2);
+  ReplaysLabel->Caption = Text(TextKey::MenuReplays);
+  WatchButton->Caption = Text(TextKey::ReplaysWatch);
+  DeleteButton->Caption = Text(TextKey::ReplaysDelete);
+  ReplaysBackButton->Caption = Text(TextKey::ReplaysBack);
 }
 
 TMenuPanel::OptionRow TMenuPanel::AddOptionRow(int top, const std::string& caption) {

@@ -6,6 +6,7 @@
 #include "app/BoutWatch.h"
 #include "app/MainForm.h"
 #include "game/Battle.h"
+#include "text/GameText.h"
 #include "training/TrainingTools.h"
 #include "view/HitBoxView.h"
 
@@ -17,17 +18,17 @@ constexpr Color kWhite{255, 255, 255};
 constexpr Color kPanel{0, 0, 0};
 constexpr int kLine = 13;
 
-const char* AttackName(const FrameDataTracker::Attack& a) {
-  if (a.knife) return "突き";
+std::string AttackName(const FrameDataTracker::Attack& a) {
+  if (a.knife) return Text(TextKey::TrainingThrust);
   switch (a.kind) {
     case 1:
-      return "通常攻撃";
+      return Text(TextKey::TrainingAttack);
     case 2:
-      return "上攻撃";
+      return Text(TextKey::TrainingUpAttack);
     case 3:
-      return "下攻撃";
+      return Text(TextKey::TrainingDownAttack);
     case 4:
-      return "空中攻撃";
+      return Text(TextKey::TrainingAirAttack);
     default:
       return "";
   }
@@ -53,14 +54,16 @@ int Left(TCanvas& c, int side, const std::string& text) {
 void DrawFrameData(TCanvas& c, const FrameDataTracker& frames) {
   for (int side = 0; side < 2; ++side) {
     const FrameDataTracker::Attack& a = frames.Last(side);
-    std::string lines[3] = {std::string(side == 0 ? "P1 " : "P2 ") + (a.seen ? AttackName(a) : "攻撃なし"),
-                            "", ""};
+    std::string lines[3] = {
+        std::string(side == 0 ? "P1 " : "P2 ") + (a.seen ? AttackName(a) : Text(TextKey::TrainingNoAttack)),
+        "", ""};
     if (a.seen) {
-      lines[1] = "発生 " + std::to_string(a.frames.startup) + "  持続 " + std::to_string(a.frames.active) +
-                 "  硬直 " + std::to_string(a.frames.recovery);
-      lines[2] = !a.hit             ? "ヒットなし"
-                 : a.advantageKnown ? "ヒット時 " + Signed(a.advantage) + "F"
-                                    : "ヒット時 …";
+      lines[1] = TextWith(TextKey::TrainingFrames,
+                          {std::to_string(a.frames.startup), std::to_string(a.frames.active),
+                           std::to_string(a.frames.recovery)});
+      lines[2] = !a.hit             ? Text(TextKey::TrainingNoHit)
+                 : a.advantageKnown ? TextWith(TextKey::TrainingOnHit, {Signed(a.advantage)})
+                                    : Text(TextKey::TrainingOnHitPending);
     }
     for (int i = 0; i < 3; ++i)
       if (!lines[i].empty()) Label(c, Left(c, side, lines[i]), 56 + kLine * i, lines[i]);
@@ -75,7 +78,7 @@ std::string ControlsText(Controls k) {
   if (k.Has(Controls::kDown)) s += "↓";
   if (k.Has(Controls::kJump)) s += " J";
   if (k.Has(Controls::kAttack)) s += " A";
-  return s.empty() ? "・" : s;
+  return s.empty() ? Text(TextKey::TrainingNoInput) : s;
 }
 
 void DrawInputs(TCanvas& c, const InputHistory (&histories)[2]) {
@@ -94,15 +97,16 @@ std::string DummyText(const TrainingDummy& d) {
     case TrainingDummy::Mode::Usual:
       return "";
     case TrainingDummy::Mode::Stand:
-      return "ダミー: 立ち";
+      return Text(TextKey::TrainingDummyStand);
     case TrainingDummy::Mode::Cpu:
-      return "ダミー: CPU レベル" + std::to_string(d.CpuLevel());
+      return TextWith(TextKey::TrainingDummyCpu, {std::to_string(d.CpuLevel())});
     case TrainingDummy::Mode::Record: {
       const int left = (TrainingDummy::kMaxRecording - d.Recorded() + 59) / 60;
-      return "ダミー録画中 (P1の操作) 残り" + std::to_string(left) + "秒  F9で終了";
+      return TextWith(TextKey::TrainingDummyRecording, {std::to_string(left)});
     }
     case TrainingDummy::Mode::Playback:
-      return "ダミー: 再生 " + std::to_string(d.PlaybackAt()) + "/" + std::to_string(d.Recorded());
+      return TextWith(TextKey::TrainingDummyPlayback,
+                      {std::to_string(d.PlaybackAt()), std::to_string(d.Recorded())});
   }
   return "";
 }
@@ -117,13 +121,9 @@ void DrawTraining(const TrainingTools& tools) {
   if (tools.frameData) DrawFrameData(c, tools.Frames());
   if (tools.inputs) DrawInputs(c, {tools.History(0), tools.History(1)});
   std::string status = DummyText(tools.Dummy());
-  if (tools.Paused()) status = "一時停止中 (F4で再開 F5でコマ送り)" + (status.empty() ? "" : "  " + status);
+  if (tools.Paused()) status = Text(TextKey::TrainingPaused) + (status.empty() ? "" : "  " + status);
   if (!status.empty()) Label(c, 320 - c.TextWidth(status) / 2, 444, status, Color{255, 224, 64});
-  if (tools.help)
-    Label(c, 2, 462,
-          "F1 判定  F2 フレーム  F3 入力  F4 停止  F5 コマ送り  F6 記憶  F7 呼出  F8 体力回復  F9 録画  F10 "
-          "ダミー  "
-          "F12 ヘルプ");
+  if (tools.help) Label(c, 2, 462, Text(TextKey::TrainingHelp));
   c.Release();
 }
 

@@ -126,16 +126,16 @@ void SelectDraw() {
   if (PlayMode == pmVersus)
     c.TextOut(20, 400,
               EnemySelecting && cpu
-                  ? std::string("CPU")
+                  ? Text(TextKey::LoadoutCpu)
                   : Text(EnemySelecting ? TextKey::LoadoutPlayer2 : TextKey::LoadoutPlayer1));
   if (cpu) {
-    c.TextOut(100, kLevelRowY - 2, "強さ");
+    c.TextOut(100, kLevelRowY - 2, Text(TextKey::LoadoutCpuLevel));
     const Color look = randomLit ? Color{255, 224, 64} : Color{255, 255, 255};
     c.Pen.Color = look;
     c.Rectangle(kRandomButton.left, kRandomButton.top, kRandomButton.right, kRandomButton.bottom);
     c.Font.Color = look;
     c.Font.Size = 16;
-    c.TextOut(kRandomButton.left + 12, kRandomButton.top + 6, "CPUはおまかせ");
+    c.TextOut(kRandomButton.left + 12, kRandomButton.top + 6, Text(TextKey::LoadoutCpuRandom));
   }
   c.Release();
 

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 
 namespace varnel {
 
@@ -16,6 +18,37 @@ enum class TextKey : uint8_t {
   MenuTraining,
   MenuCpu,
   MenuReplays,
+  // The replays page: its buttons and status line, and a row of its list
+  // (%1 the date, %2 the mode, %3 and %4 the weapons, %5 who won).
+  ReplaysWatch,
+  ReplaysDelete,
+  ReplaysBack,
+  ReplaysNone,
+  ReplaysCannotWatch,
+  ReplaysCannotDelete,
+  ReplayRow,
+  ReplayRowUnreadable,
+  ReplayModeTraining,
+  ReplayModeVersus,
+  ReplayModeCpu,
+  ReplayModeOnline,
+  ReplayStopped,
+  ReplayPlayer1Won,
+  ReplayPlayer2Won,
+  ReplayDraw,
+  ReplayKnife,
+  ReplayMagic,
+  ReplaySword,
+  // A watched replay: the keys, the line under them (%1 and %2: seconds),
+  // and where it no longer matches (%1: seconds, %2: why).
+  WatchKeys,
+  WatchTools,
+  WatchTime,
+  WatchPaused,
+  WatchEnd,
+  WatchDiffers,
+  WatchOtherVersion,
+  WatchSameRules,
   SettingsHeading,
   SettingsName,
   SettingsFullScreen,
@@ -42,6 +75,32 @@ enum class TextKey : uint8_t {
   ControlsSecondKeyboard,
   ControlsApply,
   ControlsBack,
+  // The controls page's player headings, devices, the first pad's fixed
+  // controls (%1: the number) and messages (%1: a key as QuotedKey shows it).
+  ControlsPlayer1,
+  ControlsPlayer2,
+  DeviceKeyboard,
+  DeviceFirstPad,
+  DeviceNone,
+  PadAxis,
+  PadButton,
+  QuotedKey,
+  KeyUsedByPlayer1,
+  SecondKeyboardChosen,
+  FirstPadFixed,
+  ChooseDeviceFirst,
+  PressKey,
+  PressPadButton,
+  KeyUnusable,
+  KeyReserved,
+  KeyTrainingTool,
+  KeyTrainingAndOnline,
+  KeyTakenByPlayer1,
+  KeyTakenByPlayer2,
+  KeyOnBothPlayers,
+  ControlsUnchanged,
+  ControlsApplied,
+  ControlsAppliedNotSaved,
   // The pause over a bout (%d: the player whose pad went).
   Pause,
   PausePadPulled,
@@ -52,6 +111,10 @@ enum class TextKey : uint8_t {
   LoadoutPower,
   LoadoutPlayer1,
   LoadoutPlayer2,
+  // Against the CPU: its name, the level row, the button that picks its weapon.
+  LoadoutCpu,
+  LoadoutCpuLevel,
+  LoadoutCpuRandom,
   // The catalogue's weapons.
   WeaponDurandal,
   WeaponZweihander,
@@ -64,6 +127,27 @@ enum class TextKey : uint8_t {
   // The battle's status line, after the weapon's name.
   StatusPower,
   StatusSize,
+  // The training tools over the bout: the last attack's name, frames and
+  // advantage (%1..%3: numbers), no input, the dummy and the pause, the help.
+  TrainingThrust,
+  TrainingAttack,
+  TrainingUpAttack,
+  TrainingDownAttack,
+  TrainingAirAttack,
+  TrainingNoAttack,
+  TrainingFrames,
+  TrainingNoHit,
+  TrainingOnHit,
+  TrainingOnHitPending,
+  TrainingNoInput,
+  TrainingDummyStand,
+  TrainingDummyCpu,
+  TrainingDummyRecording,
+  TrainingDummyPlayback,
+  TrainingPaused,
+  TrainingHelp,
+  // The online bout's indicator (%1 ping, %2 rollback depth, %3 stalls).
+  OnlineIndicator,
   // Messages: the pad component's failures and a missing picture (%s: its name).
   InputCreateFailed,
   InputKeyboardFailed,
@@ -80,6 +164,9 @@ inline constexpr int kTextKeyCount = static_cast<int>(TextKey::PictureNotFound) 
 const std::string& Text(TextKey key);
 // The text of `key` in a given language.
 const std::string& Text(TextKey key, Language language);
+// The text of `key` with %1, %2, ... filled in from `values`, in the
+// language the game shows now.
+std::string TextWith(TextKey key, std::initializer_list<std::string_view> values);
 
 // The language the game shows; Japanese until it is set.
 void SetLanguage(Language language);
