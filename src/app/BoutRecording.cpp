@@ -20,6 +20,15 @@ void BoutRecording::Step(const TickInput& input, const BattleState& after) {
   if (recorder_) recorder_->Record(input, Hash(after));
 }
 
+void BoutRecording::StepHashed(const TickInput& input, uint64_t hashAfter) {
+  if (recorder_) recorder_->Record(input, hashAfter);
+}
+
+std::optional<replay::BoutReplay> BoutRecording::Snapshot(const BattleState& state) const {
+  if (!recorder_) return std::nullopt;
+  return recorder_->Finish(OutcomeOf(state));
+}
+
 void BoutRecording::End(const BattleState& state, const replay::ReplayStore& store, std::ostream& err) {
   if (!recorder_) return;
   replay::BoutReplay replay = recorder_->Finish(OutcomeOf(state));

@@ -17,6 +17,10 @@ class BoutRecording {
  public:
   void Start(const replay::ReplayHeader& header, const BattleState& state);
   void Step(const TickInput& input, const BattleState& after);
+  // A step whose state's hash is known already (an online bout's confirmed tick).
+  void StepHashed(const TickInput& input, uint64_t hashAfter);
+  // The replay so far, the bout as it stands deciding who won; the recording goes on.
+  std::optional<replay::BoutReplay> Snapshot(const BattleState& state) const;
   // Saves the replay, if one was begun; the bout as it stands decides who won.
   void End(const BattleState& state, const replay::ReplayStore& store, std::ostream& err);
   void Cancel() { recorder_.reset(); }

@@ -64,6 +64,11 @@ enum class TextKey : uint8_t {
   // The battle's status line, after the weapon's name.
   StatusPower,
   StatusSize,
+  // The result of an online bout: the keys, and who waits for whom (%s: the
+  // other player's name).
+  OnlineRematchKeys,
+  OnlineWaitingForOther,
+  OnlineOtherWantsRematch,
   // Messages: the pad component's failures and a missing picture (%s: its name).
   InputCreateFailed,
   InputKeyboardFailed,
