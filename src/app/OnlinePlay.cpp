@@ -150,6 +150,7 @@ void OnlinePlay::Frame() {
     bout_ = std::make_unique<Bout>(*link_, form_.Bout.State, flow_->Bout());
     prompt_ = RematchPrompt();
     traceLines_.Clear();
+    cues_.Clear();
   }
 }
 

@@ -22,6 +22,8 @@ class RollbackCues {
   void Apply(const rollback::CueAction& action);
   // Every tick up to `tick` is confirmed.
   void Confirmed(int32_t tick);
+  // A new bout: its ticks count from 0 again.
+  void Clear() { sounding_.clear(); }
 
  private:
   struct Sounding {
