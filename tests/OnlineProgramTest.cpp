@@ -274,6 +274,32 @@ TEST(OnlineProgram, AForcedDesyncStopsBothSidesNamingTheSameTickAndEachLeavesIts
   }
 }
 
+TEST(OnlineProgram, DesyncFilesThatCannotBeWrittenCostOneLineAndNothingElse) {
+  auto dir = testing::TempDir("online-desync-blocked");
+  Peer host{dir, "host"}, guest{dir, "guest"};
+  // A file stands where the guest's config folder would be made.
+  std::ofstream(dir / "blocked") << "not a folder";
+  const auto guestConfig = dir / "blocked" / "config";
+  int port = FreePort();
+  auto h = std::async(std::launch::async, [&] {
+    return host.Run(
+        Loadout(150),
+        {"--host", std::to_string(port), "--frames", "400", "--config", (dir / "host-config").string()},
+        "VARNEL_TEST_DESYNC_AT=100");
+  });
+  int g = guest.Run(Loadout(150), {"--join", "127.0.0.1:" + std::to_string(port), "--frames", "400",
+                                   "--config", guestConfig.string()});
+  ASSERT_EQ(h.get(), 0) << host.Errors();
+  ASSERT_EQ(g, 0) << guest.Errors();
+  const std::string errors = guest.Errors();
+  EXPECT_NE(errors.find("differ at bout tick 120; the match is stopped\n"), std::string::npos) << errors;
+  size_t at = errors.find("could not be written");
+  ASSERT_NE(at, std::string::npos) << errors;
+  EXPECT_EQ(errors.find("could not be written", at + 1), std::string::npos) << errors;
+  EXPECT_EQ(JsonField(guest.Trace().back(), "screen"), "1");
+  EXPECT_FALSE(DesyncFilesIn(dir / "host-config", "host").first.empty()) << host.Errors();
+}
+
 // A bout the host wins: it walks up to the guest, who stands, and strikes
 // low until the guest falls (about 1100 bout ticks). Both start the bout at
 // tick 150; the guest has chosen a magic weapon.

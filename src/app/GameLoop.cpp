@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "app/MainForm.h"
-#include "app/OnlinePlay.h"
 #include "app/OutputFile.h"
 #include "app/RecordingEvents.h"
+#include "app/OnlinePlay.h"
 #include "app/TApplication.h"
 #include "app/TraceWriter.h"
 #include "input/Ddidex.h"
@@ -113,9 +113,8 @@ int RunGame(platform::Platform& p, const Options& options, const std::vector<Rep
   if (gQuitBeforeForm) form->Close();
   if (!Application.Terminated && (options.hostPort != 0 || !options.joinHost.empty())) {
     std::string error;
-    form->Online = options.hostPort != 0
-                       ? OnlinePlay::Host(*form, options.hostPort, options.delay, &error)
-                       : OnlinePlay::Join(*form, options.joinHost, options.joinPort, &error);
+    form->Online = options.hostPort != 0 ? OnlinePlay::Host(*form, options.hostPort, options.delay, &error)
+                                         : OnlinePlay::Join(*form, options.joinHost, options.joinPort, &error);
     if (!form->Online) std::fprintf(stderr, "varnel: online: %s\n", error.c_str());
   }
   if (!options.watchPath.empty() && !Application.Terminated && !form->CloseRequested()) {
@@ -157,11 +156,8 @@ int RunGame(platform::Platform& p, const Options& options, const std::vector<Rep
       if (form->Online) form->Online->KeepTraceLine(std::move(line));
     }
     if (const auto& m = form->Bout.FirstMismatch) {
-      std::fprintf(
-          stderr,
-          "varnel: synctest: tick %ld (bout tick %u) differs on re-run: %016llx played, %016llx re-run\n",
-          tick, m->tick, static_cast<unsigned long long>(m->played),
-          static_cast<unsigned long long>(m->rerun));
+      std::fprintf(stderr, "varnel: synctest: tick %ld (bout tick %u) differs on re-run: %016llx played, %016llx re-run\n",
+                   tick, m->tick, static_cast<unsigned long long>(m->played), static_cast<unsigned long long>(m->rerun));
       Application.Terminate(4);
       break;
     }
