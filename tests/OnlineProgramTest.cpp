@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include <map>
 #include <thread>
 
+#include "replay/ReplayStore.h"
 #include "support/RunGame.h"
 
 namespace varnel {
@@ -188,15 +190,31 @@ TEST(OnlineProgram, APeerKilledMidBoutIsNoticedWithinThreeSecondsAndTheOtherRetu
   EXPECT_NE(host.Errors().find("stopped answering"), std::string::npos) << host.Errors();
 }
 
-TEST(OnlineProgram, AForcedDesyncStopsBothSidesNamingTheSameTick) {
+// The files a desync leaves in a side's config folder: (replay, trace).
+std::pair<std::filesystem::path, std::filesystem::path> DesyncFilesIn(const std::filesystem::path& folder,
+                                                                      const std::string& role) {
+  std::pair<std::filesystem::path, std::filesystem::path> found;
+  if (!std::filesystem::is_directory(folder)) return found;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("desync-", 0) != 0 || name.find("-" + role + ".") == std::string::npos) continue;
+    (entry.path().extension() == ".vrp" ? found.first : found.second) = entry.path();
+  }
+  return found;
+}
+
+TEST(OnlineProgram, AForcedDesyncStopsBothSidesNamingTheSameTickAndEachLeavesItsReplayAndTrace) {
   auto dir = testing::TempDir("online-desync");
   Peer host{dir, "host"}, guest{dir, "guest"};
+  const auto hostConfig = dir / "host-config", guestConfig = dir / "guest-config";
   int port = FreePort();
   auto h = std::async(std::launch::async, [&] {
     return host.Run(Loadout(150) + "170 key Right down\n",
-                    {"--host", std::to_string(port), "--frames", "500"}, "VARNEL_TEST_DESYNC_AT=100");
+                    {"--host", std::to_string(port), "--frames", "500", "--config", hostConfig.string()},
+                    "VARNEL_TEST_DESYNC_AT=100");
   });
-  int g = guest.Run(Loadout(150), {"--join", "127.0.0.1:" + std::to_string(port), "--frames", "500"});
+  int g = guest.Run(Loadout(150), {"--join", "127.0.0.1:" + std::to_string(port), "--frames", "500",
+                                   "--config", guestConfig.string()});
   ASSERT_EQ(h.get(), 0);
   ASSERT_EQ(g, 0);
   auto tickOf = [](const std::string& errors) {
@@ -211,6 +229,197 @@ TEST(OnlineProgram, AForcedDesyncStopsBothSidesNamingTheSameTick) {
   EXPECT_LE(ht, 150);
   EXPECT_EQ(JsonField(host.Trace().back(), "screen"), "1");
   EXPECT_EQ(JsonField(guest.Trace().back(), "screen"), "1");
+
+  struct Side {
+    const Peer& peer;
+    std::filesystem::path config;
+    const char* role;
+    int watchStatus;  // the tampered side's replay stops at its first wrong mark
+  } sides[] = {{host, hostConfig, "host", 6}, {guest, guestConfig, "guest", 0}};
+  for (const Side& side : sides) {
+    SCOPED_TRACE(side.role);
+    auto [replayFile, traceFile] = DesyncFilesIn(side.config, side.role);
+    ASSERT_FALSE(replayFile.empty()) << side.peer.Errors();
+    ASSERT_FALSE(traceFile.empty()) << side.peer.Errors();
+    EXPECT_NE(replayFile.filename().string().find("-tick" + std::to_string(ht) + "-"), std::string::npos);
+    // The message says where they went.
+    std::filesystem::path stem = replayFile;
+    stem.replace_extension();
+    EXPECT_NE(side.peer.Errors().find(stem.string() + ".vrp and .trace"), std::string::npos)
+        << side.peer.Errors();
+    // The trace file is the bout's lines as --trace wrote them.
+    std::vector<std::string> bout;
+    for (const std::string& l : side.peer.Trace())
+      if (JsonField(l, "screen") == "3") bout.push_back(l);
+    std::vector<std::string> kept;
+    std::ifstream in(traceFile);
+    for (std::string l; std::getline(in, l);) kept.push_back(l);
+    EXPECT_EQ(kept, bout);
+    ASSERT_FALSE(kept.empty());
+    EXPECT_EQ(JsonField(JsonField(kept.front(), "net"), "boutTick"), "0");
+    // The replay watches: the side whose state was changed stops at the first
+    // mark after the change, which is how the faulty side is told apart; the
+    // other plays its confirmed ticks to the end under this game's rules.
+    std::string error;
+    std::optional<replay::BoutReplay> replay = replay::LoadReplayFile(replayFile, &error);
+    ASSERT_TRUE(replay) << error;
+    EXPECT_EQ(replay->header.mode, replay::ReplayMode::kOnline);
+    EXPECT_GE(replay->ticks, static_cast<uint32_t>(ht));
+    auto watched = testing::RunGame("", {"--watch", replayFile.string()});
+    EXPECT_EQ(watched.status, side.watchStatus) << watched.errors;
+    if (side.watchStatus == 6) {
+      EXPECT_NE(watched.errors.find("differs from this game at tick 120"), std::string::npos)
+          << watched.errors;
+    }
+  }
+}
+
+TEST(OnlineProgram, DesyncFilesThatCannotBeWrittenCostOneLineAndNothingElse) {
+  auto dir = testing::TempDir("online-desync-blocked");
+  Peer host{dir, "host"}, guest{dir, "guest"};
+  // A file stands where the guest's config folder would be made.
+  std::ofstream(dir / "blocked") << "not a folder";
+  const auto guestConfig = dir / "blocked" / "config";
+  int port = FreePort();
+  auto h = std::async(std::launch::async, [&] {
+    return host.Run(
+        Loadout(150),
+        {"--host", std::to_string(port), "--frames", "400", "--config", (dir / "host-config").string()},
+        "VARNEL_TEST_DESYNC_AT=100");
+  });
+  int g = guest.Run(Loadout(150), {"--join", "127.0.0.1:" + std::to_string(port), "--frames", "400",
+                                   "--config", guestConfig.string()});
+  ASSERT_EQ(h.get(), 0) << host.Errors();
+  ASSERT_EQ(g, 0) << guest.Errors();
+  const std::string errors = guest.Errors();
+  EXPECT_NE(errors.find("differ at bout tick 120; the match is stopped\n"), std::string::npos) << errors;
+  size_t at = errors.find("could not be written");
+  ASSERT_NE(at, std::string::npos) << errors;
+  EXPECT_EQ(errors.find("could not be written", at + 1), std::string::npos) << errors;
+  EXPECT_EQ(JsonField(guest.Trace().back(), "screen"), "1");
+  EXPECT_FALSE(DesyncFilesIn(dir / "host-config", "host").first.empty()) << host.Errors();
+}
+
+// A bout the host wins: it walks up to the guest, who stands, and strikes
+// low until the guest falls (about 1100 bout ticks). Both start the bout at
+// tick 150; the guest has chosen a magic weapon.
+std::string HostWinsBout() {
+  std::string s = Loadout(150) + "160 key Right down\n383 key Right up\n";
+  for (int t = 388; t < 1400; t += 6)
+    s += std::to_string(t) + " key Down down\n" + std::to_string(t) + " key Z down\n" +
+         std::to_string(t + 3) + " key Z up\n" + std::to_string(t + 3) + " key Down up\n";
+  return s;
+}
+
+std::string Press(int tick, const char* key) {
+  return std::to_string(tick) + " key " + key + " down\n" + std::to_string(tick + 2) + " key " + key +
+         " up\n";
+}
+
+TEST(OnlineProgram, AfterTheResultBothMustWantARematchAndANoSendsBothToTheTitle) {
+  struct Case {
+    const char* what;
+    const char* guestKey;  // the guest's answer; the host asks for a rematch first
+    bool rematch;
+  } cases[] = {{"both want a rematch", "Space", true}, {"the guest goes back", "Escape", false}};
+  struct Run {
+    Peer host, guest;
+    int hostStatus = -1, guestStatus = -1;
+  };
+  std::vector<Run> runs;
+  auto dir = testing::TempDir("online-rematch");
+  for (const Case& c : cases) {
+    std::string name = c.rematch ? "again" : "back";
+    runs.push_back(Run{Peer{dir, name + "-host"}, Peer{dir, name + "-guest"}});
+  }
+  // Both cases at once: each is a whole bout in real time.
+  std::vector<std::future<void>> done;
+  for (size_t i = 0; i < runs.size(); ++i) {
+    done.push_back(std::async(std::launch::async, [&, i] {
+      const Case& c = cases[i];
+      Run& r = runs[i];
+      int port = FreePort();
+      auto data = [&](const Peer& p) {
+        return "XDG_DATA_HOME=" + ShellQuote((dir / (p.name + "-data")).string());
+      };
+      std::string again = c.rematch ? Loadout(1600) : "";
+      auto h = std::async(std::launch::async, [&] {
+        return r.host.Run(HostWinsBout() + Press(1480, "Space") + again,
+                          {"--host", std::to_string(port), "--frames", "1720"}, data(r.host));
+      });
+      r.guestStatus =
+          r.guest.Run(Loadout(150, 250) + Press(1500, c.guestKey) + again,
+                      {"--join", "127.0.0.1:" + std::to_string(port), "--frames", "1720"}, data(r.guest));
+      r.hostStatus = h.get();
+    }));
+  }
+  for (auto& d : done) d.get();
+  for (size_t i = 0; i < runs.size(); ++i) {
+    const Case& c = cases[i];
+    const Run& r = runs[i];
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(r.hostStatus, 0) << r.host.Errors();
+    ASSERT_EQ(r.guestStatus, 0) << r.guest.Errors();
+    std::vector<std::string> bout1[2];
+    const Peer* peers[2] = {&r.host, &r.guest};
+    for (int p = 0; p < 2; ++p) {
+      SCOPED_TRACE(p == 0 ? "host" : "guest");
+      const std::vector<std::string> t = peers[p]->Trace();
+      // The screens in order, each run of lines once: the result is shown and
+      // waits for both answers.
+      std::vector<std::string> screens;
+      size_t resultAt = 0;
+      for (size_t k = 0; k < t.size(); ++k) {
+        std::string screen = JsonField(t[k], "screen");
+        if (screens.empty() || screens.back() != screen) screens.push_back(screen);
+        if (JsonField(t[k], "boutOver") == "true" && resultAt == 0) resultAt = k;
+      }
+      ASSERT_GT(resultAt, 0u) << "the bout was decided";
+      ASSERT_LT(resultAt, 1470u) << "decided before the answers";
+      const std::vector<std::string> expected = c.rematch ? std::vector<std::string>{"1", "2", "3", "2", "3"}
+                                                          : std::vector<std::string>{"1", "2", "3", "1"};
+      // (The side whose run ends first leaves the other to go back to the title.)
+      if (c.rematch && screens.size() == expected.size() + 1 && screens.back() == "1") screens.pop_back();
+      EXPECT_EQ(screens, expected) << peers[p]->Errors();
+      if (c.rematch) {
+        // The loadout again, with each side's choice as it was.
+        auto second = std::find_if(t.begin() + resultAt, t.end(),
+                                   [](const std::string& l) { return JsonField(l, "screen") == "2"; });
+        ASSERT_NE(second, t.end());
+        std::string loadout = JsonField(*second, "loadout");
+        EXPECT_EQ(JsonField(loadout, "selecting"), p == 0 ? "1" : "2");
+        EXPECT_EQ(JsonField(JsonField(loadout, "p2"), "category"), "2");
+        EXPECT_EQ(JsonField(JsonField(loadout, "p1"), "category"), "0");
+        auto bout2 =
+            std::find_if(second, t.end(), [](const std::string& l) { return JsonField(l, "screen") == "3"; });
+        ASSERT_NE(bout2, t.end());
+        EXPECT_EQ(JsonField(JsonField(*bout2, "net"), "boutTick"), "0");
+        EXPECT_EQ(JsonField(*bout2, "boutOver"), "false");
+      }
+      // The first bout's replay (the oldest: the second bout, left when the
+      // program closed, has one too), the same bout on both sides.
+      auto files = replay::ReplayStore(dir / (peers[p]->name + "-data") / "varnel" / "replays").Files();
+      ASSERT_EQ(files.size(), c.rematch ? 2u : 1u);
+      std::string error;
+      std::optional<replay::BoutReplay> replay = replay::LoadReplayFile(files.back(), &error);
+      ASSERT_TRUE(replay) << error;
+      EXPECT_EQ(replay->header.mode, replay::ReplayMode::kOnline);
+      EXPECT_EQ(replay->header.outcome, replay::ReplayOutcome::kPlayer1);
+      EXPECT_EQ(replay->header.side[1 - p].kind, replay::PlayerKind::kRemote);
+      EXPECT_EQ(replay->header.side[p].kind, replay::PlayerKind::kLocal);
+      bout1[p] = {std::to_string(replay->ticks), std::to_string(replay->marks.size()),
+                  std::to_string(replay->marks.back()), std::to_string(replay->runs[0].size()),
+                  std::to_string(replay->runs[1].size())};
+      auto watched = testing::RunGame("", {"--watch", files.back().string()});
+      EXPECT_EQ(watched.status, 0) << watched.errors;
+    }
+    EXPECT_EQ(bout1[0], bout1[1]);
+    if (!c.rematch) {
+      EXPECT_NE(r.guest.Errors().find("back to the title"), std::string::npos) << r.guest.Errors();
+      EXPECT_NE(r.host.Errors().find("the other side went back"), std::string::npos) << r.host.Errors();
+    }
+  }
+  std::filesystem::remove_all(dir);
 }
 
 TEST(OnlineProgram, OnlineOptionsAreCheckedBeforeStartUp) {

@@ -23,6 +23,17 @@ void BoutRecording::Step(const TickInput& input, const BattleState& after) {
   outcome_ = OutcomeOf(after);
 }
 
+void BoutRecording::StepHashed(const TickInput& input, uint64_t hashAfter, const BattleState& shown) {
+  if (!recorder_ || recorder_->Full()) return;
+  recorder_->Record(input, hashAfter);
+  outcome_ = OutcomeOf(shown);
+}
+
+std::optional<replay::BoutReplay> BoutRecording::Snapshot(const BattleState& state) const {
+  if (!recorder_) return std::nullopt;
+  return recorder_->Finish(OutcomeOf(state));
+}
+
 void BoutRecording::End(const replay::ReplayStore& store, std::ostream& err) {
   if (!recorder_) return;
   replay::BoutReplay replay = recorder_->Finish(outcome_);

@@ -22,6 +22,11 @@ class BoutRecording {
   void Act(replay::TrainingAction action, uint64_t replaced = 0) {
     if (recorder_) recorder_->Act(action, replaced);
   }
+  // A step whose state's hash is known already (an online bout's confirmed
+  // tick); `shown` is the bout as this side knows it, for who won.
+  void StepHashed(const TickInput& input, uint64_t hashAfter, const BattleState& shown);
+  // The replay so far, the bout as it stands deciding who won; the recording goes on.
+  std::optional<replay::BoutReplay> Snapshot(const BattleState& state) const;
   // Saves the replay, if one was begun; the bout as its last step left it
   // decides who won (a training tool's action after it is not in the replay).
   void End(const replay::ReplayStore& store, std::ostream& err);

@@ -148,7 +148,13 @@ int RunGame(platform::Platform& p, const Options& options, const std::vector<Rep
     tick = upcoming;
     // No frame runs while another window has the input focus.
     if (form->DXTimer.Enabled && (p.windowActive || !form->DXTimer.ActiveOnly)) form->DXTimerTimer(0);
-    if (trace.Open()) trace.WriteLine(TraceLine(tick, *form));
+    // Online the line is made every tick, traced or not: the bout keeps its
+    // lines for the files a desync leaves.
+    if (trace.Open() || form->Online) {
+      std::string line = TraceLine(tick, *form);
+      if (trace.Open()) trace.WriteLine(line);
+      if (form->Online) form->Online->KeepTraceLine(std::move(line));
+    }
     if (const auto& m = form->Bout.FirstMismatch) {
       std::fprintf(stderr, "varnel: synctest: tick %ld (bout tick %u) differs on re-run: %016llx played, %016llx re-run\n",
                    tick, m->tick, static_cast<unsigned long long>(m->played), static_cast<unsigned long long>(m->rerun));

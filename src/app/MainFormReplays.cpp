@@ -6,6 +6,7 @@
 
 #include "app/BoutWatch.h"
 #include "app/MainForm.h"
+#include "app/OnlinePlay.h"
 #include "app/ReplayRow.h"
 #include "app/ReplayRules.h"
 #include "app/TApplication.h"
@@ -139,6 +140,7 @@ void TForm1::BoutStarted() {
       if (PlayMode == pmVersus) header.mode = replay::ReplayMode::kCpu;
     }
   }
+  if (Online && Online->Active()) Online->DescribeSides(header);
   Recording.Start(header, Bout.State);
 }
 

@@ -2,11 +2,15 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
+#include "app/DesyncFiles.h"
 #include "app/MainForm.h"
+#include "input/TDXInput.h"
 #include "net/MatchFlow.h"
 #include "net/MatchLink.h"
 #include "net/OnlineBout.h"
+#include "replay/BoutReplay.h"
 #include "rollback/BattleGame.h"
 #include "rollback/RulesFingerprint.h"
 #include "select/WeaponCatalogue.h"
@@ -34,7 +38,10 @@ struct OnlinePlay::Bout : net::OnlineBout<rollback::BattleGame> {
 };
 
 OnlinePlay::OnlinePlay(TForm1& form, std::unique_ptr<net::MatchLink> link)
-    : form_(form), link_(std::move(link)), flow_(std::make_unique<net::MatchFlow>(*link_)) {
+    : form_(form),
+      link_(std::move(link)),
+      flow_(std::make_unique<net::MatchFlow>(*link_)),
+      cues_(form.DXWaveList) {
   if (const char* at = std::getenv("VARNEL_TEST_DESYNC_AT")) desyncAt_ = std::atoi(at);
 }
 
@@ -95,9 +102,7 @@ void OnlinePlay::Frame() {
   }
   if (!bout_) flow_->Update();
   if (bout_ && bout_->Stopped()) {
-    std::string tick = std::to_string(*bout_->DesyncTick());
-    link_->Close(net::LeaveReason::kDesync);
-    End("the two games differ at bout tick " + tick + "; the match is stopped");
+    StopForDesync();
     return;
   }
   if (flow_->GetStage() == net::MatchFlow::Stage::kOver ||
@@ -114,6 +119,8 @@ void OnlinePlay::Frame() {
   bool toggle = form_.Platform.keyboard.DikDown(kF1);
   if (toggle && !toggleHeld_) indicator_ = !indicator_;
   toggleHeld_ = toggle;
+  if (bout_ && form_.ScreenMode == smBattle && BoutOver && ResultFrame()) return;
+  if (bout_ && flow_->GetStage() == net::MatchFlow::Stage::kLoadout) Rematch();
   // Leaving the loadout or the bout by its own buttons (Back, Escape) ends
   // the match for both.
   if (enteredLoadout_ && form_.ScreenMode == smTitle) {
@@ -142,7 +149,87 @@ void OnlinePlay::Frame() {
   if (flow_->TakeBoutStart()) {
     form_.ChengeWindowMode(smLoadout, smBattle);
     bout_ = std::make_unique<Bout>(*link_, form_.Bout.State, flow_->Bout());
+    prompt_ = RematchPrompt();
+    traceLines_.Clear();
+    cues_.Clear();
   }
+}
+
+// The result: Space asks for a rematch (the answer goes out as soon as the
+// other side has all it needs to see the result too), Escape goes back to
+// the title and tells the other.
+bool OnlinePlay::ResultFrame() {
+  const InputStates& keys = form_.DXInput->States;
+  prompt_.Keys(HasState(InputState::Button3, keys), HasState(InputState::Button9, keys));
+  if (!prompt_.Answer()) return false;
+  if (*prompt_.Answer()) {
+    flow_->AnswerRematch(true);
+    return false;
+  }
+  if (flow_->GetStage() == net::MatchFlow::Stage::kResult)
+    flow_->AnswerRematch(false);
+  else
+    link_->Close(net::LeaveReason::kBackToPage);
+  End("back to the title; the match is over");
+  return true;
+}
+
+// Both asked for a rematch: the loadout again, each side's choice as it
+// was, neither ready.
+void OnlinePlay::Rematch() {
+  const TWeapon mine = MineWeapon, theirs = EnemyPlayer.Weapon;
+  bout_.reset();
+  form_.ChengeWindowMode(form_.ScreenMode, smLoadout);
+  MineWeapon = mine;
+  EnemyPlayer.Weapon = theirs;
+  EnemySelecting = !IsHost();
+  std::fprintf(stderr, "varnel: online: a rematch: back to the loadout\n");
+}
+
+void OnlinePlay::StopForDesync() {
+  const int32_t tick = *bout_->DesyncTick();
+  link_->Close(net::LeaveReason::kDesync);
+  const std::string where = WriteDesyncFiles(tick);
+  End("the two games differ at bout tick " + std::to_string(tick) + "; the match is stopped" + where);
+}
+
+// This side's replay and trace of the bout, beside the settings; where they
+// went, for the message (nothing when they could not be written).
+std::string OnlinePlay::WriteDesyncFiles(int32_t tick) {
+  DesyncFiles files{form_.Platform.configFolder, IsHost() ? "host" : "guest", tick,
+                    static_cast<int64_t>(std::time(nullptr))};
+  std::string error = "the bout was not recorded";
+  if (auto replay = form_.Recording.Snapshot(form_.Bout.State))
+    if (auto stem = files.Write(*replay, traceLines_.Text(), &error))
+      return "; this side's replay and trace of the bout are " + stem->string() + ".vrp and .trace";
+  std::fprintf(stderr, "varnel: online: the bout's replay and trace could not be written: %s\n",
+               error.c_str());
+  return {};
+}
+
+void OnlinePlay::KeepTraceLine(std::string line) {
+  if (bout_) traceLines_.Add(std::move(line));
+}
+
+void OnlinePlay::DescribeSides(replay::ReplayHeader& header) const {
+  header.mode = replay::ReplayMode::kOnline;
+  const int own = IsHost() ? 0 : 1;
+  header.side[own].name = form_.PlayerName;
+  header.side[own].kind = replay::PlayerKind::kLocal;
+  header.side[1 - own].name = link_->OtherName();
+  header.side[1 - own].kind = replay::PlayerKind::kRemote;
+}
+
+void OnlinePlay::DrawResultLine() {
+  if (ended_ || !bout_) return;
+  const std::string line = RematchPrompt::Line(prompt_.Answer(), flow_->OtherRematch(), link_->OtherName());
+  TCanvas& canvas = form_.DXDraw->Canvas();
+  canvas.Font.Name = "ＭＳ Ｐゴシック";
+  canvas.Font.Size = 12;
+  canvas.Brush.Style = TCanvas::TBrushStyle::bsClear;
+  canvas.Font.Color = Color{255, 255, 255};
+  canvas.TextOut((640 - canvas.TextWidth(line)) / 2, 300, line);
+  canvas.Release();
 }
 
 StepEvents OnlinePlay::StepBout(Controls local) {
@@ -157,11 +244,13 @@ StepEvents OnlinePlay::StepBout(Controls local) {
   const auto& r = bout_->Frame(local);
   form_.Bout.State = bout_->GetSession().Current();
   lastRollback_ = r.rollback;
-  // Cues a rollback takes back would be cut short here; the sound layer
-  // cannot stop a cue yet, so they play out.
-  for (const auto& cue : r.cues)
-    if (cue.kind == rollback::CueAction::Kind::kStart) events.Cue(static_cast<BattleCue>(cue.cue));
+  // Cues are played here, a taken-back one cut short; none goes out with
+  // the events.
+  for (const auto& cue : r.cues) cues_.Apply(cue);
+  cues_.Confirmed(bout_->GetSession().Confirmed());
+  for (const auto& c : r.confirmed) form_.Recording.StepHashed(c.input, c.hash, form_.Bout.State);
   events.boutOver = bout_->GetSession().DecidedTick().has_value();
+  if (bout_->Finished()) flow_->BoutOver();
   for (const net::Message& m : bout_->TakeOthers()) flow_->Handle(m);
   return events;
 }

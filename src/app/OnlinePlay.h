@@ -5,6 +5,9 @@
 #include <optional>
 #include <string>
 
+#include "app/BoutTraceLines.h"
+#include "app/RematchPrompt.h"
+#include "app/RollbackCues.h"
 #include "battle/Battle.h"
 
 namespace varnel {
@@ -14,13 +17,18 @@ namespace net {
 class MatchLink;
 class MatchFlow;
 }  // namespace net
+namespace replay {
+struct ReplayHeader;
+}  // namespace replay
 
 // Online play as the form runs it: the match's link and flow, the loadout
 // (this side edits its own record only, the host player 1, the guest player 2;
-// Start makes it ready; the other's choice fills the other record) and the
-// bout, stepped through the rollback session. When the match ends (the other
-// left or vanished, a desync, Escape) it says why on standard error and
-// returns to the title.
+// Start makes it ready; the other's choice fills the other record), the
+// bout, stepped through the rollback session, and its result, where both
+// must ask for a rematch to play again from the loadout. When the match ends
+// (the other left, went back or vanished, a desync, Escape) it says why on
+// standard error and returns to the title. On a desync it leaves this side's
+// replay and trace of the bout beside the settings.
 class OnlinePlay {
  public:
   static std::unique_ptr<OnlinePlay> Host(TForm1& form, int port, int delay, std::string* error);
@@ -42,11 +50,21 @@ class OnlinePlay {
   void DrawIndicator();
   // The trace's "net" value.
   std::string TraceJson() const;
+  // A trace line of this tick, kept while a bout runs (see BoutTraceLines).
+  void KeepTraceLine(std::string line);
+  // The result screen's line: the keys, who waits for whom.
+  void DrawResultLine();
+  // Fills in a bout's replay header: online, who played where.
+  void DescribeSides(replay::ReplayHeader& header) const;
 
  private:
   OnlinePlay(TForm1& form, std::unique_ptr<net::MatchLink> link);
   void End(const std::string& why);
   void SendChoiceIfChanged();
+  bool ResultFrame();
+  void Rematch();
+  void StopForDesync();
+  std::string WriteDesyncFiles(int32_t tick);
 
   TForm1& form_;
   std::unique_ptr<net::MatchLink> link_;
@@ -61,6 +79,9 @@ class OnlinePlay {
   bool announced_ = false;
   int lastRollback_ = 0;
   std::optional<std::pair<uint8_t, uint8_t>> sentChoice_;
+  RollbackCues cues_;
+  RematchPrompt prompt_;
+  BoutTraceLines traceLines_;
 };
 
 }  // namespace varnel

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "battle/Battle.h"
 #include "battle/BattleState.h"
 
 namespace varnel {
@@ -26,6 +27,8 @@ void ForgetFighters();
 // the step from both players' controls unless paused, its cues, then the
 // stage, the bout or the result, and the training tools.
 void BattleStep();
+// The wave list's cue that a bout's event names.
+int CueIndex(BattleCue cue);
 // The bout: every sprite, then the status display.
 void DrawBattle();
 // The training tools' drawing over the bout: hit boxes, frame data, the
@@ -35,7 +38,7 @@ void DrawTraining(const TrainingTools& tools);
 void DrawWatchTools(const BoutWatch& watch);
 // Both hit-point bars and both weapon lines.
 void DrawStatus();
-// Who won, and Space back to the title.
+// Who won, and Space back to the title (online: a rematch or back).
 void DrawResult();
 
 // Helpers of the status display, open for tests: the bar length of a hit

@@ -9,12 +9,11 @@
 
 namespace varnel {
 
-namespace {
-
-// The wave list's cues that the bout's events name.
 int CueIndex(BattleCue cue) {
   return cue == BattleCue::MagicHit ? 1 : 2;
 }
+
+namespace {
 
 void PlayEvents(const StepEvents& events) {
   for (int i = 0; i < events.cueCount; ++i) Form1->PlayCue(CueIndex(events.cues[i]));

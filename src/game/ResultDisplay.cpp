@@ -1,4 +1,5 @@
 #include "app/MainForm.h"
+#include "app/OnlinePlay.h"
 #include "game/Battle.h"
 #include "input/TDXInput.h"
 
@@ -14,6 +15,11 @@ void DrawResult() {
     Form1->SystemList.Items(16)->Draw(back, 163, 200, 0);
   else
     Form1->SystemList.Items(17)->Draw(back, 163, 200, 0);
+  // Online the match's result takes the keys: a rematch or back.
+  if (Form1->Online && Form1->Online->Active()) {
+    Form1->Online->DrawResultLine();
+    return;
+  }
   // While watching, Space is the watcher's pause; Escape leaves.
   if (!Form1->Watch && HasState(InputState::Button3, Form1->DXInput->States))
     Form1->ChengeWindowMode(smBattle, smTitle);

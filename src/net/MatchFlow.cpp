@@ -16,6 +16,7 @@ void MatchFlow::Handle(const Message& m) {
   } else if (const auto* r = std::get_if<Rematch>(&m)) {
     if (r->bout == bout_ && (stage_ == Stage::kBout || stage_ == Stage::kResult)) otherRematch_ = r->again;
   }
+  CheckOver();
 }
 
 void MatchFlow::Choose(uint8_t category, uint8_t index) {
@@ -45,6 +46,7 @@ bool MatchFlow::TakeBoutStart() {
 
 void MatchFlow::BoutOver() {
   if (stage_ == Stage::kBout) stage_ = Stage::kResult;
+  CheckOver();
 }
 
 void MatchFlow::AnswerRematch(bool again) {
@@ -59,17 +61,20 @@ void MatchFlow::CheckOver() {
     stage_ = Stage::kOver;
     return;
   }
-  if (stage_ != Stage::kResult || !ownRematch_ || !otherRematch_) return;
-  if (*ownRematch_ && *otherRematch_) {
-    // Again: back to the loadout with the same weapons chosen, neither ready.
-    stage_ = Stage::kLoadout;
-    own_.ready = false;
-    other_.reset();
-    SendOwn();
-  } else {
+  if (stage_ != Stage::kResult) return;
+  // A no from either side ends the match at once; no one waits for an answer
+  // that cannot change it.
+  if (ownRematch_ == false || otherRematch_ == false) {
     link_.Close(LeaveReason::kBackToPage);
     stage_ = Stage::kOver;
+    return;
   }
+  if (!ownRematch_ || !otherRematch_) return;
+  // Again: back to the loadout with the same weapons chosen, neither ready.
+  stage_ = Stage::kLoadout;
+  own_.ready = false;
+  other_.reset();
+  SendOwn();
 }
 
 std::string MatchFlow::Status() const {

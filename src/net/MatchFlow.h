@@ -12,8 +12,9 @@ namespace varnel::net {
 // The match once the link is up: the loadout (each side chooses its own
 // weapon and sees the other's choice as it is made; its Start makes it ready,
 // and the bout begins on each side as soon as it knows both are ready), the
-// bout, and after the result the rematch, which both must want; anything
-// else goes back to the online page. Escape or a lost link ends the match.
+// bout, and after the result the rematch, which both must want; a no from
+// either goes back to the online page at once. Escape or a lost link ends
+// the match.
 class MatchFlow {
  public:
   enum class Stage { kLoadout, kBout, kResult, kOver };
@@ -39,6 +40,7 @@ class MatchFlow {
   // The bout has its result (or was stopped); then this side's answer.
   void BoutOver();
   void AnswerRematch(bool again);
+  std::optional<bool> OwnRematch() const { return ownRematch_; }
   std::optional<bool> OtherRematch() const { return otherRematch_; }
 
   // Ends the match for both (Escape).

@@ -14,7 +14,12 @@ class AudioBackend {
   // Loads a PCM WAV; returns a handle, or -1 when the cue cannot be used.
   virtual int LoadWave(std::span<const uint8_t> wav) = 0;
   // Starts a cue from its beginning at once, beside any copies still sounding.
-  virtual void Play(int handle) = 0;
+  // Returns the voice it sounds on, for Stop; -1 when nothing sounds.
+  virtual int Play(int handle) = 0;
+  // Cuts a voice short, with a fade of a few milliseconds so it does not
+  // click. A voice that has already ended (its channel may sound another cue
+  // by now), or -1, is left alone.
+  virtual void Stop(int voice) = 0;
   // A short tone: the failure beep.
   virtual void Beep() = 0;
   // Loudness of cues and the beep from now on, cues already sounding

@@ -3,9 +3,17 @@
 namespace varnel {
 
 void TWaveCollectionItem::Play(bool /*wait*/) {
+  Start();
+}
+
+int TWaveCollectionItem::Start() {
   owner_->NotePlayed(Name);
   TDXSound* sound = owner_->DXSound;
-  if (sound && sound->Initialized() && handle_ >= 0) sound->Audio()->Play(handle_);
+  return sound && sound->Initialized() && handle_ >= 0 ? sound->Audio()->Play(handle_) : -1;
+}
+
+void TDXWaveList::Stop(int voice) {
+  if (voice >= 0 && DXSound && DXSound->Initialized()) DXSound->Audio()->Stop(voice);
 }
 
 void TDXWaveList::Add(const std::string& name, std::span<const uint8_t> wav) {

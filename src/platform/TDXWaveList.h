@@ -19,6 +19,8 @@ class TWaveCollectionItem {
   TWaveCollectionItem(TDXWaveList* owner, std::string name, int handle)
       : Name(std::move(name)), owner_(owner), handle_(handle) {}
   void Play(bool wait);
+  // Play, keeping the voice it sounds on for TDXWaveList::Stop (-1: none).
+  int Start();
   std::string Name;
   int MaxPlayingCount = 0;
 
@@ -37,6 +39,8 @@ class TDXWaveList {
   void Add(const std::string& name, std::span<const uint8_t> wav);
   int Count() const { return static_cast<int>(items_.size()); }
   TWaveCollectionItem* Items(int index) const;
+  // Cuts short a voice a cue's Start returned.
+  void Stop(int voice);
 
   // Names of the cues started since the last call, in order.
   std::vector<std::string> TakePlayed();

@@ -218,7 +218,7 @@ class RollbackSession {
       const State& after = c == tick_ - 1 ? state_ : frames_[c + 1].before;
       uint64_t hash = G::Hash(after);
       bool decided = frames_[c].report.decided;
-      result_.confirmed.push_back({c, hash, decided});
+      result_.confirmed.push_back({c, hash, decided, frames_[c].input});
       confirmed_ = c;
       if (DesyncCheck::IsCheckpoint(c)) {
         desync_.AddLocal(c, hash);

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "battle/TickInput.h"
+
 namespace varnel::rollback {
 
 // Running figures of one bout's rollback session, for the indicator, the
@@ -27,11 +29,13 @@ struct CueAction {
   friend bool operator==(const CueAction&, const CueAction&) = default;
 };
 
-// A tick whose inputs of both players are known, with its final state's hash.
+// A tick whose inputs of both players are known, with its final state's hash
+// and those inputs (what a replay of the bout keeps).
 struct ConfirmedTick {
   int32_t tick = 0;
   uint64_t hash = 0;
   bool decided = false;
+  TickInput input;
 };
 
 }  // namespace varnel::rollback

@@ -146,6 +146,9 @@ constexpr Entry kJapanese[] = {
      "ダミー  "
      "F12 ヘルプ"},
     {TextKey::OnlineIndicator, "ping %1 ms  rollback %2  stalls %3"},
+    {TextKey::OnlineRematchKeys, "Space 再戦   Esc 戻る"},
+    {TextKey::OnlineWaitingForOther, "%sの返事を待っています"},
+    {TextKey::OnlineOtherWantsRematch, "%sが再戦を望んでいます"},
     {TextKey::InputCreateFailed, "DirectInputの作成に失敗しました"},
     {TextKey::InputKeyboardFailed, "DirectInputDevice(キーボード)の作成に失敗しました"},
     {TextKey::InputKeyboardFormatFailed,
@@ -280,6 +283,9 @@ constexpr Entry kEnglish[] = {
      "F1 boxes  F2 frames  F3 inputs  F4 pause  F5 step  F6 save  F7 load  F8 refill  F9 record  F10 dummy  "
      "F12 help"},
     {TextKey::OnlineIndicator, "ping %1 ms  rollback %2  stalls %3"},
+    {TextKey::OnlineRematchKeys, "Space rematch   Esc back"},
+    {TextKey::OnlineWaitingForOther, "Waiting for %s to answer"},
+    {TextKey::OnlineOtherWantsRematch, "%s wants a rematch"},
     {TextKey::InputCreateFailed, "DirectInput could not be created"},
     {TextKey::InputKeyboardFailed, "the DirectInputDevice (keyboard) could not be created"},
     {TextKey::InputKeyboardFormatFailed,

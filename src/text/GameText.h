@@ -148,6 +148,11 @@ enum class TextKey : uint8_t {
   TrainingHelp,
   // The online bout's indicator (%1 ping, %2 rollback depth, %3 stalls).
   OnlineIndicator,
+  // The result of an online bout: the keys, and who waits for whom (%s: the
+  // other player's name).
+  OnlineRematchKeys,
+  OnlineWaitingForOther,
+  OnlineOtherWantsRematch,
   // Messages: the pad component's failures and a missing picture (%s: its name).
   InputCreateFailed,
   InputKeyboardFailed,

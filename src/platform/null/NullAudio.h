@@ -11,7 +11,12 @@ class NullAudio : public AudioBackend {
  public:
   bool Available() const override { return available; }
   int LoadWave(std::span<const uint8_t> /*wav*/) override { return loaded++; }
-  void Play(int handle) override { played.push_back(handle); }
+  // Voices are numbered by play, from 0.
+  int Play(int handle) override {
+    played.push_back(handle);
+    return static_cast<int>(played.size()) - 1;
+  }
+  void Stop(int voice) override { stopped.push_back(voice); }
   void Beep() override { ++beeps; }
   void SetVolume(double v) override { volume = v; }
 
@@ -19,7 +24,8 @@ class NullAudio : public AudioBackend {
   int loaded = 0;
   int beeps = 0;
   double volume = 1;
-  std::vector<int> played;
+  std::vector<int> played;   // cue handles, in order
+  std::vector<int> stopped;  // voices, in order
 };
 
 }  // namespace varnel::platform

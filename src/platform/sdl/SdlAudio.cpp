@@ -89,23 +89,45 @@ Mix_Chunk* SdlAudio::Chunk(int handle) {
   return cue.chunk;
 }
 
-void SdlAudio::PlayChunk(Mix_Chunk* chunk) {
-  if (Mix_PlayChannel(-1, chunk, 0) < 0) {
+int SdlAudio::PlayChunk(Mix_Chunk* chunk) {
+  int channel = Mix_PlayChannel(-1, chunk, 0);
+  if (channel < 0) {
     // Every channel busy: add more, so no cue is cut short; the new ones
     // start at full volume.
     Mix_AllocateChannels(Mix_AllocateChannels(-1) * 2);
     Mix_Volume(-1, volume_);
-    Mix_PlayChannel(-1, chunk, 0);
+    channel = Mix_PlayChannel(-1, chunk, 0);
+  }
+  return channel;
+}
+
+int SdlAudio::Play(int handle) {
+  Mix_Chunk* chunk = open_ ? Chunk(handle) : nullptr;
+  const int channel = chunk ? PlayChunk(chunk) : -1;
+  if (channel < 0) return -1;
+  if (channelVoice_.size() <= static_cast<size_t>(channel))
+    channelVoice_.resize(static_cast<size_t>(channel) + 1);
+  lastVoice_ = lastVoice_ == INT32_MAX ? 1 : lastVoice_ + 1;
+  channelVoice_[static_cast<size_t>(channel)] = lastVoice_;
+  return lastVoice_;
+}
+
+void SdlAudio::Stop(int voice) {
+  if (!open_ || voice <= 0) return;
+  for (size_t channel = 0; channel < channelVoice_.size(); ++channel) {
+    if (channelVoice_[channel] != voice) continue;
+    channelVoice_[channel] = 0;
+    if (Mix_Playing(static_cast<int>(channel))) Mix_FadeOutChannel(static_cast<int>(channel), kStopFadeMs);
+    return;
   }
 }
 
-void SdlAudio::Play(int handle) {
-  Mix_Chunk* chunk = open_ ? Chunk(handle) : nullptr;
-  if (chunk) PlayChunk(chunk);
-}
-
 void SdlAudio::Beep() {
-  if (open_ && beep_) PlayChunk(beep_);
+  if (!open_ || !beep_) return;
+  // The beep has no voice: no stop of a cue that sounded on its channel before reaches it.
+  const int channel = PlayChunk(beep_);
+  if (channel >= 0 && static_cast<size_t>(channel) < channelVoice_.size())
+    channelVoice_[static_cast<size_t>(channel)] = 0;
 }
 
 void SdlAudio::SetVolume(double volume) {

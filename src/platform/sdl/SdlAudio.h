@@ -3,8 +3,8 @@
 #include <SDL_mixer.h>
 
 #include <cstdint>
-#include <optional>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -32,7 +32,8 @@ class SdlAudio : public platform::AudioBackend {
 
   bool Available() const override { return open_; }
   int LoadWave(std::span<const uint8_t> wav) override;
-  void Play(int handle) override;
+  int Play(int handle) override;
+  void Stop(int voice) override;
   void Beep() override;
   void SetVolume(double volume) override;
 
@@ -42,8 +43,11 @@ class SdlAudio : public platform::AudioBackend {
 
   bool open_ = false;
   int volume_ = MIX_MAX_VOLUME;
-  // Plays a chunk on a free channel, adding channels when all are busy.
-  void PlayChunk(Mix_Chunk* chunk);
+  // A stopped voice fades out over this long rather than click.
+  static constexpr int kStopFadeMs = 15;
+  // Plays a chunk on a free channel, adding channels when all are busy;
+  // the channel, or -1.
+  int PlayChunk(Mix_Chunk* chunk);
   struct Cue {
     std::vector<uint8_t> wav;
     Mix_Chunk* chunk = nullptr;
@@ -57,6 +61,10 @@ class SdlAudio : public platform::AudioBackend {
   std::vector<uint8_t> beepSamples_;  // in the device's format
   std::optional<platform::PeakLimiter> limiter_;
   int channels_ = 2;
+  // The voice each mixer channel sounds (or last sounded), so a stop never
+  // reaches a later cue on the same channel; voices count up from 1.
+  std::vector<int> channelVoice_;
+  int lastVoice_ = 0;
 };
 
 }  // namespace varnel::sdl
