@@ -1,5 +1,6 @@
 #include "select/LoadoutScreen.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 #include <vector>
@@ -103,18 +104,21 @@ void DrawOnline(Surface& back, const OnlinePlay& online) {
   if (online.OtherChosen()) c.TextOut(kLeft, 362, ShownName(theirs));
   c.Font.Color = online.OtherReady() ? gold : grey;
   c.TextOut(kLeft, 388, Text(online.OtherReady() ? TextKey::OnlineReady : TextKey::OnlineChoosing));
+  // This side's mark beside its own record's player.
   if (online.OwnReady()) {
     c.Font.Color = gold;
-    c.TextOut(20, 376, Text(TextKey::OnlineReady));
+    c.TextOut(150, 404, Text(TextKey::OnlineReady));
     if (!online.OtherReady()) {
       c.Font.Color = Color{255, 255, 255};
       c.Font.Size = 13;
-      c.TextOut(100, 380, Text(TextKey::OnlineWaitingForOther));
+      c.TextOut(20, 380, Text(TextKey::OnlineWaitingForOther));
     }
   }
   c.Font.Size = 12;
   c.Font.Color = grey;
-  c.TextOut(396, 462, online.Status().Words());
+  // Right-aligned at the foot, beside Start.
+  const std::string status = online.Status().Words();
+  c.TextOut(std::max(392, 636 - c.TextWidth(status)), 462, status);
   c.Release();
 }
 
