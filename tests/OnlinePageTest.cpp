@@ -52,8 +52,9 @@ struct OnlinePageTest : ::testing::Test {
   }
   // Frames at 60 Hz while `peer` (if any) is serviced, until `done` or the
   // time is up.
-  void Frames(std::chrono::milliseconds limit, net::MatchFlow* peer = nullptr,
-              const std::function<bool()>& done = [] { return false; }) {
+  void Frames(
+      std::chrono::milliseconds limit, net::MatchFlow* peer = nullptr,
+      const std::function<bool()>& done = [] { return false; }) {
     const auto until = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < until && !done()) {
       form->DXTimerTimer(0);
@@ -104,11 +105,15 @@ TEST_F(OnlinePageTest, WhatCannotBeAMatchSaysSoAndStartsNothing) {
     const char* port;
     TextKey says;
   } cases[] = {
-      {true, "", "abc", TextKey::OnlineBadPort},      {true, "", "0", TextKey::OnlineBadPort},
-      {true, "", "65536", TextKey::OnlineBadPort},    {true, "", "", TextKey::OnlineBadPort},
-      {true, "", "76 50", TextKey::OnlineBadPort},    {true, "", "-1", TextKey::OnlineBadPort},
+      {true, "", "abc", TextKey::OnlineBadPort},
+      {true, "", "0", TextKey::OnlineBadPort},
+      {true, "", "65536", TextKey::OnlineBadPort},
+      {true, "", "", TextKey::OnlineBadPort},
+      {true, "", "76 50", TextKey::OnlineBadPort},
+      {true, "", "-1", TextKey::OnlineBadPort},
       {false, "127.0.0.1", "99999", TextKey::OnlineBadPort},
-      {false, "", "7650", TextKey::OnlineNoAddress},  {false, "  ", "7650", TextKey::OnlineNoAddress},
+      {false, "", "7650", TextKey::OnlineNoAddress},
+      {false, "  ", "7650", TextKey::OnlineNoAddress},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.host ? "host " : "join ") + c.address + " " + c.port);
@@ -280,13 +285,19 @@ TEST(OnlinePageProgram, TwoProgramsHostAndJoinFromThePageAndMeetOnTheLoadout) {
   const std::string port = std::to_string(FreePort());
   // The host waits from tick 20; the guest joins at its tick 32, picks the
   // knife once connected and is ready first.
-  const std::string hostReplay = kOpenPage + Retype(8, kPort, port) + Click(20, kHost[0], kHost[1]) + Start(220);
+  const std::string hostReplay =
+      kOpenPage + Retype(8, kPort, port) + Click(20, kHost[0], kHost[1]) + Start(220);
   const std::string guestReplay = kOpenPage + Retype(8, kAddress, "127.0.0.1") + Retype(20, kPort, port) +
                                   Click(32, kJoin[0], kJoin[1]) + Click(120, 520, 40) + Start(150);
+  const auto config = dir / "guest-config";
   auto h = std::async(std::launch::async, [&] { return host.Run(hostReplay, {"--frames", "330"}); });
-  const int g = guest.Run(guestReplay, {"--frames", "330"});
+  const int g = guest.Run(guestReplay, {"--frames", "330", "--config", config.string()});
   ASSERT_EQ(h.get(), 0) << host.Errors();
   ASSERT_EQ(g, 0) << guest.Errors();
+  // The boxes the guest joined with are there at its next start.
+  std::ifstream ini(config / "settings.ini");
+  const std::string kept((std::istreambuf_iterator<char>(ini)), std::istreambuf_iterator<char>());
+  EXPECT_NE(kept.find("[online]\naddress = 127.0.0.1\nport = " + port + "\n"), std::string::npos) << kept;
   // The same start as --host: its line on standard error.
   EXPECT_NE(host.Errors().find("waiting for a guest on port " + port), std::string::npos) << host.Errors();
   struct Side {

@@ -182,6 +182,7 @@ class TForm1 {
   void OnlineCancelClick();
   void StepOnlineDelay(int delta);
   bool StartOnline(bool host, const std::string& address, int port, int delay);
+  void KeepOnlineBoxes(const std::string& address, int port);
   void OnlineTitleFrame();
 
   // Plays cue index of DXWaveList without waiting.
@@ -196,6 +197,7 @@ class TForm1 {
   // The online page's input delay, and what its status line says while no
   // match is on (a bad port, a host that could not start, why one ended).
   int onlineDelay_ = 1;
+  bool onlinePageFilled_ = false;
   OnlineNotice onlineNotice_;
   bool closeRequested_ = false;
   bool created_ = false;

@@ -12,8 +12,6 @@
 namespace varnel {
 namespace {
 
-constexpr int kDefaultPort = 7650;
-
 std::string Trimmed(const std::string& text) {
   const size_t first = text.find_first_not_of(" \t");
   if (first == std::string::npos) return "";
@@ -62,13 +60,20 @@ void TForm1::OnlineShow() {
   // The match's picture heads the page; the address box wears the IP one.
   panel.MultiPicture->Picture = PictureNamed(SystemList, "Multi");
   panel.IpPicture->Picture = PictureNamed(SystemList, "IP");
-  if (panel.PortEdit->Text().empty()) panel.PortEdit->SetText(std::to_string(kDefaultPort));
+  // The first time, the boxes hold what the player last used.
+  if (!onlinePageFilled_) {
+    onlinePageFilled_ = true;
+    panel.AddressEdit->SetText(Preferences.Text("online.address"));
+    panel.PortEdit->SetText(std::to_string(Preferences.Int("online.port")));
+    onlineDelay_ = Preferences.Int("online.delay");
+  }
   OnlineTitleFrame();
 }
 
 bool TForm1::StartOnline(bool host, const std::string& address, int port, int delay) {
   // A match still pending closes first, so its port is free again.
   Online.reset();
+  ShowOnlinePage();
   onlineDelay_ = std::clamp(delay, 0, 4);
   if (MenuMode) {
     MenuMode->PortEdit->SetText(std::to_string(port));
@@ -82,9 +87,17 @@ bool TForm1::StartOnline(bool host, const std::string& address, int port, int de
     std::fprintf(stderr, "varnel: online: %s\n", error.c_str());
     onlineNotice_ = failure;
   }
-  ShowOnlinePage();
   OnlineTitleFrame();
   return Online != nullptr;
+}
+
+// What the page started a match with is kept for the next time.
+void TForm1::KeepOnlineBoxes(const std::string& address, int port) {
+  Settings next = Preferences;
+  if (!address.empty()) next.Set("online.address", address);
+  next.SetInt("online.port", port);
+  next.SetInt("online.delay", onlineDelay_);
+  if (!(next == Preferences)) CommitSettings(next, nullptr);
 }
 
 void TForm1::HostButtonClick() {
@@ -95,6 +108,7 @@ void TForm1::HostButtonClick() {
     OnlineTitleFrame();
     return;
   }
+  KeepOnlineBoxes("", *port);
   StartOnline(true, "", *port, onlineDelay_);
 }
 
@@ -107,6 +121,7 @@ void TForm1::JoinButtonClick() {
     OnlineTitleFrame();
     return;
   }
+  KeepOnlineBoxes(address, *port);
   StartOnline(false, address, *port, onlineDelay_);
 }
 

@@ -24,7 +24,8 @@ OnlineNotice NoticeOf(const net::MatchLink& link, const std::string& target) {
       return {TextKey::OnlineWaiting, {std::to_string(link.Port())}};
     case Phase::kConnecting:
     case Phase::kHandshake:
-      if (link.GetRole() == net::MatchLink::Role::kHost) return {TextKey::OnlineWaiting, {std::to_string(link.Port())}};
+      if (link.GetRole() == net::MatchLink::Role::kHost)
+        return {TextKey::OnlineWaiting, {std::to_string(link.Port())}};
       return {TextKey::OnlineConnecting, {target}};
     case Phase::kConnected:
       return {TextKey::OnlineConnected,

@@ -62,12 +62,14 @@ std::unique_ptr<OnlinePlay> OnlinePlay::Join(TForm1& form, const std::string& ho
   auto link = net::MatchLink::Join(host, static_cast<uint16_t>(port), IdentityOf(form), error, &why);
   if (!link) {
     if (failure)
-      *failure = why == net::MatchLink::SetupFailure::kNoSuchHost ? OnlineNotice{TextKey::OnlineNoSuchHost, {host}}
-                                                                  : OnlineNotice{TextKey::OnlineNetworkFailed, {}};
+      *failure = why == net::MatchLink::SetupFailure::kNoSuchHost
+                     ? OnlineNotice{TextKey::OnlineNoSuchHost, {host}}
+                     : OnlineNotice{TextKey::OnlineNetworkFailed, {}};
     return nullptr;
   }
   auto play = std::unique_ptr<OnlinePlay>(new OnlinePlay(form, std::move(link)));
-  play->target_ = (host.find(':') != std::string::npos ? "[" + host + "]" : host) + ":" + std::to_string(port);
+  play->target_ =
+      (host.find(':') != std::string::npos ? "[" + host + "]" : host) + ":" + std::to_string(port);
   return play;
 }
 
@@ -131,7 +133,8 @@ void OnlinePlay::Frame() {
   if (bout_ && bout_->Stopped()) {
     std::string tick = std::to_string(*bout_->DesyncTick());
     link_->Close(net::LeaveReason::kDesync);
-    End("the two games differ at bout tick " + tick + "; the match is stopped", {TextKey::OnlineDesync, {tick}});
+    End("the two games differ at bout tick " + tick + "; the match is stopped",
+        {TextKey::OnlineDesync, {tick}});
     return;
   }
   if (flow_->GetStage() == net::MatchFlow::Stage::kOver ||

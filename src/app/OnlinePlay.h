@@ -28,8 +28,8 @@ class OnlinePlay {
   // for the online page.
   static std::unique_ptr<OnlinePlay> Host(TForm1& form, int port, int delay, std::string* error,
                                           OnlineNotice* failure = nullptr);
-  static std::unique_ptr<OnlinePlay> Join(TForm1& form, const std::string& host, int port,
-                                          std::string* error, OnlineNotice* failure = nullptr);
+  static std::unique_ptr<OnlinePlay> Join(TForm1& form, const std::string& host, int port, std::string* error,
+                                          OnlineNotice* failure = nullptr);
   ~OnlinePlay();
 
   // Every frame, before the screen's own work.

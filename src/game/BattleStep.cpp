@@ -37,7 +37,7 @@ void StepBout(TrainingTools* tools) {
   if (!tools) {
     // Online, this machine's player 1 controls drive its own side.
     PlayEvents(Form1->Online && Form1->Online->Active() ? Form1->Online->StepBout(input.player[0])
-                                                         : Form1->BoutTick(input));
+                                                        : Form1->BoutTick(input));
     return;
   }
   tools->Drive(input, Form1->Bout.State, Form1->Bout.LastInput);

@@ -47,11 +47,12 @@ struct Peer {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
   // Runs the game to its end; its pid is written first, so it can be killed.
-  int Run(const std::string& replay, const std::vector<std::string>& args, const std::string& env = "") const {
+  int Run(const std::string& replay, const std::vector<std::string>& args,
+          const std::string& env = "") const {
     std::ofstream(Path("replay")) << replay;
     std::string cmd = "cd " + ShellQuote(std::filesystem::path(VARNEL_EXE).parent_path().string()) + " && (" +
-                      env + " " + ShellQuote(VARNEL_EXE) + " --headless --replay " + ShellQuote(Path("replay")) +
-                      " --trace " + ShellQuote(Path("trace"));
+                      env + " " + ShellQuote(VARNEL_EXE) + " --headless --replay " +
+                      ShellQuote(Path("replay")) + " --trace " + ShellQuote(Path("trace"));
     for (const std::string& a : args) cmd += " " + ShellQuote(a);
     cmd += " 2>" + ShellQuote(Path("err")) + " & echo $! >" + ShellQuote(Path("pid")) + "; wait $!)";
     int raw = std::system(cmd.c_str());
