@@ -96,6 +96,9 @@ bool OnlinePlay::OtherReady() const {
 std::string OnlinePlay::OtherName() const {
   return link_->OtherName();
 }
+int OnlinePlay::RoundTripMs() const {
+  return link_->RoundTripMs();
+}
 
 void OnlinePlay::End(const std::string& why, OnlineNotice notice) {
   if (ended_) return;

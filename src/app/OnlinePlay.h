@@ -52,6 +52,7 @@ class OnlinePlay {
   bool OtherChosen() const;
   bool OtherReady() const;
   std::string OtherName() const;
+  int RoundTripMs() const;
   // The indicator F1 toggles in the bout: ping, rollback depth, stalls.
   void DrawIndicator();
   // The trace's "net" value.

@@ -1,6 +1,5 @@
 #include "select/LoadoutScreen.h"
 
-#include <algorithm>
 #include <array>
 #include <utility>
 #include <vector>
@@ -86,7 +85,7 @@ void StartWithRandomWeapon() {
 
 // Online: the other side's record at the right (its player, its name, the
 // weapon it has chosen so far and whether it is ready), this side's ready
-// mark under its own, and the link's status line at the foot.
+// mark beside its own, and the link's round trip at the foot.
 void DrawOnline(Surface& back, const OnlinePlay& online) {
   const TWeapon& theirs = EnemySelecting ? MineWeapon : EnemyPlayer.Weapon;
   constexpr int kLeft = 440;
@@ -116,9 +115,9 @@ void DrawOnline(Surface& back, const OnlinePlay& online) {
   }
   c.Font.Size = 12;
   c.Font.Color = grey;
-  // Right-aligned at the foot, beside Start.
-  const std::string status = online.Status().Words();
-  c.TextOut(std::max(392, 636 - c.TextWidth(status)), 462, status);
+  // The link's round trip, right-aligned at the foot.
+  const std::string ping = "ping " + std::to_string(online.RoundTripMs()) + " ms";
+  c.TextOut(636 - c.TextWidth(ping), 462, ping);
   c.Release();
 }
 
