@@ -114,6 +114,10 @@ TEST_F(OnlinePageTest, WhatCannotBeAMatchSaysSoAndStartsNothing) {
       {false, "127.0.0.1", "99999", TextKey::OnlineBadPort},
       {false, "", "7650", TextKey::OnlineNoAddress},
       {false, "  ", "7650", TextKey::OnlineNoAddress},
+      // Typed as on the command line, the port after the address counts.
+      {false, "127.0.0.1:0", "7650", TextKey::OnlineBadPort},
+      {false, "[::1]:65536", "7650", TextKey::OnlineBadPort},
+      {false, ":7650", "7650", TextKey::OnlineNoAddress},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.host ? "host " : "join ") + c.address + " " + c.port);
@@ -286,11 +290,15 @@ TEST(OnlinePageProgram, TwoProgramsHostAndJoinFromThePageAndMeetOnTheLoadout) {
   // The host waits from tick 20; the guest joins at its tick 32, picks the
   // knife once connected and is ready first.
   const std::string hostReplay =
-      kOpenPage + Retype(8, kPort, port) + Click(20, kHost[0], kHost[1]) + Start(220);
-  const std::string guestReplay = kOpenPage + Retype(8, kAddress, "127.0.0.1") + Retype(20, kPort, port) +
+      kOpenPage + Retype(8, kPort, port) + Click(20, kHost[0], kHost[1]) + Start(160);
+  // (The guest types the port after the address, as on the command line.)
+  const std::string guestReplay = kOpenPage + Retype(8, kAddress, "127.0.0.1:" + port) +
                                   Click(32, kJoin[0], kJoin[1]) + Click(120, 520, 40) + Start(150);
   const auto config = dir / "guest-config";
-  auto h = std::async(std::launch::async, [&] { return host.Run(hostReplay, {"--frames", "330"}); });
+  auto h = std::async(std::launch::async, [&] { return host.Run(hostReplay, {"--frames", "420"}); });
+  // The guest starts once the host waits, so it is let in at once.
+  for (int i = 0; i < 1000 && host.Trace().size() < 25; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   const int g = guest.Run(guestReplay, {"--frames", "330", "--config", config.string()});
   ASSERT_EQ(h.get(), 0) << host.Errors();
   ASSERT_EQ(g, 0) << guest.Errors();

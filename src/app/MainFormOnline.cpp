@@ -31,9 +31,19 @@ std::optional<int> PortOf(const std::string& typed) {
   return port;
 }
 
-// An address as typed; an IPv6 address may come in brackets.
-std::string AddressOf(const std::string& typed) {
+// An address as typed; an IPv6 address may come in brackets. One typed as
+// on the command line, ADDR:PORT or [IPv6]:PORT, gives its port in *port
+// (an empty string when there is none).
+std::string AddressOf(const std::string& typed, std::string* port) {
   std::string host = Trimmed(typed);
+  port->clear();
+  const size_t colon = host.rfind(':');
+  const bool bracketed =
+      host.starts_with('[') && colon != std::string::npos && colon > 0 && host[colon - 1] == ']';
+  if (colon != std::string::npos && (bracketed || host.find(':') == colon)) {
+    *port = host.substr(colon + 1);
+    host.resize(colon);
+  }
   if (host.size() >= 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
   return host;
 }
@@ -114,8 +124,9 @@ void TForm1::HostButtonClick() {
 
 void TForm1::JoinButtonClick() {
   PlayCue(0);
-  const std::string address = AddressOf(MenuMode->AddressEdit->Text());
-  const std::optional<int> port = PortOf(MenuMode->PortEdit->Text());
+  std::string typedPort;
+  const std::string address = AddressOf(MenuMode->AddressEdit->Text(), &typedPort);
+  const std::optional<int> port = PortOf(typedPort.empty() ? MenuMode->PortEdit->Text() : typedPort);
   if (address.empty() || !port) {
     onlineNotice_ = {address.empty() ? TextKey::OnlineNoAddress : TextKey::OnlineBadPort, {}};
     OnlineTitleFrame();
