@@ -96,6 +96,10 @@ TEST_F(OnlinePageTest, ThePageStandsAsLaidOutWithTheDefaultsAndThePictures) {
     form->ControlsHandleEvent(e);
   }
   EXPECT_EQ(panel.Host.Focus(), panel.AddressEdit);
+  // Its picture is lit while the box has the caret; the match's is not yet.
+  form->DXTimerTimer(0);
+  EXPECT_EQ(panel.IpPicture->Pattern, 1);
+  EXPECT_EQ(panel.MultiPicture->Pattern, 0);
 }
 
 TEST_F(OnlinePageTest, WhatCannotBeAMatchSaysSoAndStartsNothing) {
@@ -141,6 +145,7 @@ TEST_F(OnlinePageTest, TheStatusLineFollowsTheLinkAndSaysWhyItCouldNotStart) {
   form->DXTimerTimer(0);
   EXPECT_EQ(Status(), "ポート" + std::to_string(port) + "で相手を待っています…");
   EXPECT_EQ(panel.OnlineCancelButton->Caption, "キャンセル");
+  EXPECT_EQ(panel.MultiPicture->Pattern, 1);
   SetLanguage(Language::English);
   form->DXTimerTimer(0);
   EXPECT_EQ(Status(), "Waiting for a guest on port " + std::to_string(port) + "…");
@@ -192,7 +197,7 @@ TEST_F(OnlinePageTest, AGuestThatDoesNotFitIsToldApartOnThePage) {
     std::string says;
   } cases[] = {
       {"version", uint16_t(net::kProtocolVersion + 1), false,
-       "相手の通信の版 (" + std::to_string(net::kProtocolVersion + 1) + ") がこのゲーム (" +
+       "相手の通信プロトコルの版 (" + std::to_string(net::kProtocolVersion + 1) + ") がこのゲーム (" +
            std::to_string(net::kProtocolVersion) + ") と違います"},
       {"rules", net::kProtocolVersion, true, Said(TextKey::OnlineRulesMismatch)},
   };

@@ -165,6 +165,10 @@ void TForm1::OnlineTitleFrame() {
   const OnlineNotice notice = Online ? Online->Status() : onlineNotice_;
   panel.OnlineStatus->Caption = notice.Words();
   panel.DelayValue->Caption = std::to_string(onlineDelay_);
+  // Both pictures have a lit pattern: the match's while one is on its way,
+  // the address's while its box has the caret.
+  panel.MultiPicture->Pattern = Online && Online->Pending() ? 1 : 0;
+  panel.IpPicture->Pattern = panel.AddressEdit->Focused() ? 1 : 0;
   panel.OnlineCancelButton->Caption =
       Text(Online && Online->Pending() ? TextKey::OnlineCancel : TextKey::ControlsBack);
 }

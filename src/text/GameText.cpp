@@ -61,7 +61,7 @@ constexpr Entry kJapanese[] = {
     {TextKey::OnlineNoSuchHost, "%sが見つかりません"},
     {TextKey::OnlineNetworkFailed, "ネットワークを使えません"},
     {TextKey::OnlineNoAnswer, "ホストに接続できませんでした"},
-    {TextKey::OnlineVersionMismatch, "相手の通信の版 (%d) がこのゲーム (%d) と違います"},
+    {TextKey::OnlineVersionMismatch, "相手の通信プロトコルの版 (%d) がこのゲーム (%d) と違います"},
     {TextKey::OnlineRulesMismatch, "相手のゲームのルールがこのゲームと違います (別のビルド)"},
     {TextKey::OnlineBusy, "ホストはほかの相手と対戦中です"},
     {TextKey::OnlineVanished, "相手との接続が切れました"},
