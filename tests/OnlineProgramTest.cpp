@@ -1,10 +1,7 @@
 // Online play through the real program: two headless peers on 127.0.0.1
 // with --host / --join, driven by replays, paced at 60 Hz, traced.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -16,55 +13,16 @@
 #include <thread>
 
 #include "replay/ReplayStore.h"
+#include "support/ProgramPeer.h"
 #include "support/RunGame.h"
 
 namespace varnel {
 namespace {
 
+using testing::FreePort;
 using testing::JsonField;
+using testing::Peer;
 using testing::ShellQuote;
-
-// A UDP port on 127.0.0.1 that nothing uses right now.
-int FreePort() {
-  int s = socket(AF_INET, SOCK_DGRAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t n = sizeof a;
-  bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  getsockname(s, reinterpret_cast<sockaddr*>(&a), &n);
-  close(s);
-  return ntohs(a.sin_port);
-}
-
-// One peer's files: its replay, trace, standard error and process id.
-struct Peer {
-  std::filesystem::path dir;
-  std::string name;
-  std::string Path(const char* what) const { return (dir / (name + "." + what)).string(); }
-  std::vector<std::string> Trace() const {
-    std::vector<std::string> lines;
-    std::ifstream in(Path("trace"));
-    for (std::string l; std::getline(in, l);) lines.push_back(l);
-    return lines;
-  }
-  std::string Errors() const {
-    std::ifstream in(Path("err"));
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
-  // Runs the game to its end; its pid is written first, so it can be killed.
-  int Run(const std::string& replay, const std::vector<std::string>& args,
-          const std::string& env = "") const {
-    std::ofstream(Path("replay")) << replay;
-    std::string cmd = "cd " + ShellQuote(std::filesystem::path(VARNEL_EXE).parent_path().string()) + " && (" +
-                      env + " " + ShellQuote(VARNEL_EXE) + " --headless --replay " +
-                      ShellQuote(Path("replay")) + " --trace " + ShellQuote(Path("trace"));
-    for (const std::string& a : args) cmd += " " + ShellQuote(a);
-    cmd += " 2>" + ShellQuote(Path("err")) + " & echo $! >" + ShellQuote(Path("pid")) + "; wait $!)";
-    int raw = std::system(cmd.c_str());
-    return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  }
-};
 
 // Clicks the loadout's Start (and first a weapon kind's button, if given).
 std::string Loadout(int tick, int kindX = -1) {

@@ -12,6 +12,7 @@
 #include "platform/widgets/TCheckBox.h"
 #include "platform/widgets/TControlHost.h"
 #include "platform/widgets/TEdit.h"
+#include "platform/widgets/TLabel.h"
 #include "platform/widgets/TPageControl.h"
 
 namespace varnel::widgets {
@@ -377,6 +378,32 @@ TEST_F(Panel, EditBoxDrawsItsTextInItsColoursAndScrollsToKeepTheCaretInView) {
   host.Paint(s);
   EXPECT_EQ(At(s, 114, top), 0xFFFFFFu);  // back to the start: the first block shows
   EXPECT_EQ(At(s, 113, top), 0u);         // under the caret
+}
+
+// A wrapped label breaks at a space where the line has one, else between
+// characters, never right before a closing mark, and at every line break.
+TEST(LabelWrap, LinesBreakAtSpacesOrBetweenCharactersButNotBeforeAClosingMark) {
+  struct Case {
+    const char* text;
+    int width;  // 5 pixels a character
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"", 25, {}},
+      {"abc", 25, {"abc"}},
+      {"one two three", 25, {"one", "two", "three"}},
+      {"abcdefgh", 25, {"abcde", "fgh"}},
+      {"相手との接続", 15, {"相手と", "の接続"}},
+      {"あいう。えお", 15, {"あい", "う。え", "お"}},
+      {"ab\n\ncd", 25, {"ab", "", "cd"}},
+      {"ab", 3, {"a", "b"}},
+  };
+  BlockFonts fonts;
+  platform::FontSpec font;
+  font.PixelSize = 10;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(TLabel::Wrap(&fonts, font, c.text, c.width), c.lines);
+  }
 }
 
 }  // namespace

@@ -112,10 +112,11 @@ int RunGame(platform::Platform& p, const Options& options, const std::vector<Rep
   // Closed before the first tick, as --frames 0 closes.
   if (gQuitBeforeForm) form->Close();
   if (!Application.Terminated && (options.hostPort != 0 || !options.joinHost.empty())) {
-    std::string error;
-    form->Online = options.hostPort != 0 ? OnlinePlay::Host(*form, options.hostPort, options.delay, &error)
-                                         : OnlinePlay::Join(*form, options.joinHost, options.joinPort, &error);
-    if (!form->Online) std::fprintf(stderr, "varnel: online: %s\n", error.c_str());
+    // As the online page's Host and Join start it.
+    if (options.hostPort != 0)
+      form->StartOnline(true, "", options.hostPort, options.delay);
+    else
+      form->StartOnline(false, options.joinHost, options.joinPort, options.delay);
   }
   if (!options.watchPath.empty() && !Application.Terminated && !form->CloseRequested()) {
     std::string error;

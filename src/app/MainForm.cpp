@@ -205,6 +205,7 @@ void TForm1::DXTimerTimer(int /*lagCount*/) {
   if (ScreenMode == smLoadout) SelectDraw();
   if (ScreenMode == smBattle) BattleStep();
   if (ScreenMode == smTitle) ControlsEditor->Tick();
+  OnlineTitleFrame();
   if (Online) Online->DrawIndicator();
   DrawWatchStatus();
   DXDraw->Flip();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/BoutRecording.h"
+#include "app/OnlineNotice.h"
 #include "app/Settings.h"
 #include "app/TDXButton.h"
 #include "app/TMenuPanel.h"
@@ -170,6 +171,19 @@ class TForm1 {
   void ReplaysShow();
   void WatchButtonClick();
   void DeleteButtonClick();
+  // The online page (MainFormOnline.cpp): opened from the game menu; host or
+  // join from its boxes (the command line's --host and --join start the
+  // same way, through StartOnline), its status line each title frame, cancel.
+  void OnlineButtonClick();
+  void ShowOnlinePage();
+  void OnlineShow();
+  void HostButtonClick();
+  void JoinButtonClick();
+  void OnlineCancelClick();
+  void StepOnlineDelay(int delta);
+  bool StartOnline(bool host, const std::string& address, int port, int delay);
+  void KeepOnlineBoxes(const std::string& address, int port);
+  void OnlineTitleFrame();
 
   // Plays cue index of DXWaveList without waiting.
   void PlayCue(int index);
@@ -180,6 +194,11 @@ class TForm1 {
   void LoadComponents();
   std::optional<uint64_t> rulesHash_;
   std::vector<replay::ReplayEntry> replayEntries_;
+  // The online page's input delay, and what its status line says while no
+  // match is on (a bad port, a host that could not start, why one ended).
+  int onlineDelay_ = 1;
+  bool onlinePageFilled_ = false;
+  OnlineNotice onlineNotice_;
   bool closeRequested_ = false;
   bool created_ = false;
   int appliedMusic_ = 100, appliedCues_ = 100;

@@ -38,6 +38,14 @@ void TForm1::CreateMenuPanel() {
   MenuMode->WatchButton->OnClick = [this] { WatchButtonClick(); };
   MenuMode->DeleteButton->OnClick = [this] { DeleteButtonClick(); };
   MenuMode->ReplaysBackButton->OnClick = [this] { SingleButtonClick(); };
+  MenuMode->OnlineButton->OnClick = [this] { OnlineButtonClick(); };
+  MenuMode->OnlineSheet->OnShow = [this] { OnlineShow(); };
+  MenuMode->HostButton->OnClick = [this] { HostButtonClick(); };
+  MenuMode->JoinButton->OnClick = [this] { JoinButtonClick(); };
+  MenuMode->DelayDown->OnClick = [this] { StepOnlineDelay(-1); };
+  MenuMode->DelayUp->OnClick = [this] { StepOnlineDelay(1); };
+  MenuMode->IpPicture->OnClick = [this] { MenuMode->Host.SetFocus(MenuMode->AddressEdit); };
+  MenuMode->OnlineCancelButton->OnClick = [this] { OnlineCancelClick(); };
   // Hidden until the title screen shows it.
   MenuMode->SetVisible(false);
 }

@@ -49,18 +49,36 @@ OnlinePlay::~OnlinePlay() {
   if (link_ && !ended_) link_->Close(net::LeaveReason::kQuit);
 }
 
-std::unique_ptr<OnlinePlay> OnlinePlay::Host(TForm1& form, int port, int delay, std::string* error) {
-  auto link = net::MatchLink::Host("", static_cast<uint16_t>(port), IdentityOf(form), delay, error);
-  if (!link) return nullptr;
+std::unique_ptr<OnlinePlay> OnlinePlay::Host(TForm1& form, int port, int delay, std::string* error,
+                                             OnlineNotice* failure) {
+  net::MatchLink::SetupFailure why{};
+  auto link = net::MatchLink::Host("", static_cast<uint16_t>(port), IdentityOf(form), delay, error, &why);
+  if (!link) {
+    if (failure)
+      *failure = why == net::MatchLink::SetupFailure::kPort
+                     ? OnlineNotice{TextKey::OnlinePortInUse, {std::to_string(port)}}
+                     : OnlineNotice{TextKey::OnlineNetworkFailed, {}};
+    return nullptr;
+  }
   std::fprintf(stderr, "varnel: online: waiting for a guest on port %d\n", port);
   return std::unique_ptr<OnlinePlay>(new OnlinePlay(form, std::move(link)));
 }
 
 std::unique_ptr<OnlinePlay> OnlinePlay::Join(TForm1& form, const std::string& host, int port,
-                                             std::string* error) {
-  auto link = net::MatchLink::Join(host, static_cast<uint16_t>(port), IdentityOf(form), error);
-  if (!link) return nullptr;
-  return std::unique_ptr<OnlinePlay>(new OnlinePlay(form, std::move(link)));
+                                             std::string* error, OnlineNotice* failure) {
+  net::MatchLink::SetupFailure why{};
+  auto link = net::MatchLink::Join(host, static_cast<uint16_t>(port), IdentityOf(form), error, &why);
+  if (!link) {
+    if (failure)
+      *failure = why == net::MatchLink::SetupFailure::kNoSuchHost
+                     ? OnlineNotice{TextKey::OnlineNoSuchHost, {host}}
+                     : OnlineNotice{TextKey::OnlineNetworkFailed, {}};
+    return nullptr;
+  }
+  auto play = std::unique_ptr<OnlinePlay>(new OnlinePlay(form, std::move(link)));
+  play->target_ =
+      (host.find(':') != std::string::npos ? "[" + host + "]" : host) + ":" + std::to_string(port);
+  return play;
 }
 
 bool OnlinePlay::IsHost() const {
@@ -70,12 +88,34 @@ bool OnlinePlay::Active() const {
   return !ended_;
 }
 
-void OnlinePlay::End(const std::string& why) {
+OnlineNotice OnlinePlay::Status() const {
+  return ended_ ? endNotice_ : NoticeOf(*link_, target_);
+}
+
+bool OnlinePlay::OwnReady() const {
+  return flow_->Own().ready;
+}
+bool OnlinePlay::OtherChosen() const {
+  return flow_->Other().has_value();
+}
+bool OnlinePlay::OtherReady() const {
+  return flow_->Other() && flow_->Other()->ready;
+}
+std::string OnlinePlay::OtherName() const {
+  return link_->OtherName();
+}
+int OnlinePlay::RoundTripMs() const {
+  return link_->RoundTripMs();
+}
+
+void OnlinePlay::End(const std::string& why, OnlineNotice notice) {
   if (ended_) return;
   ended_ = true;
+  endNotice_ = std::move(notice);
   std::fprintf(stderr, "varnel: online: %s\n", why.c_str());
   bout_.reset();
   if (form_.ScreenMode != smTitle) form_.ChengeWindowMode(form_.ScreenMode, smTitle);
+  form_.ShowOnlinePage();
 }
 
 void OnlinePlay::Ready() {
@@ -107,7 +147,7 @@ void OnlinePlay::Frame() {
   }
   if (flow_->GetStage() == net::MatchFlow::Stage::kOver ||
       link_->GetPhase() == net::MatchLink::Phase::kClosed) {
-    End(link_->Notice().empty() ? "the match is over" : link_->Notice());
+    End(link_->Notice().empty() ? "the match is over" : link_->Notice(), NoticeOf(*link_, target_));
     return;
   }
   bool connected = link_->GetPhase() == net::MatchLink::Phase::kConnected;
@@ -126,7 +166,8 @@ void OnlinePlay::Frame() {
   if (enteredLoadout_ && form_.ScreenMode == smTitle) {
     bool decided = bout_ && bout_->GetSession().DecidedTick();
     flow_->Leave();
-    End(decided ? "the bout is over; the match has ended" : "the match was ended here");
+    End(decided ? "the bout is over; the match has ended" : "the match was ended here",
+        {decided ? TextKey::OnlineBoutOver : TextKey::OnlineEndedHere, {}});
     return;
   }
   if (connected && form_.ScreenMode == smTitle && flow_->GetStage() == net::MatchFlow::Stage::kLoadout) {
@@ -170,7 +211,7 @@ bool OnlinePlay::ResultFrame() {
     flow_->AnswerRematch(false);
   else
     link_->Close(net::LeaveReason::kBackToPage);
-  End("back to the title; the match is over");
+  End("back to the title; the match is over", {TextKey::OnlineBoutOver, {}});
   return true;
 }
 
@@ -190,7 +231,8 @@ void OnlinePlay::StopForDesync() {
   const int32_t tick = *bout_->DesyncTick();
   link_->Close(net::LeaveReason::kDesync);
   const std::string where = WriteDesyncFiles(tick);
-  End("the two games differ at bout tick " + std::to_string(tick) + "; the match is stopped" + where);
+  End("the two games differ at bout tick " + std::to_string(tick) + "; the match is stopped" + where,
+      {where.empty() ? TextKey::OnlineDesync : TextKey::OnlineDesyncFilesWritten, {std::to_string(tick)}});
 }
 
 // This side's replay and trace of the bout, beside the settings; where they

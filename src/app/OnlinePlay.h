@@ -8,6 +8,7 @@
 #include "app/BoutTraceLines.h"
 #include "app/RematchPrompt.h"
 #include "app/RollbackCues.h"
+#include "app/OnlineNotice.h"
 #include "battle/Battle.h"
 
 namespace varnel {
@@ -27,13 +28,17 @@ struct ReplayHeader;
 // bout, stepped through the rollback session, and its result, where both
 // must ask for a rematch to play again from the loadout. When the match ends
 // (the other left, went back or vanished, a desync, Escape) it says why on
-// standard error and returns to the title. On a desync it leaves this side's
-// replay and trace of the bout beside the settings.
+// standard error and returns to the title, whose online page then says it
+// too. On a desync it leaves this side's replay and trace of the bout beside
+// the settings.
 class OnlinePlay {
  public:
-  static std::unique_ptr<OnlinePlay> Host(TForm1& form, int port, int delay, std::string* error);
-  static std::unique_ptr<OnlinePlay> Join(TForm1& form, const std::string& host, int port,
-                                          std::string* error);
+  // Null when it cannot start: *error says why for standard error, *failure
+  // for the online page.
+  static std::unique_ptr<OnlinePlay> Host(TForm1& form, int port, int delay, std::string* error,
+                                          OnlineNotice* failure = nullptr);
+  static std::unique_ptr<OnlinePlay> Join(TForm1& form, const std::string& host, int port, std::string* error,
+                                          OnlineNotice* failure = nullptr);
   ~OnlinePlay();
 
   // Every frame, before the screen's own work.
@@ -46,6 +51,17 @@ class OnlinePlay {
 
   bool IsHost() const;
   bool Active() const;
+  // Waiting for a guest or connecting, the loadout not reached yet.
+  bool Pending() const { return !ended_ && !enteredLoadout_; }
+  // The online page's status line: the link's state, or why the match ended.
+  OnlineNotice Status() const;
+  // The loadout: whether each side's choice is fixed, whether the other's
+  // has come, and the other player's name.
+  bool OwnReady() const;
+  bool OtherChosen() const;
+  bool OtherReady() const;
+  std::string OtherName() const;
+  int RoundTripMs() const;
   // The indicator F1 toggles in the bout: ping, rollback depth, stalls.
   void DrawIndicator();
   // The trace's "net" value.
@@ -59,7 +75,7 @@ class OnlinePlay {
 
  private:
   OnlinePlay(TForm1& form, std::unique_ptr<net::MatchLink> link);
-  void End(const std::string& why);
+  void End(const std::string& why, OnlineNotice notice);
   void SendChoiceIfChanged();
   bool ResultFrame();
   void Rematch();
@@ -72,6 +88,8 @@ class OnlinePlay {
   struct Bout;  // the bout over the link, on the battle core
   std::unique_ptr<Bout> bout_;
   bool ended_ = false;
+  OnlineNotice endNotice_;
+  std::string target_;  // what a guest joins, as the page names it
   bool enteredLoadout_ = false;
   std::optional<int32_t> desyncAt_;
   bool indicator_ = false;

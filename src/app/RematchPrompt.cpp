@@ -24,7 +24,7 @@ std::string RematchPrompt::Line(std::optional<bool> own, std::optional<bool> oth
     std::snprintf(line, sizeof line, Text(key).c_str(), name.c_str());
     return std::string(line);
   };
-  if (own == true) return format(TextKey::OnlineWaitingForOther);
+  if (own == true) return format(TextKey::OnlineWaitingForAnswer);
   const std::string& keys = Text(TextKey::OnlineRematchKeys);
   return other == true ? format(TextKey::OnlineOtherWantsRematch) + "  " + keys : keys;
 }

@@ -54,6 +54,10 @@ std::vector<SettingSpec> MakeSpecs() {
   specs.push_back(SettingSpec::Choice("display.player2_colours", "same", {"same", "own"}));
   // Read before the window opens, so a change counts from the next start.
   specs.push_back(SettingSpec::Choice("display.scale", "1", {"1", "2", "3", "4", "auto"}));
+  // The online page's boxes as the player last hosted or joined with them.
+  specs.push_back(SettingSpec::Text("online.address", "", nullptr));
+  specs.push_back(SettingSpec::Integer("online.port", 7650, 1, 65535, 1));
+  specs.push_back(SettingSpec::Integer("online.delay", 1, 0, 4, 1));
   return specs;
 }
 

@@ -36,6 +36,8 @@ TMenuPanel::TMenuPanel(platform::EventBackend* events, platform::FontBackend* fo
   // Between the two, in their font and size.
   CpuButton = Place<widgets::TButton>(OffLine, 52, 200, 169, 49, "", kMincho, 19, true);
   ReplaysButton = Place<widgets::TButton>(OffLine, 56, 400, 169, 33, "", kMincho, 19, true);
+  // Between training and the replays, in the replays' size.
+  OnlineButton = Place<widgets::TButton>(OffLine, 56, 352, 169, 33, "", kMincho, 19, true);
 
   Config = AddPage();
   Label5 = Place<widgets::TLabel>(Config, 0, 0, 50, 24, "", kHeadingFace, 24, true);
@@ -83,7 +85,35 @@ TMenuPanel::TMenuPanel(platform::EventBackend* events, platform::FontBackend* fo
   DeleteButton = Place<widgets::TButton>(Replays, 140, 386, 129, 33, "", kMincho, 19, true);
   ReplaysBackButton = Place<widgets::TButton>(Replays, 4, 428, 265, 33, "", kMincho, 19, true);
 
+  OnlineSheet = AddPage();
+  OnlineHeading = Place<widgets::TLabel>(OnlineSheet, 0, 0, 170, 24, "", kHeadingFace, 24, true);
+  MultiPicture = Place<widgets::TImage>(OnlineSheet, 91, 32, 90, 120, "", kMincho, 16, false);
+  AddressLabel = Place<widgets::TLabel>(OnlineSheet, 24, 162, 150, 16, "", kMincho, 16, false);
+  IpPicture = Place<widgets::TImage>(OnlineSheet, 24, 181, 30, 30, "", kMincho, 16, false);
+  AddressEdit = Place<widgets::TEdit>(OnlineSheet, 60, 184, 189, 24, "", kMincho, 16, false);
+  PortLabel = Place<widgets::TLabel>(OnlineSheet, 24, 223, 120, 16, "", kMincho, 16, false);
+  PortEdit = Place<widgets::TEdit>(OnlineSheet, 150, 220, 99, 24, "", kMincho, 16, false);
+  for (widgets::TEdit* edit : {AddressEdit, PortEdit}) {
+    edit->Color = varnel::Color{0, 0, 0};
+    edit->Font.Color = varnel::Color{255, 255, 255};
+  }
+  DelayLabel = Place<widgets::TLabel>(OnlineSheet, 24, 255, 120, 16, "", kMincho, 16, false);
+  DelayDown = Place<widgets::TButton>(OnlineSheet, 150, 252, 24, 22, "-", kMincho, 16, true);
+  DelayValue = Place<widgets::TLabel>(OnlineSheet, 195, 255, 20, 16, "1", kMincho, 16, false);
+  DelayUp = Place<widgets::TButton>(OnlineSheet, 225, 252, 24, 22, "+", kMincho, 16, true);
+  HostButton = Place<widgets::TButton>(OnlineSheet, 24, 292, 109, 41, "", kMincho, 19, true);
+  JoinButton = Place<widgets::TButton>(OnlineSheet, 140, 292, 109, 41, "", kMincho, 19, true);
+  OnlineStatus = Place<widgets::TLabel>(OnlineSheet, 24, 346, 225, 48, "", kMincho, 13, false);
+  OnlineStatus->WordWrap = true;
+  OnlineCancelButton = Place<widgets::TButton>(OnlineSheet, 56, 416, 161, 33, "", kMincho, 19, true);
+
   SetTexts();
+}
+
+int TMenuPanel::IndexOf(const widgets::TTabSheet* page) const {
+  for (int i = 0; i < PageCount(); ++i)
+    if (Pages(i) == page) return i;
+  return -1;
 }
 
 void TMenuPanel::SetTexts() {
@@ -112,6 +142,13 @@ void TMenuPanel::SetTexts() {
   WatchButton->Caption = Text(TextKey::ReplaysWatch);
   DeleteButton->Caption = Text(TextKey::ReplaysDelete);
   ReplaysBackButton->Caption = Text(TextKey::ReplaysBack);
+  OnlineButton->Caption = Text(TextKey::MenuOnline);
+  OnlineHeading->Caption = Text(TextKey::MenuOnline);
+  AddressLabel->Caption = Text(TextKey::OnlineAddress);
+  PortLabel->Caption = Text(TextKey::OnlinePort);
+  DelayLabel->Caption = Text(TextKey::OnlineDelay);
+  HostButton->Caption = Text(TextKey::OnlineHost);
+  JoinButton->Caption = Text(TextKey::OnlineJoin);
 }
 
 TMenuPanel::OptionRow TMenuPanel::AddOptionRow(int top, const std::string& caption) {

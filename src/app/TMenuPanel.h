@@ -6,6 +6,7 @@
 #include "platform/widgets/TCheckBox.h"
 #include "platform/widgets/TControlHost.h"
 #include "platform/widgets/TEdit.h"
+#include "platform/widgets/TImage.h"
 #include "platform/widgets/TLabel.h"
 #include "platform/widgets/TListBox.h"
 #include "platform/widgets/TPageControl.h"
@@ -16,8 +17,9 @@ namespace varnel {
 // right of the title screen, holding the game menu (OffLine: versus,
 // training and a bout against the CPU), the settings
 // page (Config), the controls page (ControlsSheet, opened from the settings
-// page) and the saved bouts (Replays, opened from the game menu) with their
-// controls as the form lays them out. The form wires the controls' events to
+// page), the saved bouts (Replays, opened from the game menu) and the online
+// match (OnlineSheet, from the game menu) with their controls as the form
+// lays them out. The form wires the controls' events to
 // its handlers; Host feeds the panel with events.
 //
 // The settings page has room for more options, one row each: AddOptionRow
@@ -37,6 +39,7 @@ class TMenuPanel : public widgets::TPageControl {
   // A bout against the CPU as player 2.
   widgets::TButton* CpuButton;
   widgets::TButton* ReplaysButton;
+  widgets::TButton* OnlineButton;
   // Page 1, the settings.
   widgets::TTabSheet* Config;
   widgets::TLabel* Label5;
@@ -88,6 +91,29 @@ class TMenuPanel : public widgets::TPageControl {
   widgets::TButton* WatchButton;
   widgets::TButton* DeleteButton;
   widgets::TButton* ReplaysBackButton;
+
+  // Page 4, the online match: the match's picture under the heading, the
+  // host's address (with its picture), the port, the input delay (-, the
+  // value, +), host or join, the status line, and cancel.
+  widgets::TTabSheet* OnlineSheet;
+  widgets::TLabel* OnlineHeading;
+  widgets::TImage* MultiPicture;
+  widgets::TLabel* AddressLabel;
+  widgets::TImage* IpPicture;
+  widgets::TEdit* AddressEdit;
+  widgets::TLabel* PortLabel;
+  widgets::TEdit* PortEdit;
+  widgets::TLabel* DelayLabel;
+  widgets::TButton* DelayDown;
+  widgets::TLabel* DelayValue;
+  widgets::TButton* DelayUp;
+  widgets::TButton* HostButton;
+  widgets::TButton* JoinButton;
+  widgets::TLabel* OnlineStatus;
+  widgets::TButton* OnlineCancelButton;
+
+  // The index of a page, or -1.
+  int IndexOf(const widgets::TTabSheet* page) const;
 
   widgets::TControlHost Host;
 };

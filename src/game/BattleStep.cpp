@@ -35,7 +35,8 @@ void StepBout(TrainingTools* tools) {
       input.player[p] = Form1->Cpu[p]->Decide(Form1->Bout.State, Form1->Bout.LastInput);
   if (!tools) {
     // Online, this machine's player 1 controls drive its own side.
-    PlayEvents(Form1->Online ? Form1->Online->StepBout(input.player[0]) : Form1->BoutTick(input));
+    PlayEvents(Form1->Online && Form1->Online->Active() ? Form1->Online->StepBout(input.player[0])
+                                                        : Form1->BoutTick(input));
     return;
   }
   tools->Drive(input, Form1->Bout.State, Form1->Bout.LastInput);

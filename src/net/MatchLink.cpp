@@ -56,12 +56,16 @@ MatchLink::MatchLink(std::unique_ptr<EnetLink> link, Role role, const Identity& 
       lastSent_(started_) {}
 
 std::unique_ptr<MatchLink> MatchLink::Host(const std::string& address, uint16_t port, const Identity& me,
-                                           int delay, std::string* error) {
+                                           int delay, std::string* error, SetupFailure* why) {
+  auto failed = [why](SetupFailure f) {
+    if (why) *why = f;
+    return nullptr;
+  };
   in6_addr v6{};
   bool onIpv6 = inet_pton(AF_INET6, address.c_str(), &v6) == 1;
   // An IPv6 address alone: ENet listens on a loopback port the bridge feeds.
   auto link = onIpv6 ? EnetLink::Listen("127.0.0.1", 0, error) : EnetLink::Listen(address, port, error);
-  if (!link) return nullptr;
+  if (!link) return failed(onIpv6 ? SetupFailure::kNetwork : SetupFailure::kPort);
   std::unique_ptr<Ipv6Bridge> bridge;
   if (onIpv6 || address.empty()) {
     std::string bridgeError;
@@ -69,7 +73,7 @@ std::unique_ptr<MatchLink> MatchLink::Host(const std::string& address, uint16_t 
     // Every interface: IPv6 guests are welcome where the system has IPv6.
     if (!bridge && onIpv6) {
       *error = bridgeError;
-      return nullptr;
+      return failed(SetupFailure::kPort);
     }
   }
   auto m =
@@ -80,21 +84,25 @@ std::unique_ptr<MatchLink> MatchLink::Host(const std::string& address, uint16_t 
 }
 
 std::unique_ptr<MatchLink> MatchLink::Join(const std::string& host, uint16_t port, const Identity& me,
-                                           std::string* error) {
+                                           std::string* error, SetupFailure* why) {
+  auto failed = [why](SetupFailure f) {
+    if (why) *why = f;
+    return nullptr;
+  };
   std::string ipv4;
   std::optional<in6_addr> ipv6;
   if (!Resolve(host, &ipv4, &ipv6)) {
     *error = "no such host: " + host;
-    return nullptr;
+    return failed(SetupFailure::kNoSuchHost);
   }
   std::unique_ptr<Ipv6Bridge> bridge;
   if (ipv4.empty()) {
     bridge = Ipv6Bridge::ToHost(Ipv6(*ipv6, port), error);
-    if (!bridge) return nullptr;
+    if (!bridge) return failed(SetupFailure::kNetwork);
   }
   auto link =
       bridge ? EnetLink::Connect("127.0.0.1", bridge->Port(), error) : EnetLink::Connect(ipv4, port, error);
-  if (!link) return nullptr;
+  if (!link) return failed(SetupFailure::kNetwork);
   auto m = std::unique_ptr<MatchLink>(new MatchLink(std::move(link), Role::kGuest, me, 0));
   m->bridge_ = std::move(bridge);
   m->notice_ = "connecting to " + host + ":" + std::to_string(port);
@@ -179,6 +187,7 @@ void MatchLink::OnPacket(uint32_t peer, const std::vector<uint8_t>& data) {
   }
   if (std::holds_alternative<Hello>(*m) || std::holds_alternative<Welcome>(*m)) return;
   if (const auto* leave = std::get_if<Leave>(&*m)) {
+    otherLeave_ = leave->reason;
     End(Ending::kLeft, leave->reason == LeaveReason::kBackToPage
                            ? "the other side went back to the online page"
                        : leave->reason == LeaveReason::kDesync ? "the other side found the games differ"
@@ -197,6 +206,7 @@ std::string MatchLink::Mismatch(Ending ending, uint16_t version) const {
 
 void MatchLink::Handshake(const Message& m) {
   if (const auto* refuse = std::get_if<Refuse>(&m)) {
+    otherVersion_ = refuse->version;
     if (refuse->reason == RefuseReason::kBusy)
       End(Ending::kBusy, "the host is already in a match");
     else
@@ -226,6 +236,7 @@ void MatchLink::Handshake(const Message& m) {
                : rules != me_.rulesHash ? Ending::kRules
                                         : Ending::kNone;
   if (bad != Ending::kNone) {
+    otherVersion_ = version;
     SendTo(other_, Refuse{bad == Ending::kVersion ? RefuseReason::kVersion : RefuseReason::kRules,
                           me_.version, me_.rulesHash});
     End(bad, Mismatch(bad, version));

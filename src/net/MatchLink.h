@@ -38,14 +38,16 @@ class MatchLink {
   enum class Role { kHost, kGuest };
   enum class Phase { kWaiting, kConnecting, kHandshake, kConnected, kClosed };
   enum class Ending { kNone, kVersion, kRules, kBusy, kUnreachable, kVanished, kLeft, kLocal };
+  // Why Host or Join could not start, for a message in the player's words.
+  enum class SetupFailure { kNone, kPort, kNoSuchHost, kNetwork };
 
   // Hosts on PORT at ADDRESS: empty means every interface, IPv4 and IPv6.
   static std::unique_ptr<MatchLink> Host(const std::string& address, uint16_t port, const Identity& me,
-                                         int delay, std::string* error);
+                                         int delay, std::string* error, SetupFailure* why = nullptr);
   // Joins HOST:PORT; HOST is an IPv4 or IPv6 address or a name to look up
   // (IPv4 preferred where it has both).
   static std::unique_ptr<MatchLink> Join(const std::string& host, uint16_t port, const Identity& me,
-                                         std::string* error);
+                                         std::string* error, SetupFailure* why = nullptr);
 
   // Polls the link: connections, the handshake, liveness, and incoming
   // messages into the inbox. Call once per frame.
@@ -63,6 +65,9 @@ class MatchLink {
   Ending GetEnding() const { return ending_; }
   // The newest message worth showing: why the match ended.
   const std::string& Notice() const { return notice_; }
+  // With kVersion: the protocol the other side speaks. With kLeft: why it left.
+  uint16_t OtherVersion() const { return otherVersion_; }
+  LeaveReason OtherLeave() const { return otherLeave_; }
   int Delay() const { return delay_; }
   const std::string& OtherName() const { return otherName_; }
   int RoundTripMs() const;
@@ -96,6 +101,8 @@ class MatchLink {
   Ending ending_ = Ending::kNone;
   std::string notice_;
   std::string otherName_;
+  uint16_t otherVersion_ = 0;
+  LeaveReason otherLeave_ = LeaveReason::kQuit;
   uint32_t other_ = 0;  // the peer of the match, once connected
   DecodeWindow window_;
   DropCounts drops_;

@@ -83,6 +83,44 @@ void StartWithRandomWeapon() {
   Form1->ChengeWindowMode(smLoadout, smBattle);
 }
 
+// Online: the other side's record at the right (its player, its name, the
+// weapon it has chosen so far and whether it is ready), this side's ready
+// mark beside its own, and the link's round trip at the foot.
+void DrawOnline(Surface& back, const OnlinePlay& online) {
+  const TWeapon& theirs = EnemySelecting ? MineWeapon : EnemyPlayer.Weapon;
+  constexpr int kLeft = 440;
+  if (online.OtherChosen() && theirs.Picture)
+    theirs.Picture->StretchDraw(back, Rect{kLeft + 40, 256, kLeft + 140, 356}, 0);
+  TCanvas& c = Form1->DXDraw->Canvas();
+  c.Brush.Style = TCanvas::TBrushStyle::bsClear;
+  c.Font.Name = "ＭＳ Ｐゴシック";
+  c.Font.Size = 16;
+  c.Font.Color = Color{255, 255, 255};
+  std::string heading = Text(EnemySelecting ? TextKey::LoadoutPlayer1 : TextKey::LoadoutPlayer2);
+  if (!online.OtherName().empty()) heading += "  " + online.OtherName();
+  c.TextOut(kLeft, 232, heading);
+  const Color gold{255, 224, 64}, grey{160, 160, 160};
+  if (online.OtherChosen()) c.TextOut(kLeft, 362, ShownName(theirs));
+  c.Font.Color = online.OtherReady() ? gold : grey;
+  c.TextOut(kLeft, 388, Text(online.OtherReady() ? TextKey::OnlineReady : TextKey::OnlineChoosing));
+  // This side's mark beside its own record's player.
+  if (online.OwnReady()) {
+    c.Font.Color = gold;
+    c.TextOut(150, 404, Text(TextKey::OnlineReady));
+    if (!online.OtherReady()) {
+      c.Font.Color = Color{255, 255, 255};
+      c.Font.Size = 13;
+      c.TextOut(20, 380, Text(TextKey::OnlineWaitingForOther));
+    }
+  }
+  c.Font.Size = 12;
+  c.Font.Color = grey;
+  // The link's round trip, right-aligned at the foot.
+  const std::string ping = "ping " + std::to_string(online.RoundTripMs()) + " ms";
+  c.TextOut(636 - c.TextWidth(ping), 462, ping);
+  c.Release();
+}
+
 }  // namespace
 
 int CpuLevelAt(int x, int y) {
@@ -142,6 +180,7 @@ void SelectDraw() {
   DrawStars(back, 292, shown.Size);
   DrawStars(back, 332, shown.Power);
   if (cpu) DrawStars(back, kLevelRowY, Form1->MenuCpuLevel);
+  if (Form1->Online && Form1->Online->Active()) DrawOnline(back, *Form1->Online);
 }
 
 // --- Mouse ------------------------------------------------------------------------
@@ -157,6 +196,8 @@ void SelectClick(int x, int y) {
       return;
     }
   }
+  // Online, a choice made ready is the one the other side has: it stays.
+  if (Form1->Online && Form1->Online->Active() && Form1->Online->OwnReady()) return;
   TWeapon& edited = PlayMode == pmVersus && EnemySelecting ? EnemyPlayer.Weapon : MineWeapon;
   const uint8_t category = edited.Category;
 

@@ -1,0 +1,176 @@
+// The online page on the title's panel: hosting or joining a match from its
+// boxes, its status line, and cancelling. The command line's --host and
+// --join start a match through the same StartOnline.
+#include <algorithm>
+#include <cstdio>
+
+#include "app/MainForm.h"
+#include "app/OnlinePlay.h"
+#include "app/TMenuPanel.h"
+#include "text/GameText.h"
+
+namespace varnel {
+namespace {
+
+std::string Trimmed(const std::string& text) {
+  const size_t first = text.find_first_not_of(" \t");
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
+}
+
+// A port as typed: digits only, 1..65535.
+std::optional<int> PortOf(const std::string& typed) {
+  const std::string digits = Trimmed(typed);
+  if (digits.empty() || digits.size() > 5) return std::nullopt;
+  int port = 0;
+  for (char c : digits) {
+    if (c < '0' || c > '9') return std::nullopt;
+    port = port * 10 + (c - '0');
+  }
+  if (port < 1 || port > 65535) return std::nullopt;
+  return port;
+}
+
+// An address as typed; an IPv6 address may come in brackets. One typed as
+// on the command line, ADDR:PORT or [IPv6]:PORT, gives its port in *port
+// (an empty string when there is none).
+std::string AddressOf(const std::string& typed, std::string* port) {
+  std::string host = Trimmed(typed);
+  port->clear();
+  const size_t colon = host.rfind(':');
+  const bool bracketed =
+      host.starts_with('[') && colon != std::string::npos && colon > 0 && host[colon - 1] == ']';
+  if (colon != std::string::npos && (bracketed || host.find(':') == colon)) {
+    *port = host.substr(colon + 1);
+    host.resize(colon);
+  }
+  if (host.size() >= 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+  return host;
+}
+
+const TPictureCollectionItem* PictureNamed(const TDXImageList& list, const std::string& name) {
+  for (int i = 0; i < list.Count(); ++i)
+    if (list.Items(i)->Name == name) return list.Items(i);
+  return nullptr;
+}
+
+}  // namespace
+
+void TForm1::OnlineButtonClick() {
+  PlayCue(0);
+  ShowOnlinePage();
+}
+
+void TForm1::ShowOnlinePage() {
+  if (MenuMode) MenuMode->SetActivePageIndex(MenuMode->IndexOf(MenuMode->OnlineSheet));
+}
+
+void TForm1::OnlineShow() {
+  TMenuPanel& panel = *MenuMode;
+  // The match's picture heads the page; the address box wears the IP one.
+  panel.MultiPicture->Picture = PictureNamed(SystemList, "Multi");
+  panel.IpPicture->Picture = PictureNamed(SystemList, "IP");
+  // The first time, the boxes hold what the player last used.
+  if (!onlinePageFilled_) {
+    onlinePageFilled_ = true;
+    panel.AddressEdit->SetText(Preferences.Text("online.address"));
+    panel.PortEdit->SetText(std::to_string(Preferences.Int("online.port")));
+    onlineDelay_ = Preferences.Int("online.delay");
+  }
+  OnlineTitleFrame();
+}
+
+bool TForm1::StartOnline(bool host, const std::string& address, int port, int delay) {
+  // A match still pending closes first, so its port is free again.
+  Online.reset();
+  ShowOnlinePage();
+  onlineDelay_ = std::clamp(delay, 0, 4);
+  if (MenuMode) {
+    MenuMode->PortEdit->SetText(std::to_string(port));
+    if (!host) MenuMode->AddressEdit->SetText(address);
+  }
+  std::string error;
+  OnlineNotice failure;
+  Online = host ? OnlinePlay::Host(*this, port, onlineDelay_, &error, &failure)
+                : OnlinePlay::Join(*this, address, port, &error, &failure);
+  if (!Online) {
+    std::fprintf(stderr, "varnel: online: %s\n", error.c_str());
+    onlineNotice_ = failure;
+  }
+  OnlineTitleFrame();
+  return Online != nullptr;
+}
+
+// What the page started a match with is kept for the next time.
+void TForm1::KeepOnlineBoxes(const std::string& address, int port) {
+  Settings next = Preferences;
+  if (!address.empty()) next.Set("online.address", address);
+  next.SetInt("online.port", port);
+  next.SetInt("online.delay", onlineDelay_);
+  if (!(next == Preferences)) CommitSettings(next, nullptr);
+}
+
+void TForm1::HostButtonClick() {
+  PlayCue(0);
+  const std::optional<int> port = PortOf(MenuMode->PortEdit->Text());
+  if (!port) {
+    onlineNotice_ = {TextKey::OnlineBadPort, {}};
+    OnlineTitleFrame();
+    return;
+  }
+  KeepOnlineBoxes("", *port);
+  StartOnline(true, "", *port, onlineDelay_);
+}
+
+void TForm1::JoinButtonClick() {
+  PlayCue(0);
+  std::string typedPort;
+  const std::string address = AddressOf(MenuMode->AddressEdit->Text(), &typedPort);
+  const std::optional<int> port = PortOf(typedPort.empty() ? MenuMode->PortEdit->Text() : typedPort);
+  if (address.empty() || !port) {
+    onlineNotice_ = {address.empty() ? TextKey::OnlineNoAddress : TextKey::OnlineBadPort, {}};
+    OnlineTitleFrame();
+    return;
+  }
+  KeepOnlineBoxes(address, *port);
+  StartOnline(false, address, *port, onlineDelay_);
+}
+
+// Closes what is pending (the port is free at once) and goes back to the
+// game menu.
+void TForm1::OnlineCancelClick() {
+  PlayCue(0);
+  Online.reset();
+  onlineNotice_ = {};
+  MenuMode->SetActivePageIndex(0);
+}
+
+void TForm1::StepOnlineDelay(int delta) {
+  onlineDelay_ = std::clamp(onlineDelay_ + delta, 0, 4);
+  PlayCue(0);
+  OnlineTitleFrame();
+}
+
+// On the title: a match that is pending or over goes when the player leaves
+// the online page (what it said stays for the page); the page shows the
+// status as it is now.
+void TForm1::OnlineTitleFrame() {
+  if (!MenuMode || ScreenMode != smTitle) return;
+  TMenuPanel& panel = *MenuMode;
+  if (Online && !panel.OnlineSheet->Showing() && (Online->Pending() || !Online->Active())) {
+    if (!Online->Active()) onlineNotice_ = Online->Status();
+    Online.reset();
+  }
+  if (!panel.OnlineSheet->Showing()) return;
+  const OnlineNotice notice = Online ? Online->Status() : onlineNotice_;
+  panel.OnlineStatus->Caption = notice.Words();
+  panel.DelayValue->Caption = std::to_string(onlineDelay_);
+  // Both pictures have a lit pattern: the match's while one is on its way,
+  // the address's while its box has the caret.
+  panel.MultiPicture->Pattern = Online && Online->Pending() ? 1 : 0;
+  panel.IpPicture->Pattern = panel.AddressEdit->Focused() ? 1 : 0;
+  panel.OnlineCancelButton->Caption =
+      Text(Online && Online->Pending() ? TextKey::OnlineCancel : TextKey::ControlsBack);
+}
+
+}  // namespace varnel

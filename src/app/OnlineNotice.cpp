@@ -1,0 +1,67 @@
+#include "app/OnlineNotice.h"
+
+#include "net/MatchLink.h"
+
+namespace varnel {
+
+std::string OnlineNotice::Words() const {
+  std::string s = Text(key);
+  size_t at = 0;
+  for (const std::string& f : fill) {
+    at = s.find('%', at);
+    if (at == std::string::npos || at + 1 >= s.size()) break;
+    s.replace(at, 2, f);
+    at += f.size();
+  }
+  return s;
+}
+
+OnlineNotice NoticeOf(const net::MatchLink& link, const std::string& target) {
+  using Phase = net::MatchLink::Phase;
+  using Ending = net::MatchLink::Ending;
+  switch (link.GetPhase()) {
+    case Phase::kWaiting:
+      return {TextKey::OnlineWaiting, {std::to_string(link.Port())}};
+    case Phase::kConnecting:
+    case Phase::kHandshake:
+      if (link.GetRole() == net::MatchLink::Role::kHost)
+        return {TextKey::OnlineWaiting, {std::to_string(link.Port())}};
+      return {TextKey::OnlineConnecting, {target}};
+    case Phase::kConnected:
+      return {TextKey::OnlineConnected,
+              {link.OtherName().empty() ? Text(TextKey::OnlineOtherSide) : link.OtherName(),
+               std::to_string(link.RoundTripMs())}};
+    case Phase::kClosed:
+      break;
+  }
+  switch (link.GetEnding()) {
+    case Ending::kVersion:
+      return {TextKey::OnlineVersionMismatch,
+              {std::to_string(link.OtherVersion()), std::to_string(net::kProtocolVersion)}};
+    case Ending::kRules:
+      return {TextKey::OnlineRulesMismatch, {}};
+    case Ending::kBusy:
+      return {TextKey::OnlineBusy, {}};
+    case Ending::kUnreachable:
+      return {TextKey::OnlineNoAnswer, {}};
+    case Ending::kVanished:
+      return {TextKey::OnlineVanished, {}};
+    case Ending::kLeft:
+      switch (link.OtherLeave()) {
+        case net::LeaveReason::kBackToPage:
+          return {TextKey::OnlineOtherBackToPage, {}};
+        case net::LeaveReason::kDesync:
+          return {TextKey::OnlineOtherFoundDesync, {}};
+        case net::LeaveReason::kQuit:
+          break;
+      }
+      return {TextKey::OnlineOtherEnded, {}};
+    case Ending::kLocal:
+      return {TextKey::OnlineEndedHere, {}};
+    case Ending::kNone:
+      break;
+  }
+  return {TextKey::OnlineMatchOver, {}};
+}
+
+}  // namespace varnel
