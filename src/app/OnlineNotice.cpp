@@ -5,15 +5,7 @@
 namespace varnel {
 
 std::string OnlineNotice::Words() const {
-  std::string s = Text(key);
-  size_t at = 0;
-  for (const std::string& f : fill) {
-    at = s.find('%', at);
-    if (at == std::string::npos || at + 1 >= s.size()) break;
-    s.replace(at, 2, f);
-    at += f.size();
-  }
-  return s;
+  return TextWith(key, fill);
 }
 
 OnlineNotice NoticeOf(const net::MatchLink& link, const std::string& target) {

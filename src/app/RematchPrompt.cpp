@@ -19,11 +19,7 @@ void RematchPrompt::Keys(bool rematch, bool back) {
 std::string RematchPrompt::Line(std::optional<bool> own, std::optional<bool> other,
                                 const std::string& otherName) {
   const std::string& name = otherName.empty() ? Text(TextKey::NamelessSwordsman) : otherName;
-  auto format = [&](TextKey key) {
-    char line[256];
-    std::snprintf(line, sizeof line, Text(key).c_str(), name.c_str());
-    return std::string(line);
-  };
+  auto format = [&](TextKey key) { return TextWith(key, {name}); };
   if (own == true) return format(TextKey::OnlineWaitingForAnswer);
   const std::string& keys = Text(TextKey::OnlineRematchKeys);
   return other == true ? format(TextKey::OnlineOtherWantsRematch) + "  " + keys : keys;

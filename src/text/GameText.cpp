@@ -80,24 +80,24 @@ constexpr Entry kJapanese[] = {
     {TextKey::OnlineIdle, "ホストして待つか、相手のアドレスを入れて参加します"},
     {TextKey::OnlineBadPort, "ポートは1から65535までの数で入れてください"},
     {TextKey::OnlineNoAddress, "参加するには相手のアドレスを入れてください"},
-    {TextKey::OnlineWaiting, "ポート%dで相手を待っています…"},
-    {TextKey::OnlineConnecting, "%sに接続しています…"},
-    {TextKey::OnlineConnected, "%sと接続しました (ping %d ms)"},
+    {TextKey::OnlineWaiting, "ポート%1で相手を待っています…"},
+    {TextKey::OnlineConnecting, "%1に接続しています…"},
+    {TextKey::OnlineConnected, "%1と接続しました (ping %2 ms)"},
     {TextKey::OnlineOtherSide, "相手"},
-    {TextKey::OnlinePortInUse, "ポート%dを開けません。ほかで使われているかもしれません"},
-    {TextKey::OnlineNoSuchHost, "%sが見つかりません"},
+    {TextKey::OnlinePortInUse, "ポート%1を開けません。ほかで使われているかもしれません"},
+    {TextKey::OnlineNoSuchHost, "%1が見つかりません"},
     {TextKey::OnlineNetworkFailed, "ネットワークを使えません"},
     {TextKey::OnlineNoAnswer, "ホストに接続できませんでした"},
-    {TextKey::OnlineVersionMismatch, "相手の通信プロトコルの版 (%d) がこのゲーム (%d) と違います"},
+    {TextKey::OnlineVersionMismatch, "相手の通信プロトコルの版 (%1) がこのゲーム (%2) と違います"},
     {TextKey::OnlineRulesMismatch, "相手のゲームのルールがこのゲームと違います (別のビルド)"},
     {TextKey::OnlineBusy, "ホストはほかの相手と対戦中です"},
     {TextKey::OnlineVanished, "相手との接続が切れました"},
     {TextKey::OnlineOtherEnded, "相手が対戦をやめました"},
     {TextKey::OnlineOtherBackToPage, "相手はオンライン対戦の画面に戻りました"},
     {TextKey::OnlineOtherFoundDesync, "相手側でゲームの食い違いが見つかり、対戦を止めました"},
-    {TextKey::OnlineDesync, "%dティック目で二つのゲームが食い違ったため、対戦を止めました"},
+    {TextKey::OnlineDesync, "%1ティック目で二つのゲームが食い違ったため、対戦を止めました"},
     {TextKey::OnlineDesyncFilesWritten,
-     "%dティック目で二つのゲームが食い違ったため、対戦を止めました。リプレイと記録を設定の隣に残しました"},
+     "%1ティック目で二つのゲームが食い違ったため、対戦を止めました。リプレイと記録を設定の隣に残しました"},
     {TextKey::OnlineEndedHere, "対戦をやめました"},
     {TextKey::OnlineBoutOver, "勝負がつき、対戦を終えました"},
     {TextKey::OnlineMatchOver, "対戦が終わりました"},
@@ -181,8 +181,8 @@ constexpr Entry kJapanese[] = {
      "F12 ヘルプ"},
     {TextKey::OnlineIndicator, "ping %1 ms  rollback %2  stalls %3"},
     {TextKey::OnlineRematchKeys, "Space 再戦   Esc 戻る"},
-    {TextKey::OnlineWaitingForAnswer, "%sの返事を待っています"},
-    {TextKey::OnlineOtherWantsRematch, "%sが再戦を望んでいます"},
+    {TextKey::OnlineWaitingForAnswer, "%1の返事を待っています"},
+    {TextKey::OnlineOtherWantsRematch, "%1が再戦を望んでいます"},
     {TextKey::InputCreateFailed, "DirectInputの作成に失敗しました"},
     {TextKey::InputKeyboardFailed, "DirectInputDevice(キーボード)の作成に失敗しました"},
     {TextKey::InputKeyboardFormatFailed,
@@ -252,24 +252,24 @@ constexpr Entry kEnglish[] = {
     {TextKey::OnlineIdle, "Host and wait, or type the host's address and join"},
     {TextKey::OnlineBadPort, "The port must be a number from 1 to 65535"},
     {TextKey::OnlineNoAddress, "Type the host's address to join"},
-    {TextKey::OnlineWaiting, "Waiting for a guest on port %d…"},
-    {TextKey::OnlineConnecting, "Connecting to %s…"},
-    {TextKey::OnlineConnected, "Connected to %s (ping %d ms)"},
+    {TextKey::OnlineWaiting, "Waiting for a guest on port %1…"},
+    {TextKey::OnlineConnecting, "Connecting to %1…"},
+    {TextKey::OnlineConnected, "Connected to %1 (ping %2 ms)"},
     {TextKey::OnlineOtherSide, "the other side"},
-    {TextKey::OnlinePortInUse, "Port %d cannot be opened; it may be in use"},
-    {TextKey::OnlineNoSuchHost, "No such host: %s"},
+    {TextKey::OnlinePortInUse, "Port %1 cannot be opened; it may be in use"},
+    {TextKey::OnlineNoSuchHost, "No such host: %1"},
     {TextKey::OnlineNetworkFailed, "The network could not be started"},
     {TextKey::OnlineNoAnswer, "Could not connect to the host"},
-    {TextKey::OnlineVersionMismatch, "The other side speaks protocol %d, this game %d"},
+    {TextKey::OnlineVersionMismatch, "The other side speaks protocol %1, this game %2"},
     {TextKey::OnlineRulesMismatch, "The other side's game rules differ from this game's (another build)"},
     {TextKey::OnlineBusy, "The host is already in a match"},
     {TextKey::OnlineVanished, "The link to the other side was lost"},
     {TextKey::OnlineOtherEnded, "The other side ended the match"},
     {TextKey::OnlineOtherBackToPage, "The other side went back to the online page"},
     {TextKey::OnlineOtherFoundDesync, "The other side found the games differ; the match is stopped"},
-    {TextKey::OnlineDesync, "The two games differ at bout tick %d; the match is stopped"},
+    {TextKey::OnlineDesync, "The two games differ at bout tick %1; the match is stopped"},
     {TextKey::OnlineDesyncFilesWritten,
-     "The two games differ at bout tick %d; the match is stopped. Its replay and trace are beside the settings"},
+     "The two games differ at bout tick %1; the match is stopped. Its replay and trace are beside the settings"},
     {TextKey::OnlineEndedHere, "The match was ended here"},
     {TextKey::OnlineBoutOver, "The bout is over; the match has ended"},
     {TextKey::OnlineMatchOver, "The match is over"},
@@ -352,8 +352,8 @@ constexpr Entry kEnglish[] = {
      "F12 help"},
     {TextKey::OnlineIndicator, "ping %1 ms  rollback %2  stalls %3"},
     {TextKey::OnlineRematchKeys, "Space rematch   Esc back"},
-    {TextKey::OnlineWaitingForAnswer, "Waiting for %s to answer"},
-    {TextKey::OnlineOtherWantsRematch, "%s wants a rematch"},
+    {TextKey::OnlineWaitingForAnswer, "Waiting for %1 to answer"},
+    {TextKey::OnlineOtherWantsRematch, "%1 wants a rematch"},
     {TextKey::InputCreateFailed, "DirectInput could not be created"},
     {TextKey::InputKeyboardFailed, "the DirectInputDevice (keyboard) could not be created"},
     {TextKey::InputKeyboardFormatFailed,
@@ -383,21 +383,35 @@ const std::string& Text(TextKey key) {
   return Text(key, gLanguage.load());
 }
 
-std::string TextWith(TextKey key, std::initializer_list<std::string_view> values) {
-  const std::string& pattern = Text(key);
+namespace {
+
+// %1, %2, ... of `pattern` filled from values[0], values[1], ...; a place
+// without a value stays as it is.
+template <typename Values>
+std::string Fill(const std::string& pattern, const Values& values) {
   std::string out;
   out.reserve(pattern.size());
   for (size_t i = 0; i < pattern.size(); ++i) {
     const char c = pattern[i];
     const size_t n = i + 1 < pattern.size() ? static_cast<size_t>(pattern[i + 1] - '1') : values.size();
     if (c == '%' && n < values.size()) {
-      out += values.begin()[n];
+      out += std::data(values)[n];
       ++i;
     } else {
       out += c;
     }
   }
   return out;
+}
+
+}  // namespace
+
+std::string TextWith(TextKey key, std::initializer_list<std::string_view> values) {
+  return Fill(Text(key), values);
+}
+
+std::string TextWith(TextKey key, const std::vector<std::string>& values) {
+  return Fill(Text(key), values);
 }
 
 void SetLanguage(Language language) {

@@ -4,6 +4,7 @@
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace varnel {
 
@@ -208,6 +209,7 @@ const std::string& Text(TextKey key, Language language);
 // The text of `key` with %1, %2, ... filled in from `values`, in the
 // language the game shows now.
 std::string TextWith(TextKey key, std::initializer_list<std::string_view> values);
+std::string TextWith(TextKey key, const std::vector<std::string>& values);
 
 // The language the game shows; Japanese until it is set.
 void SetLanguage(Language language);
