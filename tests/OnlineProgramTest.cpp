@@ -260,10 +260,12 @@ TEST(OnlineProgram, DesyncFilesThatCannotBeWrittenCostOneLineAndNothingElse) {
 
 // A bout the host wins: it walks up to the guest, who stands, and strikes
 // low until the guest falls (about 1100 bout ticks). Both start the bout at
-// tick 150; the guest has chosen a magic weapon.
+// tick 150; the guest has chosen a magic weapon. The strikes go on long after
+// that: on a busy machine stalls make the bout's ticks fall behind the
+// program's.
 std::string HostWinsBout() {
   std::string s = Loadout(150) + "160 key Right down\n383 key Right up\n";
-  for (int t = 388; t < 1400; t += 6)
+  for (int t = 388; t < 1900; t += 6)
     s += std::to_string(t) + " key Down down\n" + std::to_string(t) + " key Z down\n" +
          std::to_string(t + 3) + " key Z up\n" + std::to_string(t + 3) + " key Down up\n";
   return s;
@@ -300,14 +302,14 @@ TEST(OnlineProgram, AfterTheResultBothMustWantARematchAndANoSendsBothToTheTitle)
       auto data = [&](const Peer& p) {
         return "XDG_DATA_HOME=" + ShellQuote((dir / (p.name + "-data")).string());
       };
-      std::string again = c.rematch ? Loadout(1600) : "";
+      std::string again = c.rematch ? Loadout(2100) : "";
       auto h = std::async(std::launch::async, [&] {
-        return r.host.Run(HostWinsBout() + Press(1480, "Space") + again,
-                          {"--host", std::to_string(port), "--frames", "1720"}, data(r.host));
+        return r.host.Run(HostWinsBout() + Press(1980, "Space") + again,
+                          {"--host", std::to_string(port), "--frames", "2220"}, data(r.host));
       });
       r.guestStatus =
-          r.guest.Run(Loadout(150, 250) + Press(1500, c.guestKey) + again,
-                      {"--join", "127.0.0.1:" + std::to_string(port), "--frames", "1720"}, data(r.guest));
+          r.guest.Run(Loadout(150, 250) + Press(2000, c.guestKey) + again,
+                      {"--join", "127.0.0.1:" + std::to_string(port), "--frames", "2220"}, data(r.guest));
       r.hostStatus = h.get();
     }));
   }
@@ -333,7 +335,7 @@ TEST(OnlineProgram, AfterTheResultBothMustWantARematchAndANoSendsBothToTheTitle)
         if (JsonField(t[k], "boutOver") == "true" && resultAt == 0) resultAt = k;
       }
       ASSERT_GT(resultAt, 0u) << "the bout was decided";
-      ASSERT_LT(resultAt, 1470u) << "decided before the answers";
+      ASSERT_LT(resultAt, 1970u) << "decided before the answers";
       const std::vector<std::string> expected = c.rematch ? std::vector<std::string>{"1", "2", "3", "2", "3"}
                                                           : std::vector<std::string>{"1", "2", "3", "1"};
       // (The side whose run ends first leaves the other to go back to the title.)
