@@ -50,8 +50,12 @@ struct Peer {
   int Run(const std::string& replay, const std::vector<std::string>& args,
           const std::string& env = "") const {
     std::ofstream(Path("replay")) << replay;
+    // The user's own settings and replays stay out of it: a folder of the
+    // peer's own, unless `env` (which comes later and wins) names others.
+    const std::string own = "XDG_CONFIG_HOME=" + ShellQuote((dir / (name + "-config")).string()) +
+                            " XDG_DATA_HOME=" + ShellQuote(TestDataHome()) + " ";
     std::string cmd = "cd " + ShellQuote(std::filesystem::path(VARNEL_EXE).parent_path().string()) + " && (" +
-                      env + " " + ShellQuote(VARNEL_EXE) + " --headless --replay " +
+                      own + env + " " + ShellQuote(VARNEL_EXE) + " --headless --replay " +
                       ShellQuote(Path("replay")) + " --trace " + ShellQuote(Path("trace"));
     for (const std::string& a : args) cmd += " " + ShellQuote(a);
     cmd += " 2>" + ShellQuote(Path("err")) + " & echo $! >" + ShellQuote(Path("pid")) + "; wait $!)";
