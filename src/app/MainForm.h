@@ -22,8 +22,8 @@
 #include "platform/TDXTimer.h"
 #include "platform/TDXWaveList.h"
 #include "platform/TSpriteEngine.h"
-#include "select/TWeapon.h"
 #include "session/BoutSession.h"
+#include "session/TWeapon.h"
 #include "training/TrainingTools.h"
 
 namespace varnel {

@@ -3,7 +3,7 @@
 #include <span>
 #include <string>
 
-#include "select/TWeapon.h"
+#include "session/TWeapon.h"
 #include "text/GameText.h"
 
 namespace varnel {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "select/TWeapon.h"
+#include "session/TWeapon.h"
 
 namespace varnel {
 

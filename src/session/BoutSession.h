@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "battle/Battle.h"
-#include "select/TWeapon.h"
+#include "session/TWeapon.h"
 
 namespace varnel {
 

@@ -12,7 +12,7 @@
 #include "input/Ddidex.h"
 #include "platform/Platform.h"
 #include "platform/null/NullPlatform.h"
-#include "select/TWeapon.h"
+#include "session/TWeapon.h"
 
 namespace varnel::soak {
 namespace {

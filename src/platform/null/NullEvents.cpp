@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "app/ReplayScript.h"
+#include "platform/ReplayEvent.h"
 
 namespace varnel::platform {
 namespace {

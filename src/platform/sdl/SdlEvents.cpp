@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/ReplayScript.h"
+#include "platform/ReplayEvent.h"
 #include "platform/sdl/SdlKeyCodes.h"
 #include "platform/sdl/SdlVideo.h"
 

@@ -4,8 +4,8 @@
 
 #include <deque>
 
-#include "app/ReplayScript.h"
 #include "platform/EventBackend.h"
+#include "platform/ReplayEvent.h"
 
 namespace varnel::sdl {
 
