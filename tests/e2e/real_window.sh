@@ -28,19 +28,16 @@ for tool in xdotool python3; do
   command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (tools/install-deps.sh installs it)"; exit 1; }
 done
 
-# A free display number, then the server.
-display=""
-for n in $(seq 91 120); do
-  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { display=":$n"; break; }
-done
-[ -n "$display" ] || { echo "SKIP: no free X display number"; exit 77; }
-Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# The server; it picks a free display number itself and writes it once it
+# listens, so two servers started at once never take the same one.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 pids+=($!)
-for _ in $(seq 50); do
-  [ -e "/tmp/.X11-unix/X${display#:}" ] && break
+for _ in $(seq 100); do
+  [ -s "$work/display" ] && break
   sleep 0.1
 done
-if ! DISPLAY=$display xdotool getmouselocation >/dev/null 2>&1; then
+display=":$(tr -d '[:space:]' <"$work/display")"
+if [ "$display" = ":" ] || ! DISPLAY=$display xdotool getmouselocation >/dev/null 2>&1; then
   echo "SKIP: Xvfb could not start: $(cat "$work/xvfb.log")"
   exit 77
 fi

@@ -27,19 +27,17 @@ done
 # Starts an X server of the given size (in this shell, so that cleanup
 # stops it); sets $display to its name.
 start_server() {
-  local size=$1 n
-  display=""
-  for n in $(seq 121 160); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { display=":$n"; break; }
-  done
-  [ -n "$display" ] || { echo "SKIP: no free X display number"; exit 77; }
-  Xvfb "$display" -screen 0 "${size}x24" -nolisten tcp >"$work/xvfb-$size.log" 2>&1 &
+  local size=$1 fdfile="$work/display-$1"
+  # Xvfb picks a free display number itself and writes it once it listens:
+  # no race with another server started at the same moment.
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$fdfile" >"$work/xvfb-$size.log" 2>&1 &
   pids+=($!)
-  for _ in $(seq 50); do
-    [ -e "/tmp/.X11-unix/X${display#:}" ] && break
+  for _ in $(seq 100); do
+    [ -s "$fdfile" ] && break
     sleep 0.1
   done
-  if ! DISPLAY=$display xdotool getmouselocation >/dev/null 2>&1; then
+  display=":$(tr -d '[:space:]' <"$fdfile")"
+  if [ "$display" = ":" ] || ! DISPLAY=$display xdotool getmouselocation >/dev/null 2>&1; then
     echo "SKIP: Xvfb could not start: $(cat "$work/xvfb-$size.log")"
     exit 77
   fi
