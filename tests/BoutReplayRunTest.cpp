@@ -19,12 +19,9 @@ namespace varnel {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::Click;
 using testing::JsonField;
 
-std::string Click(int t, int x, int y) {
-  return std::to_string(t) + " mouse down left " + std::to_string(x) + ' ' + std::to_string(y) + '\n' +
-         std::to_string(t) + " mouse up left " + std::to_string(x) + ' ' + std::to_string(y) + '\n';
-}
 
 // Into a versus bout of the last magic weapon against the knife at tick 14,
 // then both players hold random controls (player 1 keys, player 2 the pad)

@@ -11,12 +11,9 @@
 namespace varnel {
 namespace {
 
+using testing::Click;
 using testing::JsonField;
 
-std::string Click(int t, int x, int y) {
-  return std::to_string(t) + " mouse down left " + std::to_string(x) + ' ' + std::to_string(y) + '\n' +
-         std::to_string(t) + " mouse up left " + std::to_string(x) + ' ' + std::to_string(y) + '\n';
-}
 
 // Title, then the game menu's button at (x, y); a magic weapon for player 1,
 // Start; then `second` (a click on the loadout) and Start again at tick 12.

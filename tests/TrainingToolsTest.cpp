@@ -21,12 +21,9 @@
 namespace varnel {
 namespace {
 
+using testing::Click;
 using testing::JsonField;
 
-std::string Click(int t, int x, int y) {
-  return std::to_string(t) + " mouse down left " + std::to_string(x) + ' ' + std::to_string(y) + '\n' +
-         std::to_string(t) + " mouse up left " + std::to_string(x) + ' ' + std::to_string(y) + '\n';
-}
 std::string Down(int t, const std::string& key) {
   return std::to_string(t) + " key " + key + " down\n";
 }

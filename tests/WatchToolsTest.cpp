@@ -17,12 +17,9 @@ namespace varnel {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::Click;
 using testing::JsonField;
 
-std::string Click(int t, int x, int y) {
-  return std::to_string(t) + " mouse down left " + std::to_string(x) + ' ' + std::to_string(y) + '\n' +
-         std::to_string(t) + " mouse up left " + std::to_string(x) + ' ' + std::to_string(y) + '\n';
-}
 std::string Press(int t, const std::string& key) {
   return std::to_string(t) + " key " + key + " down\n" + std::to_string(t + 1) + " key " + key + " up\n";
 }

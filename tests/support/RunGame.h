@@ -39,6 +39,12 @@ inline std::string ShellQuote(const std::string& s) {
   return out + "'";
 }
 
+// A replay's left click at (x, y): down and up in tick t.
+inline std::string Click(int t, int x, int y) {
+  return std::to_string(t) + " mouse down left " + std::to_string(x) + ' ' + std::to_string(y) + '\n' +
+         std::to_string(t) + " mouse up left " + std::to_string(x) + ' ' + std::to_string(y) + '\n';
+}
+
 // The data folder (XDG_DATA_HOME) the game runs of the tests get, so the
 // bouts they play keep their replays there and not in the user's folder:
 // the tests' scratch folder (tests/TestDataHome.cpp). A test that looks at
