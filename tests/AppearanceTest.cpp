@@ -252,36 +252,6 @@ TEST(Appearance, TheStatusLineNamesEachWeaponInTheLanguageShown) {
   MineWeapon = EnemyPlayer.Weapon = TWeapon{};
 }
 
-TEST(Appearance, EnglishDrawsEveryScreensTextsFromItsTable) {
-  const Screens en = Play({Language::English, false});
-  const Screens ja = Play({});
-  struct Expect {
-    const char* screen;
-    std::vector<std::string> english, japanese;
-  } expected[] = {
-      {"menu", {"Game menu", "Two players", "Training"}, {"ゲームメニュー", "マルチプレイ", "トレーニング"}},
-      {"settings",
-       {"Settings", "Player name", "Full screen", "Apply"},
-       {"設定", "プレイヤー名", "全画面表示", "設定を保存"}},
-      {"loadout", {"Durandal", "Size", "Power", "PLAYER1"}, {"デュランダル", "大きさ", "威力", "PLAYER1"}},
-      {"bout", {"Excalibur P:3 S:4", "Flügel P:2 S:3"}, {"エクスカリバーP:3S:4", "フリューゲルP:2S:3"}},
-  };
-  for (size_t i = 0; i < en.names.size(); ++i) {
-    SCOPED_TRACE(en.names[i]);
-    std::set<std::string> english(en.texts[i].begin(), en.texts[i].end());
-    std::set<std::string> japanese(ja.texts[i].begin(), ja.texts[i].end());
-    for (const std::string& t : english) EXPECT_FALSE(HasJapanese(t)) << t;
-    EXPECT_EQ(english.size(), japanese.size());
-    for (const Expect& e : expected) {
-      if (en.names[i] != e.screen) continue;
-      for (const std::string& t : e.english) EXPECT_TRUE(english.count(t)) << t;
-      for (const std::string& t : e.japanese) EXPECT_TRUE(japanese.count(t)) << t;
-    }
-  }
-  // The result draws pictures only: the same in both.
-  EXPECT_EQ(en.frames.back(), ja.frames.back());
-}
-
 // Texts each screen draws in each language: whole texts, or with `part`
 // a part of one (where a date or numbers go with it).
 struct Expect {
@@ -316,6 +286,21 @@ void ExpectTexts(const Screens& en, const Screens& ja, const std::vector<Expect>
     }
   }
   for (const Expect& e : expected) EXPECT_TRUE(seen.count(e.screen)) << e.screen;
+}
+
+TEST(Appearance, EnglishDrawsEveryScreensTextsFromItsTable) {
+  const Screens en = Play({Language::English, false});
+  const Screens ja = Play({});
+  ExpectTexts(en, ja, {
+      {"menu", {"Game menu", "Two players", "Training"}, {"ゲームメニュー", "マルチプレイ", "トレーニング"}},
+      {"settings",
+       {"Settings", "Player name", "Full screen", "Apply"},
+       {"設定", "プレイヤー名", "全画面表示", "設定を保存"}},
+      {"loadout", {"Durandal", "Size", "Power", "PLAYER1"}, {"デュランダル", "大きさ", "威力", "PLAYER1"}},
+      {"bout", {"Excalibur P:3 S:4", "Flügel P:2 S:3"}, {"エクスカリバーP:3S:4", "フリューゲルP:2S:3"}},
+  });
+  // The result draws pictures only: the same in both.
+  EXPECT_EQ(en.frames.back(), ja.frames.back());
 }
 
 TEST(Appearance, EnglishDrawsTheOtherScreensTextsFromItsTableToo) {
