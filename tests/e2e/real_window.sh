@@ -20,27 +20,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-if ! command -v Xvfb >/dev/null; then
-  echo "SKIP: Xvfb is not installed (tools/install-deps.sh installs it)"
-  exit 77
-fi
-for tool in xdotool python3; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (tools/install-deps.sh installs it)"; exit 1; }
-done
-
-# The server; it picks a free display number itself and writes it once it
-# listens, so two servers started at once never take the same one.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do
-  [ -s "$work/display" ] && break
-  sleep 0.1
-done
-display=":$(tr -d '[:space:]' <"$work/display")"
-if [ "$display" = ":" ] || ! DISPLAY=$display xdotool getmouselocation >/dev/null 2>&1; then
-  echo "SKIP: Xvfb could not start: $(cat "$work/xvfb.log")"
-  exit 77
-fi
+# shellcheck source=xvfb.sh
+. "$here/xvfb.sh"
+need_tools xdotool python3
+start_server 1024x768
 export DISPLAY=$display
 
 # The game: a window at 60 frames a second, audio on the dummy driver.

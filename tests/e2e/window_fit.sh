@@ -16,32 +16,10 @@ cleanup() {
 }
 trap cleanup EXIT
 
-if ! command -v Xvfb >/dev/null; then
-  echo "SKIP: Xvfb is not installed (tools/install-deps.sh installs it)"
-  exit 77
-fi
-for tool in xdotool xwininfo; do
-  command -v "$tool" >/dev/null || { echo "FAIL: $tool is not installed (tools/install-deps.sh installs it)"; exit 1; }
-done
-
-# Starts an X server of the given size (in this shell, so that cleanup
-# stops it); sets $display to its name.
-start_server() {
-  local size=$1 fdfile="$work/display-$1"
-  # Xvfb picks a free display number itself and writes it once it listens:
-  # no race with another server started at the same moment.
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$fdfile" >"$work/xvfb-$size.log" 2>&1 &
-  pids+=($!)
-  for _ in $(seq 100); do
-    [ -s "$fdfile" ] && break
-    sleep 0.1
-  done
-  display=":$(tr -d '[:space:]' <"$fdfile")"
-  if [ "$display" = ":" ] || ! DISPLAY=$display xdotool getmouselocation >/dev/null 2>&1; then
-    echo "SKIP: Xvfb could not start: $(cat "$work/xvfb-$size.log")"
-    exit 77
-  fi
-}
+here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=xvfb.sh
+. "$here/xvfb.sh"
+need_tools xdotool xwininfo
 
 failures=0
 check() {  # display WxH, --scale value
