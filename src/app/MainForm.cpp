@@ -130,6 +130,13 @@ void TForm1::FormCreate() {
   // Read after save.dat, so its messages come first.
   Preferences = Settings::Load(SettingsPath());
   startScale_ = Preferences.Text("display.scale");
+  if (!Preferences.Text("player.name").empty()) PlayerName = Preferences.Text("player.name");
+  if (Preferences.Text("display.full_screen") == "on") {
+    // The display is shown after start-up, so it opens in full screen.
+    DXDraw->Options |= doFullScreen;
+    MenuMode->FullScreen->Checked = true;
+    IsFullScreen = true;
+  }
   ApplySettings();
   pxtone_Tune_SetVolume(1.0);
   pxtone_Tune_SetLoop(true);
