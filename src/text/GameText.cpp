@@ -180,6 +180,7 @@ constexpr Entry kJapanese[] = {
      "ダミー  "
      "F12 ヘルプ"},
     {TextKey::OnlineIndicator, "ping %1 ms  rollback %2  stalls %3"},
+    {TextKey::WindowNotActive, "ウィンドウが非アクティブです"},
     {TextKey::OnlineRematchKeys, "Space 再戦   Esc 戻る"},
     {TextKey::OnlineWaitingForAnswer, "%1の返事を待っています"},
     {TextKey::OnlineOtherWantsRematch, "%1が再戦を望んでいます"},
@@ -351,6 +352,7 @@ constexpr Entry kEnglish[] = {
      "F1 boxes  F2 frames  F3 inputs  F4 pause  F5 step  F6 save  F7 load  F8 refill  F9 record  F10 dummy  "
      "F12 help"},
     {TextKey::OnlineIndicator, "ping %1 ms  rollback %2  stalls %3"},
+    {TextKey::WindowNotActive, "window not active"},
     {TextKey::OnlineRematchKeys, "Space rematch   Esc back"},
     {TextKey::OnlineWaitingForAnswer, "Waiting for %1 to answer"},
     {TextKey::OnlineOtherWantsRematch, "%1 wants a rematch"},

@@ -185,6 +185,9 @@ enum class TextKey : uint8_t {
   TrainingHelp,
   // The online bout's indicator (%1 ping, %2 rollback depth, %3 stalls).
   OnlineIndicator,
+  // Online, while another window has the focus: the match goes on, this
+  // side's keys read as released.
+  WindowNotActive,
   // The result of an online bout: the keys, and who waits for whom (%s: the
   // other player's name).
   OnlineRematchKeys,
