@@ -179,6 +179,7 @@ class TForm1 {
   void OnlineButtonClick();
   void ShowOnlinePage();
   void OnlineShow();
+  void RefuseOnlineStart(TextKey why);
   void HostButtonClick();
   void JoinButtonClick();
   void OnlineCancelClick();
