@@ -169,11 +169,13 @@ TEST(OnlineProgram, AWindowWithoutTheFocusKeepsTheMatchGoingWithItsKeysReleased)
   auto ht = host.Trace(), gt = guest.Trace();
   ASSERT_EQ(ht.size(), 660u);
   ASSERT_EQ(gt.size(), 660u);
-  // The guest never lost the match: once in the bout it stays there.
+  // The guest never lost the match: once in the bout it stays there, well
+  // past the host's time without the focus. (The side that stops first
+  // leaves the other to go back to the title at the very end.)
   size_t start = 0;
   while (start < gt.size() && JsonField(gt[start], "screen") != "3") ++start;
-  ASSERT_LT(start, 400u) << guest.Errors();
-  for (size_t i = start; i < gt.size(); ++i) ASSERT_EQ(JsonField(gt[i], "screen"), "3") << "line " << i + 1;
+  ASSERT_LT(start, 300u) << guest.Errors();
+  for (size_t i = start; i < 620; ++i) ASSERT_EQ(JsonField(gt[i], "screen"), "3") << "line " << i + 1;
   EXPECT_EQ(guest.Errors().find("stopped answering"), std::string::npos) << guest.Errors();
   // Unfocused, the host's bout ran on, and its player stood still after the
   // key it held read as released (a few ticks for the input delay).
@@ -324,19 +326,20 @@ std::string Press(int tick, const char* key) {
 TEST(OnlineProgram, AfterTheResultBothMustWantARematchAndANoSendsBothToTheTitle) {
   struct Case {
     const char* what;
-    const char* guestKey;  // the guest's answer; the host asks for a rematch first
+    const char* guestKey;  // the guest's answer; the host asks for a rematch first (R)
     bool rematch;
-  } cases[] = {{"both want a rematch", "Space", true}, {"the guest goes back", "Escape", false}};
+    const char* name;
+  } cases[] = {{"both want a rematch", "R", true, "again"},
+               {"the guest goes back", "Escape", false, "back"},
+               {"Space goes back too", "Space", false, "space"}};
   struct Run {
     Peer host, guest;
     int hostStatus = -1, guestStatus = -1;
   };
   std::vector<Run> runs;
   auto dir = testing::TempDir("online-rematch");
-  for (const Case& c : cases) {
-    std::string name = c.rematch ? "again" : "back";
-    runs.push_back(Run{Peer{dir, name + "-host"}, Peer{dir, name + "-guest"}});
-  }
+  for (const Case& c : cases)
+    runs.push_back(Run{Peer{dir, std::string(c.name) + "-host"}, Peer{dir, std::string(c.name) + "-guest"}});
   // Both cases at once: each is a whole bout in real time.
   std::vector<std::future<void>> done;
   for (size_t i = 0; i < runs.size(); ++i) {
@@ -349,7 +352,7 @@ TEST(OnlineProgram, AfterTheResultBothMustWantARematchAndANoSendsBothToTheTitle)
       };
       std::string again = c.rematch ? Loadout(2100) : "";
       auto h = std::async(std::launch::async, [&] {
-        return r.host.Run(HostWinsBout() + Press(1980, "Space") + again,
+        return r.host.Run(HostWinsBout() + Press(1980, "R") + again,
                           {"--host", std::to_string(port), "--frames", "2220"}, data(r.host));
       });
       r.guestStatus =

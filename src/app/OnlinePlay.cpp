@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "app/BoutSupervisor.h"
 #include "app/DesyncFiles.h"
 #include "app/MainForm.h"
 #include "input/TDXInput.h"
@@ -196,12 +197,15 @@ void OnlinePlay::Frame() {
   }
 }
 
-// The result: Space asks for a rematch (the answer goes out as soon as the
-// other side has all it needs to see the result too), Escape goes back to
-// the title and tells the other.
+// The result, with the keys of every result: R or a pad's Start asks for a
+// rematch (the answer goes out as soon as the other side has all it needs to
+// see the result too), Space or Escape goes back to the title and tells the
+// other.
 bool OnlinePlay::ResultFrame() {
   const InputStates& keys = form_.DXInput->States;
-  prompt_.Keys(HasState(InputState::Button3, keys), HasState(InputState::Button9, keys));
+  const bool again = (form_.Platform.windowActive && form_.Platform.keyboard.VkDown('R')) ||
+                     (form_.Supervisor && form_.Supervisor->AnyPadStartHeld());
+  prompt_.Keys(again, HasState(InputState::Button3, keys) || HasState(InputState::Button9, keys));
   if (!prompt_.Answer()) return false;
   if (*prompt_.Answer()) {
     flow_->AnswerRematch(true);
