@@ -55,6 +55,10 @@ uint8_t SpecialOf(std::string_view name, uint8_t category);
 // Both fighters standing at their starts with their parts, not yet posed.
 BattleState NewBout(const BattleDef& def);
 
+// The same two fighters afresh: at their starts, full hit points, nothing
+// in flight, tick 0 (the next round of a match).
+BattleState NewRound(const BattleState& previous);
+
 // One tick of the bout.
 StepEvents Step(BattleState& state, const TickInput& input);
 
