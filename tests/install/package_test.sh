@@ -34,8 +34,9 @@ for lib in libc6 libsdl2-2.0-0 libsdl2-mixer-2.0-0 libsdl2-ttf-2.0-0 libenet7 li
 done
 [ "$(field Description | wc -l)" -ge 5 ] || fail "the description has no extended part"
 
-# Until the project has a licence it has no copyright file to ship, the one
-# error lintian is let off (see the README's Install section).
+# Debian's copyright file is made from LICENSE (cmake/Install.cmake); while
+# the tree has none there is nothing true to put in it, and that one error
+# is not counted. It counts again as soon as LICENSE exists.
 suppress=()
 if [ ! -f "$source_dir/LICENSE" ]; then
   suppress=(--suppress-tags no-copyright-file)
