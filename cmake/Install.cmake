@@ -9,6 +9,8 @@
 
 set(VARNEL_APP_ID "example.varnel.Varnel" CACHE STRING
     "Reverse-DNS id of the desktop entry and the metainfo (the project's own domain belongs here)")
+# The metainfo names its screenshot below the home page, as
+# screenshots/bout-VERSION.png: publish build/packaging/bout.png there.
 set(VARNEL_HOMEPAGE "https://varnel.example" CACHE STRING
     "Home page; the metainfo's screenshot is published below it as screenshots/bout-VERSION.png")
 set(VARNEL_PACKAGE_MAINTAINER "Varnel maintainers <maintainers@users.noreply.c-seed-d8034991.example>"
@@ -109,7 +111,8 @@ include(CPack)
 # Installing writes the tree's install manifest, so these two wait for the
 # other tests that work in the tree.
 add_test(NAME install.prefix
-         COMMAND ${CMAKE_SOURCE_DIR}/tests/install/install_test.sh ${CMAKE_BINARY_DIR} ${VARNEL_APP_ID})
+         COMMAND ${CMAKE_SOURCE_DIR}/tests/install/install_test.sh ${CMAKE_BINARY_DIR} ${PROJECT_VERSION}
+                 ${VARNEL_APP_ID})
 add_test(NAME install.man_page
          COMMAND ${CMAKE_SOURCE_DIR}/tests/install/man_page_test.sh $<TARGET_FILE:varnel> ${VARNEL_PACKAGING}/varnel.6)
 set_tests_properties(install.prefix PROPERTIES TIMEOUT 300 RESOURCE_LOCK varnel_build_tree)

@@ -3,10 +3,11 @@
 # metainfo file that validate, and the installed game started from / playing
 # a bout replay to its result with its tune, also after the prefix is moved.
 # Nothing is written under the prefix while it runs.
-#   install_test.sh BUILD_DIR APP_ID
+#   install_test.sh BUILD_DIR VERSION APP_ID
 set -euo pipefail
 build=$1
-app_id=$2
+version=$2
+app_id=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 source "$(dirname "$0")/bout.sh"
@@ -22,6 +23,7 @@ for size in 16 22 24 32 48 64 128 256; do
   [ -f "$prefix/share/icons/hicolor/${size}x$size/apps/varnel.png" ] || fail "no ${size}px icon"
 done
 [ -x "$prefix/bin/varnel" ] || fail "bin/varnel is not executable"
+[ "$("$prefix/bin/varnel" --version)" = "varnel $version" ] || fail "--version: $("$prefix/bin/varnel" --version)"
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$prefix/share/applications/$app_id.desktop" || fail "desktop-file-validate"
 else
