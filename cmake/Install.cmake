@@ -111,14 +111,16 @@ include(CPack)
 # Installing writes the tree's install manifest, so these two wait for the
 # other tests that work in the tree.
 add_test(NAME install.prefix
-         COMMAND ${CMAKE_SOURCE_DIR}/tests/install/install_test.sh ${CMAKE_BINARY_DIR} ${PROJECT_VERSION}
+         COMMAND ${CMAKE_COMMAND} -E env CMAKE=${CMAKE_COMMAND}
+                 ${CMAKE_SOURCE_DIR}/tests/install/install_test.sh ${CMAKE_BINARY_DIR} ${PROJECT_VERSION}
                  ${VARNEL_APP_ID})
 add_test(NAME install.man_page
          COMMAND ${CMAKE_SOURCE_DIR}/tests/install/man_page_test.sh $<TARGET_FILE:varnel> ${VARNEL_PACKAGING}/varnel.6)
 set_tests_properties(install.prefix PROPERTIES TIMEOUT 300 RESOURCE_LOCK varnel_build_tree)
 if(NOT VARNEL_SANITIZE)
   add_test(NAME install.debian_package
-           COMMAND ${CMAKE_SOURCE_DIR}/tests/install/package_test.sh ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR}
+           COMMAND ${CMAKE_COMMAND} -E env CPACK=${CMAKE_CPACK_COMMAND}
+                   ${CMAKE_SOURCE_DIR}/tests/install/package_test.sh ${CMAKE_BINARY_DIR} ${CMAKE_SOURCE_DIR}
                    ${PROJECT_VERSION} ${VARNEL_APP_ID})
   set_tests_properties(install.debian_package PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 300
                        RESOURCE_LOCK varnel_build_tree)

@@ -13,7 +13,7 @@ trap 'rm -rf "$work"' EXIT
 source "$(dirname "$0")/bout.sh"
 
 prefix=$work/first/usr
-cmake --install "$build" --prefix "$prefix" >"$work/install.log" || fail "cmake --install: $(cat "$work/install.log")"
+"${CMAKE:-cmake}" --install "$build" --prefix "$prefix" >"$work/install.log" || fail "cmake --install: $(cat "$work/install.log")"
 for f in bin/varnel share/varnel/2.ptcop share/varnel/save.dat share/applications/$app_id.desktop \
   share/metainfo/$app_id.metainfo.xml share/man/man6/varnel.6.gz share/doc/varnel/README.md \
   share/doc/varnel/NEWS.md share/doc/varnel/docs/bout.png share/icons/hicolor/scalable/apps/varnel.svg; do

@@ -12,14 +12,15 @@ build=$1
 source_dir=$2
 version=$3
 app_id=$4
-for tool in cpack dpkg-deb dpkg-shlibdeps lintian; do
+cpack=${CPACK:-cpack}
+for tool in "$cpack" dpkg-deb dpkg-shlibdeps lintian; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed (tools/install-deps.sh installs it)"; exit 77; }
 done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 source "$(dirname "$0")/bout.sh"
 
-cpack --config "$build/CPackConfig.cmake" -B "$work/package" >"$work/cpack.log" 2>&1 ||
+"$cpack" --config "$build/CPackConfig.cmake" -B "$work/package" >"$work/cpack.log" 2>&1 ||
   fail "cpack: $(cat "$work/cpack.log")"
 deb=$work/package/varnel_${version}_$(dpkg --print-architecture).deb
 [ -f "$deb" ] || fail "no $deb: $(cat "$work/cpack.log")"
