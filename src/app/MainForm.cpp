@@ -20,6 +20,7 @@
 #include "input/Ddidex.h"
 #include "input/TDXInput.h"
 #include "platform/ControllerBackend.h"
+#include "platform/DataFolders.h"
 #include "select/LoadoutScreen.h"
 #include "select/WeaponCatalogue.h"
 
@@ -113,7 +114,9 @@ void TForm1::LoadComponents() {
 }
 
 void TForm1::FormCreate() {
-  SaveList = LoadSaveList(Platform.executableFolder + "save.dat");
+  // The files it only reads are found from wherever the game was started.
+  const auto folders = platform::DataFolders::OfThisProcess(Platform.executableFolder, Platform.configFolder);
+  SaveList = LoadSaveList(folders.Save("save.dat").path);
   for (int i = 0; i < 5; ++i) WeaponLimit[i] = ReadWeaponLimit(SaveList[i]);
   for (int i = 0; i < BodyList.Count(); ++i) MirrorCopy(MirrorList, *BodyList.Items(i));
   for (int i = 0; i < EffectList.Count(); ++i) MirrorCopy(MirrorEffect, *EffectList.Items(i));
@@ -126,7 +129,9 @@ void TForm1::FormCreate() {
   DXDraw->UpdatePalette();
   if (!pxtone_Ready(nullptr, 2, 44100, 16, 0.1f, true, nullptr))
     MessageBeep("the music player could not start");
-  if (!pxtone_Tune_Load(nullptr, nullptr, "2.ptcop")) MessageBeep("the tune \"2.ptcop\" could not be loaded");
+  const platform::Located tune = folders.Tune("2.ptcop");
+  if (!pxtone_Tune_Load(nullptr, nullptr, tune.path.c_str()))
+    MessageBeep("the tune \"" + tune.path + "\" could not be loaded" + tune.NoneOf());
   // Read after save.dat, so its messages come first.
   Preferences = Settings::Load(SettingsPath());
   startScale_ = Preferences.Text("display.scale");

@@ -44,6 +44,11 @@ OnlinePlay::OnlinePlay(TForm1& form, std::unique_ptr<net::MatchLink> link)
       flow_(std::make_unique<net::MatchFlow>(*link_)),
       cues_(form.DXWaveList) {
   if (const char* at = std::getenv("VARNEL_TEST_DESYNC_AT")) desyncAt_ = std::atoi(at);
+  flow_->SetCatalogue([](uint8_t category, uint8_t index) {
+    for (const WeaponRow& row : CatalogueRows())
+      if (row.category == category && row.index == static_cast<int8_t>(index)) return true;
+    return false;
+  });
 }
 
 OnlinePlay::~OnlinePlay() {
@@ -134,6 +139,8 @@ void OnlinePlay::SendChoiceIfChanged() {
 }
 
 void OnlinePlay::Frame() {
+  // Strangers the waiting host refused or dropped: one line each.
+  for (const std::string& note : link_->TakeNotes()) std::fprintf(stderr, "varnel: online: %s\n", note.c_str());
   if (ended_) {
     // Still serviced, so this side's last words get through.
     link_->Service();

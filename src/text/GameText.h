@@ -88,6 +88,8 @@ enum class TextKey : uint8_t {
   OnlineVersionMismatch,
   OnlineRulesMismatch,
   OnlineBusy,
+  OnlineBadChoice,
+  OnlineChoiceRefused,
   OnlineVanished,
   OnlineOtherEnded,
   OnlineOtherBackToPage,
