@@ -66,12 +66,12 @@ TEST(MatchRules, TheCallHoldsTheFightersThenTheClockRunsAndTimeOverGoesToMoreHit
   RoundState round = NewRounds(MatchRules{2, 60});
   EXPECT_EQ(round.phase, RoundPhase::kCall);
   EXPECT_EQ(round.ClockSeconds(), 60);
-  // The call: the bout does not step, whatever is held.
+  // The call: the fighters stand where they start, whatever is held.
   TickInput right;
   right.player[0].bits = Controls::kRight;
   EXPECT_EQ(Until(bout, round, RoundPhase::kFight, 1000, right), RoundState::kCallTicks);
-  EXPECT_EQ(bout.Tick, 0u);
   EXPECT_EQ(bout.Fighters[0].X, kSides[0].startX);
+  EXPECT_EQ(bout.Fighters[1].X, kSides[1].startX);
   // The fight: one second of clock per 60 steps.
   for (int t = 0; t < 60; ++t) ASSERT_TRUE(StepMatch(bout, round, right).stepped);
   EXPECT_EQ(round.ClockSeconds(), 59);
@@ -96,6 +96,7 @@ TEST(MatchRules, TheCallHoldsTheFightersThenTheClockRunsAndTimeOverGoesToMoreHit
     EXPECT_EQ(bout.Fighters[side].FHitPoints, 1000);
   }
   EXPECT_EQ(bout.Tick, 0u);
+  EXPECT_EQ(bout.ShotCount, 0);
   // The weapons stay: the knife's special and the records.
   const BattleState fresh = Bout();
   EXPECT_EQ(Hash(bout), Hash(fresh));

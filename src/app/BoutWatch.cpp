@@ -20,7 +20,7 @@ std::string Seconds(uint32_t ticks) {
 
 }  // namespace
 
-BoutWatch::BoutWatch(replay::BoutReplay replay, const BattleState& initial, uint64_t rulesHash)
+BoutWatch::BoutWatch(replay::BoutReplay replay, const MatchState& initial, uint64_t rulesHash)
     : watcher_(std::move(replay), initial, rulesHash) {
   for (int side = 0; side < 2; ++side) {
     uint32_t end = 0;
@@ -35,7 +35,7 @@ bool BoutWatch::Pressed(const platform::KeyboardState& keys, int vk) {
   return down && !was;
 }
 
-StepEvents BoutWatch::Frame(const platform::KeyboardState& keys, BattleState& shown) {
+StepEvents BoutWatch::Frame(const platform::KeyboardState& keys, BattleState& shown, RoundState& round) {
   if (Pressed(keys, kVkSpace)) watcher_.TogglePause();
   if (Pressed(keys, kVkRight)) watcher_.StepOnce();
   for (int speed : {1, 2, 4}) {
@@ -50,9 +50,10 @@ StepEvents BoutWatch::Frame(const platform::KeyboardState& keys, BattleState& sh
   for (const StepEvents& events : watcher_.Frame()) {
     for (int i = 0; i < events.cueCount; ++i) merged.Cue(events.cues[i]);
   }
-  shown = Timeline().Current();
+  shown = Timeline().Current().bout;
+  round = Timeline().Current().round;
   // Whether the result shows follows the state, also after a jump back.
-  merged.boutOver = shown.BoutOver;
+  merged.boutOver = round.rules.Single() ? shown.BoutOver : round.phase == RoundPhase::kOver;
   return merged;
 }
 

@@ -19,11 +19,11 @@ namespace varnel {
 // steps are played and checked, and the screen shows the state they reach.
 class BoutWatch {
  public:
-  BoutWatch(replay::BoutReplay replay, const BattleState& initial, uint64_t rulesHash);
+  BoutWatch(replay::BoutReplay replay, const MatchState& initial, uint64_t rulesHash);
 
   // One tick: the keys, then the steps; the bout's shown state becomes the
   // watcher's. The events are those of the steps played, in order.
-  StepEvents Frame(const platform::KeyboardState& keys, BattleState& shown);
+  StepEvents Frame(const platform::KeyboardState& keys, BattleState& shown, RoundState& round);
 
   const replay::ReplayTimeline<ReplayRules>& Timeline() const { return watcher_.Timeline(); }
   // At the end, or at the first difference.

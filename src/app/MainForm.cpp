@@ -1,7 +1,5 @@
 #include "app/MainForm.h"
 
-#include "app/OnlinePlay.h"
-
 #include <cstdio>
 
 #include "app/Appearance.h"
@@ -9,6 +7,7 @@
 #include "app/BoutWatch.h"
 #include "app/ControlsPage.h"
 #include "app/ControlsSetup.h"
+#include "app/OnlinePlay.h"
 #include "app/Player2Colours.h"
 #include "app/Pxtone.h"
 #include "app/SettingsFile.h"
@@ -225,6 +224,15 @@ void TForm1::DXTimerTimer(int /*lagCount*/) {
   DrawWatchStatus();
   if (Online && !Platform.windowActive) DrawInactiveNotice();
   DXDraw->Flip();
+}
+
+MatchRules TForm1::ChosenMatchRules() const {
+  if (watchRules_) return *watchRules_;
+  if (PlayMode != pmVersus || Online || Watch) return MatchRules{};
+  const std::string& rounds = Preferences.Text("match.rounds");
+  if (rounds == "single") return MatchRules{};
+  return MatchRules{static_cast<uint8_t>(rounds == "5" ? 3 : 2),
+                    static_cast<uint8_t>(Preferences.Text("match.timer") == "60" ? 60 : 99)};
 }
 
 // Said in a dark box in the middle of the screen's top, so the player sees

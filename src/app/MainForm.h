@@ -113,6 +113,9 @@ class TForm1 {
 
   // Start-up, frame and shutdown.
   void FormCreate();
+  // The rules a bout starts under: rounds only in a versus bout here (with
+  // the CPU too), as the loadout chose them; else a single bout.
+  MatchRules ChosenMatchRules() const;
   // "window not active" while an online match runs without the focus.
   void DrawInactiveNotice();
   void DXTimerTimer(int lagCount);
@@ -202,6 +205,8 @@ class TForm1 {
   int onlineDelay_ = 1;
   bool onlinePageFilled_ = false;
   OnlineNotice onlineNotice_;
+  // The rules of a replay about to be watched, while its bout is made.
+  std::optional<MatchRules> watchRules_;
   bool closeRequested_ = false;
   bool created_ = false;
   int appliedMusic_ = 100, appliedCues_ = 100;

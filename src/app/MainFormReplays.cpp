@@ -141,7 +141,7 @@ void TForm1::BoutStarted() {
     }
   }
   if (Online && Online->Active()) Online->DescribeSides(header);
-  Recording.Start(header, Bout.State);
+  Recording.Start(header, Bout.State, Bout.Round);
 }
 
 void TForm1::BoutLeft() {
@@ -151,12 +151,12 @@ void TForm1::BoutLeft() {
 
 StepEvents TForm1::BoutTick(const TickInput& input) {
   if (Watch) {
-    StepEvents events = Watch->Frame(Platform.keyboard, Bout.State);
+    StepEvents events = Watch->Frame(Platform.keyboard, Bout.State, Bout.Round);
     BoutOver = events.boutOver;
     return events;
   }
   StepEvents events = Bout.Step(input);
-  Recording.Step(input, Bout.State);
+  Recording.Step(input, Bout.State, Bout.Round);
   return events;
 }
 
@@ -177,11 +177,14 @@ bool TForm1::StartWatching(const std::string& path, std::string* error) {
   PlayMode = replay->header.mode == replay::ReplayMode::kTraining ? pmTraining : pmVersus;
   MineWeapon = *records[0];
   EnemyPlayer.Weapon = *records[1];
+  // The bout starts under the replay's match rules.
+  watchRules_ = MatchRules{replay->header.roundsToWin, replay->header.roundSeconds};
   ChengeWindowMode(ScreenMode, smBattle);
+  watchRules_.reset();
   // A watched bout is not saved again.
   Recording.Cancel();
   // The bout as this game makes it from the replay's weapons is its start.
-  Watch = std::make_unique<BoutWatch>(std::move(*replay), Bout.State, RulesHash());
+  Watch = std::make_unique<BoutWatch>(std::move(*replay), MatchState{Bout.State, Bout.Round}, RulesHash());
   return true;
 }
 

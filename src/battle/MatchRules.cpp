@@ -43,6 +43,10 @@ MatchEvents StepMatch(BattleState& bout, RoundState& r, const TickInput& input) 
   }
   switch (r.phase) {
     case RoundPhase::kCall:
+      // The fighters stand at their starts (a step without controls poses
+      // them) while the call is made; what the players hold waits.
+      e.step = Step(bout, TickInput{});
+      e.stepped = true;
       if (++r.phaseTicks >= RoundState::kCallTicks) {
         r.phase = RoundPhase::kFight;
         r.phaseTicks = 0;

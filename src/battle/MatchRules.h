@@ -25,7 +25,7 @@ struct MatchRules {
 };
 
 enum class RoundPhase : uint8_t {
-  kCall,   // "ROUND n", then "FIGHT": the fighters wait at their starts
+  kCall,   // "ROUND n", then "FIGHT": the fighters stand at their starts, controls ignored
   kFight,  // the bout steps and the clock runs
   kEnd,    // the round's last frame held: "KO" or the time run out
   kOver,   // the match is decided: the result
@@ -43,7 +43,7 @@ struct RoundState {
   RoundPhase phase = RoundPhase::kCall;
   // The round just ended: 0 or 1 the side that won it, 2 a draw.
   uint8_t roundWinner = 2;
-  bool timeOver = false;  // the round ended on the clock
+  bool timeOver = false;    // the round ended on the clock
   uint16_t phaseTicks = 0;  // ticks since the phase began
   uint16_t clock = 0;       // ticks left of the round's clock
 

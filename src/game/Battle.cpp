@@ -15,7 +15,7 @@ TPlayer* Enemy = nullptr;
 void SpawnFighters() {
   const TWeapon& enemyWeapon = PlayMode == pmTraining ? MineWeapon : EnemyPlayer.Weapon;
   Form1->Bout.Start(MineWeapon, enemyWeapon, ArtOf(Form1->BodyList, Form1->EffectList),
-                    ArtOf(Form1->MirrorList, Form1->MirrorEffect));
+                    ArtOf(Form1->MirrorList, Form1->MirrorEffect), Form1->ChosenMatchRules());
   for (int p = 0; p < 2; ++p)
     Form1->Cpu[p] = Form1->CpuLevel[p] > 0
                         ? std::make_unique<CpuPlayer>(p, Form1->CpuLevel[p], Form1->CpuSeed[p])

@@ -4,6 +4,7 @@
 
 #include "battle/Battle.h"
 #include "battle/BattleState.h"
+#include "battle/MatchRules.h"
 
 namespace varnel {
 
@@ -36,8 +37,10 @@ void DrawBattle();
 void DrawTraining(const TrainingTools& tools);
 // The same hit boxes and input display over a bout being watched.
 void DrawWatchTools(const BoutWatch& watch);
-// Both hit-point bars and both weapon lines.
+// Both hit-point bars and both weapon lines (and under round rules the
+// round's marks, clock and calls).
 void DrawStatus();
+void DrawRound(const RoundState& round);
 // Who won, and Space back to the title (online: a rematch or back).
 void DrawResult();
 // The result's keys under the picture, offline.

@@ -22,9 +22,15 @@ void DrawResultKeys() {
 // the winner and turn a win into a draw.
 void DrawResult() {
   Surface& back = Form1->DXDraw->BackSurface();
-  if (Mine->FFallen && Enemy->FFallen)
+  const RoundState& round = Form1->Bout.Round;
+  // Under round rules the match's winner, by rounds won.
+  const int winner = !round.rules.Single()             ? round.MatchWinner()
+                     : Mine->FFallen && Enemy->FFallen ? 2
+                     : Mine->FFallen                   ? 1
+                                                       : 0;
+  if (winner == 2)
     Form1->SystemList.Items(18)->Draw(back, 256, 200, 0);
-  else if (Mine->FFallen)
+  else if (winner == 1)
     Form1->SystemList.Items(16)->Draw(back, 163, 200, 0);
   else
     Form1->SystemList.Items(17)->Draw(back, 163, 200, 0);

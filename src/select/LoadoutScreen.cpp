@@ -25,6 +25,38 @@ constexpr int kLevelRowY = 372;
 constexpr Rect kRandomButton{450, 440, 610, 472};
 // Whether the mouse is over that button (lit, like the picture buttons).
 bool randomLit = false;
+// In a versus bout here (with the CPU too): the match rules, a click steps
+// them (single bout, best of three or five on 99 or 60 s).
+constexpr Rect kRulesButton{420, 340, 630, 372};
+bool rulesLit = false;
+
+bool RulesShown() {
+  return PlayMode == pmVersus && !(Form1->Online && Form1->Online->Active());
+}
+
+std::string RulesCaption() {
+  const MatchRules rules = Form1->ChosenMatchRules();
+  if (rules.Single()) return Text(TextKey::RulesSingle);
+  return TextWith(TextKey::RulesRounds,
+                  {std::to_string(rules.MaxRounds()), std::to_string(rules.roundSeconds)});
+}
+
+// single → 3 rounds 99 s → 3 rounds 60 s → 5 rounds 99 s → 5 rounds 60 s.
+void StepRules() {
+  static const std::pair<const char*, const char*> kOrder[] = {
+      {"single", "99"}, {"3", "99"}, {"3", "60"}, {"5", "99"}, {"5", "60"}};
+  const std::string& rounds = Form1->Preferences.Text("match.rounds");
+  const std::string& timer = Form1->Preferences.Text("match.timer");
+  size_t at = 0;
+  for (size_t i = 0; i < std::size(kOrder); ++i)
+    if (rounds == kOrder[i].first && (rounds == "single" || timer == kOrder[i].second)) at = i;
+  const auto& next = kOrder[(at + 1) % std::size(kOrder)];
+  Settings changed = Form1->Preferences;
+  changed.Set("match.rounds", next.first);
+  changed.Set("match.timer", next.second);
+  Form1->CommitSettings(changed, nullptr);
+  Form1->PlayCue(0);
+}
 
 // In the order the screen draws and highlights them.
 std::array<TDXButton*, 7> Buttons() {
@@ -175,6 +207,16 @@ void SelectDraw() {
     c.Font.Size = 16;
     c.TextOut(kRandomButton.left + 12, kRandomButton.top + 6, Text(TextKey::LoadoutCpuRandom));
   }
+  if (RulesShown()) {
+    c.Font.Size = 16;
+    c.Font.Color = Color{255, 255, 255};
+    c.TextOut(kRulesButton.left, kRulesButton.top - 24, Text(TextKey::LoadoutRules));
+    const Color look = rulesLit ? Color{255, 224, 64} : Color{255, 255, 255};
+    c.Pen.Color = look;
+    c.Rectangle(kRulesButton.left, kRulesButton.top, kRulesButton.right, kRulesButton.bottom);
+    c.Font.Color = look;
+    c.TextOut(kRulesButton.left + 10, kRulesButton.top + 6, RulesCaption());
+  }
   c.Release();
 
   DrawStars(back, 292, shown.Size);
@@ -186,6 +228,10 @@ void SelectDraw() {
 // --- Mouse ------------------------------------------------------------------------
 
 void SelectClick(int x, int y) {
+  if (RulesShown() && Inside(kRulesButton, x, y)) {
+    StepRules();
+    return;
+  }
   if (PlayMode == pmVersus && Form1->CpuBout) {
     if (const int level = CpuLevelAt(x, y)) {
       Form1->MenuCpuLevel = level;
@@ -240,6 +286,7 @@ void SelectMouseMove(int x, int y) {
   for (TDXButton* b : Buttons())
     if (b) b->PatternIndex = b->IsHit(x, y) ? 1 : 0;
   randomLit = Form1->CpuBout && Inside(kRandomButton, x, y);
+  rulesLit = RulesShown() && Inside(kRulesButton, x, y);
 }
 
 }  // namespace varnel
