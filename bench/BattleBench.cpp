@@ -192,7 +192,7 @@ void BM_CpuWorstChoice(benchmark::State& state) {
   BusyBout bout(false);
   BattleDef def;
   for (const WeaponRow& row : CatalogueRows()) {
-    const FighterDef f{row.index, row.category, row.power, row.size, row.name};
+    const FighterDef f{row.index, row.category, row.power, row.size, row.special};
     if (row.category == wcMagic && row.index == 1) def.fighters[0] = f;
     if (row.category == wcSword && row.index == 3) def.fighters[1] = f;
   }

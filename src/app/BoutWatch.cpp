@@ -20,8 +20,9 @@ std::string Seconds(uint32_t ticks) {
 
 }  // namespace
 
-BoutWatch::BoutWatch(replay::BoutReplay replay, const BattleState& initial, uint64_t rulesHash)
-    : watcher_(std::move(replay), initial, rulesHash) {
+BoutWatch::BoutWatch(replay::BoutReplay replay, BattleState& shown, uint64_t rulesHash,
+                     const platform::KeyboardState& keys)
+    : watcher_(std::move(replay), shown, rulesHash), shown_(shown), keys_(keys) {
   for (int side = 0; side < 2; ++side) {
     uint32_t end = 0;
     for (const replay::ControlRun& run : Timeline().Replay().runs[side])
@@ -30,12 +31,12 @@ BoutWatch::BoutWatch(replay::BoutReplay replay, const BattleState& initial, uint
 }
 
 bool BoutWatch::Pressed(const platform::KeyboardState& keys, int vk) {
-  bool down = keys.VkDown(vk), was = held_[vk];
-  held_[vk] = down;
-  return down && !was;
+  return presses_.Vk(keys, vk);
 }
 
-StepEvents BoutWatch::Frame(const platform::KeyboardState& keys, BattleState& shown) {
+StepEvents BoutWatch::Step(const TickInput& /*read*/) {
+  const platform::KeyboardState& keys = keys_;
+  BattleState& shown = shown_;
   if (Pressed(keys, kVkSpace)) watcher_.TogglePause();
   if (Pressed(keys, kVkRight)) watcher_.StepOnce();
   for (int speed : {1, 2, 4}) {

@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "app/ReplayRules.h"
-#include "platform/KeyboardState.h"
+#include "match/Match.h"
+#include "platform/KeyPresses.h"
 #include "replay/ReplayWatcher.h"
 #include "training/InputHistory.h"
 
@@ -17,13 +18,17 @@ namespace varnel {
 // Left back 5 s, Home to the start, and the training tools' F1 hit boxes
 // and F3 input display) are read from the key table each tick, the replay's
 // steps are played and checked, and the screen shows the state they reach.
-class BoutWatch {
+class BoutWatch : public BoutDriver {
  public:
-  BoutWatch(replay::BoutReplay replay, const BattleState& initial, uint64_t rulesHash);
+  // `shown` is the bout the screen draws, made from the replay's weapons: its
+  // start; `keys` the key table the watcher's keys are read from.
+  BoutWatch(replay::BoutReplay replay, BattleState& shown, uint64_t rulesHash,
+            const platform::KeyboardState& keys);
 
   // One tick: the keys, then the steps; the bout's shown state becomes the
-  // watcher's. The events are those of the steps played, in order.
-  StepEvents Frame(const platform::KeyboardState& keys, BattleState& shown);
+  // watcher's. The events are those of the steps played, in order. The
+  // players' controls are the replay's.
+  StepEvents Step(const TickInput& read) override;
 
   const replay::ReplayTimeline<ReplayRules>& Timeline() const { return watcher_.Timeline(); }
   // At the end, or at the first difference.
@@ -47,9 +52,11 @@ class BoutWatch {
   bool Pressed(const platform::KeyboardState& keys, int vk);
 
   replay::ReplayWatcher<ReplayRules> watcher_;
+  BattleState& shown_;
+  const platform::KeyboardState& keys_;
   // Each player's runs' last steps, for the input display.
   std::vector<uint32_t> runEnds_[2];
-  std::array<bool, 256> held_{};
+  platform::KeyPresses presses_;
   bool differenceReported_ = false;
 };
 

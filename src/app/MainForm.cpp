@@ -192,7 +192,7 @@ void TForm1::DXTimerTimer(int /*lagCount*/) {
   if (Online) Online->Frame();
   // A paused tick (or one that left the bout paused) is drawn by the session.
   // An online bout does not pause: the other side goes on.
-  if (ScreenMode == smBattle && !(Online && Online->Active()) && Supervisor->BeforeStep()) {
+  if (ScreenMode == smBattle && !Game.Setup().Online() && Supervisor->BeforeStep()) {
     DXDraw->Flip();
     return;
   }

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "app/BoutRecording.h"
+#include "match/BoutRecording.h"
 #include "app/OnlineNotice.h"
 #include "app/Settings.h"
 #include "app/TDXButton.h"
 #include "app/TMenuPanel.h"
-#include "cpu/BattleBrain.h"
+#include "match/Match.h"
 #include "input/BattleControls.h"
 #include "platform/Platform.h"
 #include "platform/PlatformEvent.h"
@@ -66,27 +66,20 @@ class TForm1 {
   TDXImageList WeaponList, BodyList, EffectList;
   TDXImageList MirrorList, MirrorEffect;
   std::unique_ptr<TDDIDEX> PadInput;
-  // The bout of the battle screen.
-  BoutSession Bout;
-  // Players under the CPU (level 0: a person) and its seeds; the CPUs of the
-  // current bout, made afresh for each bout.
-  int CpuLevel[2] = {0, 0};
-  uint64_t CpuSeed[2] = {1, 1};
-  std::unique_ptr<BattleBrain> Cpu[2];
+  // Players the command line gives to the CPU (--cpu P:LEVEL[:SEED]).
+  CpuPlan CommandLineCpu[2];
   // The online match, when the program hosts or joins one.
   std::unique_ptr<OnlinePlay> Online;
   // A bout against the CPU chosen on the title: player 2 is the CPU at the
-  // level picked on the loadout screen. Its seed is SeedOverride when given
-  // (--cpu-seed, to repeat a bout), else taken from the clock at the start of
-  // each bout; the seed used last is kept so it can be logged.
+  // level picked on the loadout screen, with the seed --cpu-seed gives (to
+  // repeat a bout), else one from the clock at the start of each bout. The
+  // same seed rule makes the training dummy's CPU and the random weapon.
   bool CpuBout = false;
   int MenuCpuLevel = 3;
   std::optional<uint64_t> CpuSeedOverride;
-  uint64_t MenuCpuSeed = 0;
   // The training mode's tools, for the bout of the battle screen.
   TrainingTools Training;
-  // Its replay as it is played, or the saved bout being watched instead.
-  BoutRecording Recording;
+  // The saved bout being watched instead of played.
   std::unique_ptr<BoutWatch> Watch;
 
   // Fields.
@@ -99,6 +92,13 @@ class TForm1 {
   // make them, what goes on around the battle step, and the controls page.
   Settings Preferences;
   BattleControls PlayerControls;
+  // The one match: its setup, its bout (what the battle screen draws) and
+  // the bout's replay as it is played.
+  Match Game{PlayerControls};
+  BoutSession& Bout = Game.Bout;
+  BoutRecording& Recording = Game.Recording;
+  // The next bout's setup: its kind, both records, the CPUs.
+  MatchSetup NextSetup();
   std::unique_ptr<BoutSupervisor> Supervisor;
   std::unique_ptr<ControlsPage> ControlsEditor;
   // settings.ini's path; "" when there is no config folder.
@@ -160,12 +160,14 @@ class TForm1 {
   // replay, and a difference exits with status 6).
   void BoutStarted();
   void BoutLeft();
-  StepEvents BoutTick(const TickInput& input);
   bool StartWatching(const std::string& path, std::string* error);
   bool WatchStops(bool headless);
   void DrawWatchStatus();
   replay::ReplayStore ReplayFolder() const;
-  uint64_t RulesHash();
+  uint64_t RulesHash() const;
+  // What kind of match the next bout is: the one place that asks how the
+  // player got there (the title's buttons, an online match, a replay).
+  MatchMode NextMode() const;
   // The replays page: opened from the game menu, filled each time it shows.
   void ReplaysButtonClick();
   void ReplaysShow();
@@ -192,7 +194,7 @@ class TForm1 {
 
  private:
   void LoadComponents();
-  std::optional<uint64_t> rulesHash_;
+  bool watchNext_ = false;  // the bout being made is a replay's
   std::vector<replay::ReplayEntry> replayEntries_;
   // The online page's input delay, and what its status line says while no
   // match is on (a bad port, a host that could not start, why one ended).

@@ -12,7 +12,6 @@
 #include "net/OnlineBout.h"
 #include "replay/BoutReplay.h"
 #include "rollback/BattleGame.h"
-#include "rollback/RulesFingerprint.h"
 #include "select/WeaponCatalogue.h"
 #include "text/GameText.h"
 #include "view/BoutView.h"
@@ -25,8 +24,7 @@ constexpr int kF1 = 0x3B;  // DirectInput's code of the F1 key
 
 net::Identity IdentityOf(const TForm1& form) {
   net::Identity me;
-  me.rulesHash = rollback::RulesFingerprint(ArtOf(form.BodyList, form.EffectList),
-                                            ArtOf(form.MirrorList, form.MirrorEffect));
+  me.rulesHash = form.RulesHash();
   me.name = form.PlayerName;
   return me;
 }
@@ -156,9 +154,7 @@ void OnlinePlay::Frame() {
     std::fprintf(stderr, "varnel: online: %s\n", flow_->Status().c_str());
   }
   // F1 shows or hides the indicator.
-  bool toggle = form_.Platform.keyboard.DikDown(kF1);
-  if (toggle && !toggleHeld_) indicator_ = !indicator_;
-  toggleHeld_ = toggle;
+  if (presses_.Dik(form_.Platform.keyboard, kF1)) indicator_ = !indicator_;
   if (bout_ && form_.ScreenMode == smBattle && BoutOver && ResultFrame()) return;
   if (bout_ && flow_->GetStage() == net::MatchFlow::Stage::kLoadout) Rematch();
   // Leaving the loadout or the bout by its own buttons (Back, Escape) ends
@@ -253,15 +249,6 @@ void OnlinePlay::KeepTraceLine(std::string line) {
   if (bout_) traceLines_.Add(std::move(line));
 }
 
-void OnlinePlay::DescribeSides(replay::ReplayHeader& header) const {
-  header.mode = replay::ReplayMode::kOnline;
-  const int own = IsHost() ? 0 : 1;
-  header.side[own].name = form_.PlayerName;
-  header.side[own].kind = replay::PlayerKind::kLocal;
-  header.side[1 - own].name = link_->OtherName();
-  header.side[1 - own].kind = replay::PlayerKind::kRemote;
-}
-
 void OnlinePlay::DrawResultLine() {
   if (ended_ || !bout_) return;
   const std::string line = RematchPrompt::Line(prompt_.Answer(), flow_->OtherRematch(), link_->OtherName());
@@ -274,9 +261,10 @@ void OnlinePlay::DrawResultLine() {
   canvas.Release();
 }
 
-StepEvents OnlinePlay::StepBout(Controls local) {
+StepEvents OnlinePlay::Step(const TickInput& read) {
   StepEvents events;
   if (!bout_) return events;
+  const Controls local = read.player[IsHost() ? 0 : 1];
   // Test hook: VARNEL_TEST_DESYNC_AT=N changes this side's state once at
   // bout tick N, so the two sides no longer agree.
   if (desyncAt_ && *desyncAt_ == bout_->GetSession().Tick()) {

@@ -10,6 +10,8 @@
 #include "app/RollbackCues.h"
 #include "app/OnlineNotice.h"
 #include "battle/Battle.h"
+#include "match/Match.h"
+#include "platform/KeyPresses.h"
 
 namespace varnel {
 
@@ -31,7 +33,7 @@ struct ReplayHeader;
 // standard error and returns to the title, whose online page then says it
 // too. On a desync it leaves this side's replay and trace of the bout beside
 // the settings.
-class OnlinePlay {
+class OnlinePlay : public BoutDriver {
  public:
   // Null when it cannot start: *error says why for standard error, *failure
   // for the online page.
@@ -39,15 +41,16 @@ class OnlinePlay {
                                           OnlineNotice* failure = nullptr);
   static std::unique_ptr<OnlinePlay> Join(TForm1& form, const std::string& host, int port, std::string* error,
                                           OnlineNotice* failure = nullptr);
-  ~OnlinePlay();
+  ~OnlinePlay() override;
 
   // Every frame, before the screen's own work.
   void Frame();
   // The loadout's Start: this side is ready.
   void Ready();
-  // The battle screen's step: this side's player 1 controls in, the bout's
-  // state as this side knows it in the form, the cues to start out.
-  StepEvents StepBout(Controls local);
+  // The battle screen's step: this side's own controls in (as the match
+  // read them), the bout's state as this side knows it in the form, the
+  // cues to start out.
+  StepEvents Step(const TickInput& read) override;
 
   bool IsHost() const;
   bool Active() const;
@@ -70,8 +73,6 @@ class OnlinePlay {
   void KeepTraceLine(std::string line);
   // The result screen's line: the keys, who waits for whom.
   void DrawResultLine();
-  // Fills in a bout's replay header: online, who played where.
-  void DescribeSides(replay::ReplayHeader& header) const;
 
  private:
   OnlinePlay(TForm1& form, std::unique_ptr<net::MatchLink> link);
@@ -93,7 +94,7 @@ class OnlinePlay {
   bool enteredLoadout_ = false;
   std::optional<int32_t> desyncAt_;
   bool indicator_ = false;
-  bool toggleHeld_ = false;
+  platform::KeyPresses presses_;
   bool announced_ = false;
   int lastRollback_ = 0;
   std::optional<std::pair<uint8_t, uint8_t>> sentChoice_;

@@ -17,10 +17,4 @@ struct ReplayRules {
   static void Refill(BattleState& state) { RefillHitPoints(state); }
 };
 
-// A fingerprint of the rules this build plays by, with these pictures'
-// sizes: the hashes of short scripted bouts of every catalogue weapon. Any
-// change to the rules that those bouts meet changes it, so a replay from
-// another version says so when it no longer matches.
-uint64_t RulesFingerprint(const SideArt& art1, const SideArt& art2);
-
 }  // namespace varnel

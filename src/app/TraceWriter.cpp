@@ -85,7 +85,7 @@ std::string TraceLine(long tick, TForm1& form) {
   }
   s += ",\"paused\":";
   // The bout's pause, or the training tools' own.
-  const bool training = battle && PlayMode == pmTraining && !form.Watch;
+  const bool training = battle && form.Game.Setup().Training();
   const bool paused = (form.Supervisor && form.Supervisor->Paused()) || (training && form.Training.Paused());
   s += paused ? "true" : "false";
   s += ",\"net\":";

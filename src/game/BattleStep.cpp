@@ -1,7 +1,5 @@
 #include "app/BoutWatch.h"
 #include "app/MainForm.h"
-#include "app/OnlinePlay.h"
-#include "cpu/Rng.h"
 #include "game/Battle.h"
 #include "input/BattleControls.h"
 #include "input/TDXInput.h"
@@ -20,31 +18,6 @@ void PlayEvents(const StepEvents& events) {
   if (events.boutOver) BoutOver = true;
 }
 
-uint64_t TrainingCpuSeed() {
-  return Form1->CpuSeedOverride ? *Form1->CpuSeedOverride : ClockSeed();
-}
-
-// One step of the bout from both players' controls (and the training
-// dummy's), then its cues.
-void StepBout(TrainingTools* tools) {
-  TickInput input = Form1->PlayerControls.Read();
-  // A player under the CPU holds what the CPU chose from the bout as it stands
-  // (a watched bout plays its saved controls instead).
-  for (int p = 0; p < 2; ++p)
-    if (Form1->Cpu[p] && !Form1->Watch)
-      input.player[p] = Form1->Cpu[p]->Decide(Form1->Bout.State, Form1->Bout.LastInput);
-  if (!tools) {
-    // Online, this machine's player 1 controls drive its own side.
-    PlayEvents(Form1->Online && Form1->Online->Active() ? Form1->Online->StepBout(input.player[0])
-                                                        : Form1->BoutTick(input));
-    return;
-  }
-  tools->Drive(input, Form1->Bout.State, Form1->Bout.LastInput);
-  const BattleState before = Form1->Bout.State;
-  PlayEvents(Form1->BoutTick(input));
-  tools->Observe(before, Form1->Bout.State, input);
-}
-
 }  // namespace
 
 void BattleStep() {
@@ -56,10 +29,10 @@ void BattleStep() {
   }
   // A watched training bout plays what its replay holds: the tools that
   // change the bout are not worked there, only the watcher's own.
-  TrainingTools* tools = PlayMode == pmTraining && !Form1->Watch ? &Form1->Training : nullptr;
+  TrainingTools* tools = Form1->Game.Setup().Training() ? &Form1->Training : nullptr;
   if (tools) {
     const TrainingTools::Actions done =
-        tools->ReadKeys(Form1->Platform.keyboard, Form1->Bout, TrainingCpuSeed());
+        tools->ReadKeys(Form1->Platform.keyboard, Form1->Bout, SeedOrClock(Form1->CpuSeedOverride));
     // The replay keeps what the keys did to the bout, so it plays back true.
     if (done.saved) Form1->Recording.Act(replay::TrainingAction::kSave);
     if (done.loaded) Form1->Recording.Act(replay::TrainingAction::kLoad, done.loadReplaced);
@@ -67,7 +40,12 @@ void BattleStep() {
     // A loaded state may be from before the bout was decided.
     BoutOver = Form1->Bout.State.BoutOver;
   }
-  if (!tools || tools->TakeStep()) StepBout(tools);
+  if (!tools || tools->TakeStep()) {
+    const StepEvents events = Form1->Game.Tick();
+    // A watched bout's result follows its state, also after a jump back.
+    if (Form1->Game.Setup().Watching()) BoutOver = events.boutOver;
+    PlayEvents(events);
+  }
   Form1->SystemList.Items(14)->Draw(Form1->DXDraw->BackSurface(), 0, 0, 0);
   if (!BoutOver)
     DrawBattle();

@@ -73,7 +73,7 @@ std::vector<std::pair<uint8_t, int8_t>> ReachableWeapons() {
 void StartWithRandomWeapon() {
   randomLit = false;
   const auto all = ReachableWeapons();
-  Rng rng(Form1->CpuSeedOverride ? *Form1->CpuSeedOverride : ClockSeed());
+  Rng rng(SeedOrClock(Form1->CpuSeedOverride));
   const auto [category, index] = all[static_cast<size_t>(rng.Between(0, static_cast<int>(all.size()) - 1))];
   EnemyPlayer.Weapon.Category = category;
   EnemyPlayer.Weapon.Index = index;
@@ -160,7 +160,8 @@ void SelectDraw() {
   c.TextOut(100, 250, ShownName(shown));
   c.TextOut(100, 290, Text(TextKey::LoadoutSize));
   c.TextOut(100, 330, Text(TextKey::LoadoutPower));
-  const bool cpu = PlayMode == pmVersus && Form1->CpuBout;
+  const MatchMode mode = Form1->NextMode();
+  const bool cpu = mode == MatchMode::VsCpu;
   if (PlayMode == pmVersus)
     c.TextOut(20, 400,
               EnemySelecting && cpu
@@ -180,13 +181,14 @@ void SelectDraw() {
   DrawStars(back, 292, shown.Size);
   DrawStars(back, 332, shown.Power);
   if (cpu) DrawStars(back, kLevelRowY, Form1->MenuCpuLevel);
-  if (Form1->Online && Form1->Online->Active()) DrawOnline(back, *Form1->Online);
+  if (MatchSetup{mode}.Online()) DrawOnline(back, *Form1->Online);
 }
 
 // --- Mouse ------------------------------------------------------------------------
 
 void SelectClick(int x, int y) {
-  if (PlayMode == pmVersus && Form1->CpuBout) {
+  const MatchSetup next{Form1->NextMode()};
+  if (next.mode == MatchMode::VsCpu) {
     if (const int level = CpuLevelAt(x, y)) {
       Form1->MenuCpuLevel = level;
       Form1->PlayCue(0);
@@ -197,7 +199,7 @@ void SelectClick(int x, int y) {
     }
   }
   // Online, a choice made ready is the one the other side has: it stays.
-  if (Form1->Online && Form1->Online->Active() && Form1->Online->OwnReady()) return;
+  if (next.Online() && Form1->Online->OwnReady()) return;
   TWeapon& edited = PlayMode == pmVersus && EnemySelecting ? EnemyPlayer.Weapon : MineWeapon;
   const uint8_t category = edited.Category;
 
@@ -208,7 +210,7 @@ void SelectClick(int x, int y) {
   if (Hit(KnifeButton, x, y)) edited.Category = wcKnife;
   // Last of the tests: starting the battle frees every loadout button.
   if (Hit(StartButton, x, y)) {
-    if (Form1->Online && Form1->Online->Active()) {
+    if (next.Online()) {
       Form1->Online->Ready();  // online, Start makes this side ready
     } else if (PlayMode == pmTraining || EnemySelecting) {
       Form1->ChengeWindowMode(smLoadout, smBattle);
@@ -239,7 +241,7 @@ void SelectClick(int x, int y) {
 void SelectMouseMove(int x, int y) {
   for (TDXButton* b : Buttons())
     if (b) b->PatternIndex = b->IsHit(x, y) ? 1 : 0;
-  randomLit = Form1->CpuBout && Inside(kRandomButton, x, y);
+  randomLit = Form1->NextMode() == MatchMode::VsCpu && Inside(kRandomButton, x, y);
 }
 
 }  // namespace varnel

@@ -37,6 +37,11 @@ inline TWeapon MakeWeapon(const std::string& name, uint8_t category, uint8_t pow
   w.Name = name;
   w.Power = power;
   w.Size = size;
+  // The special move as the catalogue's row of that name has it (a made-up
+  // name: the knife's stab for a knife).
+  w.Special = category == wcKnife ? 2 : 0;
+  for (const WeaponRow& row : CatalogueRows())
+    if (name == row.name) w.Special = row.special;
   return w;
 }
 

@@ -1,4 +1,4 @@
-#include "app/BoutRecording.h"
+#include "match/BoutRecording.h"
 
 #include "battle/Battle.h"
 
