@@ -81,22 +81,20 @@ TForm1::~TForm1() {
   PlayerControls = BattleControls();
   PadInput.reset();
   ControlsEditor.reset();
+  if (DXDraw) DXDraw->Overlay = nullptr;
   MenuMode.reset();
   if (Form1 == this) Form1 = nullptr;
 }
 
 void TForm1::LoadComponents() {
   DXDraw = std::make_unique<TDXDraw>(Platform.video, Platform.fonts);
-  DXDraw->Overlay = [this](Surface& frame) { DrawControls(frame); };
-  DXDraw->OverlayShown = [this] { return MenuMode && MenuMode->Visible(); };
-  DXDraw->OverlayLook = [this] { return MenuMode ? MenuMode->Host.Look() : std::string(); };
-  DXDraw->OverlayBounds = [this] { return MenuMode ? MenuMode->Host.Bounds() : Rect{}; };
   DXTimer.ActiveOnly = true;
   DXTimer.Interval = 1;
   DXSpriteEngine = std::make_unique<TSpriteEngine>(DXDraw.get());
   DXInput = std::make_unique<TDXInput>(Platform.keyboard, Platform.windowActive);
   assets::LoadWaveList(DXWaveList);
   CreateMenuPanel();
+  DXDraw->Overlay = MenuMode.get();
   for (TDXImageList* list : {&SystemList, &WeaponList, &BodyList, &EffectList, &MirrorList, &MirrorEffect})
     list->DXDraw = DXDraw.get();
   assets::LoadPictureList(SystemList, "SystemList", assets::SystemPictures());

@@ -148,7 +148,6 @@ class TForm1 {
   void CreateMenuPanel();
   void ShowMenuPanel(bool visible);
   bool ControlsHandleEvent(const platform::PlatformEvent& event);
-  void DrawControls(Surface& frame);
 
   // Shows the game in another language or with other colours for player 2,
   // at once: the panel's captions, every text drawn from the next frame on
