@@ -9,7 +9,7 @@
 #include "app/MainForm.h"
 #include "battle/Battle.h"
 #include "cpu/CpuPlayer.h"
-#include "game/Battle.h"
+#include "screens/Battle.h"
 #include "input/Ddidex.h"
 #include "input/TDXInput.h"
 #include "platform/Platform.h"
@@ -17,7 +17,7 @@
 #include "platform/sdl/SdlFonts.h"
 #include "rollback/BattleGame.h"
 #include "rollback/RollbackSession.h"
-#include "select/WeaponCatalogue.h"
+#include "screens/WeaponCatalogue.h"
 #include "view/BoutView.h"
 
 namespace varnel {
@@ -45,9 +45,9 @@ class BusyBout {
     form_->ChengeWindowMode(smTitle, smLoadout);
     PlayMode = pmVersus;
     MineWeapon.Category = wcMagic, MineWeapon.Index = 1;
-    FillWeapon(true, MineWeapon);
+    FillWeapon(true, MineWeapon, &form_->WeaponList);
     EnemyPlayer.Weapon.Category = wcSword, EnemyPlayer.Weapon.Index = 2;
-    FillWeapon(false, EnemyPlayer.Weapon);
+    FillWeapon(false, EnemyPlayer.Weapon, &form_->WeaponList);
     form_->ChengeWindowMode(smLoadout, smBattle);
   }
 

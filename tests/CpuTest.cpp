@@ -10,7 +10,7 @@
 #include "battle/Battle.h"
 #include "battle/WeaponCategory.h"
 #include "cpu/CpuPlayer.h"
-#include "select/WeaponCatalogue.h"
+#include "screens/WeaponCatalogue.h"
 #include "support/RunGame.h"
 
 namespace varnel {

@@ -3,7 +3,7 @@
 
 #include "app/MainForm.h"
 #include "battle/Battle.h"
-#include "game/Battle.h"
+#include "screens/Battle.h"
 #include "input/InputStates.h"
 #include "input/TDXInput.h"
 #include "support/NullPlatform.h"

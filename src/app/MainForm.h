@@ -9,8 +9,9 @@
 
 #include "match/BoutRecording.h"
 #include "app/OnlineNotice.h"
+#include "app/OnlinePlay.h"
 #include "app/Settings.h"
-#include "app/TDXButton.h"
+#include "screens/TDXButton.h"
 #include "app/TMenuPanel.h"
 #include "match/Match.h"
 #include "input/BattleControls.h"
@@ -24,6 +25,10 @@
 #include "platform/TSpriteEngine.h"
 #include "session/BoutSession.h"
 #include "session/TWeapon.h"
+#include "screens/Battle.h"
+#include "screens/LoadoutScreen.h"
+#include "screens/ScreenContext.h"
+#include "screens/TitleScreen.h"
 #include "training/TrainingTools.h"
 
 namespace varnel {
@@ -37,20 +42,17 @@ class TDDIDEX;
 class TDXInput;
 class TMenuPanel;
 
-// Screen modes and play modes.
-enum : uint8_t { smTitle = 1, smLoadout = 2, smBattle = 3 };
-enum : uint8_t { pmTraining = 1, pmVersus = 2 };
-
 // The main window. It owns every component of the program (display, frame
 // timer, sprite engine, input, sound, picture lists, the title's menu panel),
 // reads the settings at start-up and drives the game from one frame handler.
-// Screens are switched only through ChengeWindowMode.
-class TForm1 {
+// Screens are switched only through ChengeWindowMode; the form owns the one
+// match and the screens, and routes events to the current one.
+class TForm1 : public ScreenHost, public OnlineScreens {
  public:
   // Loads the components, then runs FormCreate.
   explicit TForm1(platform::Platform& platform);
   // Runs FormDestroy.
-  ~TForm1();
+  ~TForm1() override;
   TForm1(const TForm1&) = delete;
   TForm1& operator=(const TForm1&) = delete;
 
@@ -98,8 +100,9 @@ class TForm1 {
   BoutSession& Bout = Game.Bout;
   BoutRecording& Recording = Game.Recording;
   // The next bout's setup: its kind, both records, the CPUs.
-  MatchSetup NextSetup();
-  std::unique_ptr<BoutSupervisor> Supervisor;
+  MatchSetup NextSetup() override;
+  // The battle screen's supervisor (pause, pulled pads, the rematch key).
+  BoutSupervisor* Supervisor = nullptr;
   std::unique_ptr<ControlsPage> ControlsEditor;
   // settings.ini's path; "" when there is no config folder.
   std::string SettingsPath() const;
@@ -157,16 +160,15 @@ class TForm1 {
   // of it (played or watched), watching a replay file, and what the frame
   // loop must do about the watcher (true: stop; headless it ends with the
   // replay, and a difference exits with status 6).
-  void BoutStarted();
-  void BoutLeft();
+  void BoutStarted() override;
+  void BoutLeft() override;
   bool StartWatching(const std::string& path, std::string* error);
   bool WatchStops(bool headless);
-  void DrawWatchStatus();
   replay::ReplayStore ReplayFolder() const;
   uint64_t RulesHash() const;
   // What kind of match the next bout is: the one place that asks how the
   // player got there (the title's buttons, an online match, a replay).
-  MatchMode NextMode() const;
+  MatchMode NextMode() const override;
   // The replays page: opened from the game menu, filled each time it shows.
   void ReplaysButtonClick();
   void ReplaysShow();
@@ -191,7 +193,33 @@ class TForm1 {
 
   platform::Platform& Platform;
 
+  // What the screens ask of the form.
+  void ChangeScreen(uint8_t oldMode, uint8_t newMode) override { ChengeWindowMode(oldMode, newMode); }
+  uint8_t CurrentScreen() const override { return ScreenMode; }
+  void TitleClicked(TitleChoice choice) override;
+  void ShowPanel(bool visible) override { ShowMenuPanel(visible); }
+  void PlayCue(Cue cue) override { PlayCue(static_cast<int>(cue)); }
+  void StartTune(bool start) override;
+  void PauseTune(bool pause) override;
+  BoutWatch* Watching() const override { return Watch.get(); }
+  OnlineView* OnlineSide() const override;
+
+  // What the online match asks of the screens (MainFormOnline.cpp).
+  bool BoutDecided() const override;
+  void EnterOnlineLoadout(bool ownIsPlayer2) override;
+  std::pair<uint8_t, int8_t> OwnChoice(int ownSide) const override;
+  void OtherChose(int otherSide, uint8_t category, int8_t index) override;
+  void StartOnlineBout() override;
+  void OnlineRematch(bool ownIsPlayer2) override;
+  void OnlineEnded() override;
+
  private:
+  Screen* ScreenOf(uint8_t mode);
+  // The screens, made with the form, and what they are given.
+  std::unique_ptr<ScreenContext> context_;
+  std::unique_ptr<TitleScreen> title_;
+  std::unique_ptr<LoadoutScreen> loadout_;
+  std::unique_ptr<BattleScreen> battle_;
   void LoadComponents();
   bool watchNext_ = false;  // the bout being made is a replay's
   std::vector<replay::ReplayEntry> replayEntries_;
@@ -211,16 +239,8 @@ class TForm1 {
   platform::WindowPlacement savedPlacement_;
 };
 
-// Module-level state of the main form's unit; reset when a form is made.
+// The form of the program; the screens' state (screens/*.h) is reset when
+// a form is made.
 extern TForm1* Form1;
-extern TDXButton *SingleButton, *ConfigButton, *EndButton;
-extern TDXButton *StartButton, *BackButton, *PrevButton, *NextButton, *SwordButton, *MagicButton,
-    *KnifeButton;
-extern uint8_t PlayMode;
-extern TWeapon MineWeapon;
-extern TEnemyPlayer EnemyPlayer;
-extern std::array<int8_t, 5> WeaponLimit;
-extern bool BoutOver;
-extern bool EnemySelecting;
 
 }  // namespace varnel

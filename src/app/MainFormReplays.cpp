@@ -4,17 +4,17 @@
 #include <ctime>
 #include <iostream>
 
-#include "app/BoutWatch.h"
+#include "match/BoutWatch.h"
 #include "app/MainForm.h"
 #include "app/OnlinePlay.h"
 #include "app/ReplayRow.h"
-#include "app/ReplayRules.h"
+#include "match/ReplayRules.h"
 #include "match/RulesHash.h"
 #include "app/TApplication.h"
 #include "app/TMenuPanel.h"
-#include "game/Battle.h"
+#include "screens/Battle.h"
 #include "platform/TCanvas.h"
-#include "select/WeaponCatalogue.h"
+#include "screens/WeaponCatalogue.h"
 #include "text/GameText.h"
 #include "view/BoutView.h"
 
@@ -192,25 +192,6 @@ bool TForm1::WatchStops(bool headless) {
     return true;
   }
   return false;
-}
-
-void TForm1::DrawWatchStatus() {
-  if (!Watch || ScreenMode != smBattle) return;
-  TCanvas& c = DXDraw->Canvas();
-  c.Brush.Style = TCanvas::TBrushStyle::bsClear;
-  c.Font.Color = Color{255, 255, 255};
-  c.Font.Size = 12;
-  c.Font.Name = "ＭＳ Ｐゴシック";
-  c.TextOut(8, 446, Text(TextKey::WatchKeys));
-  const std::string status = Watch->StatusLine();
-  // A difference makes the line long: smaller, it still fits the screen.
-  while (c.Font.Size > 9 && 8 + c.TextWidth(status) > 632) c.Font.Size = c.Font.Size - 1;
-  c.TextOut(8, 462, status);
-  // The training tools' keys at the right, where the status leaves room.
-  const std::string tools = Text(TextKey::WatchTools);
-  const int toolsX = 632 - c.TextWidth(tools);
-  if (8 + c.TextWidth(status) + 16 <= toolsX) c.TextOut(toolsX, 462, tools);
-  c.Release();
 }
 
 }  // namespace varnel

@@ -3,15 +3,15 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/BoutSupervisor.h"
-#include "app/BoutWatch.h"
+#include "screens/BoutSupervisor.h"
+#include "match/BoutWatch.h"
 #include "app/FighterTrace.h"
 #include "app/MainForm.h"
 #include "app/OnlinePlay.h"
 #include "app/Pxtone.h"
 #include "battle/Battle.h"
-#include "game/Battle.h"
-#include "select/WeaponJson.h"
+#include "screens/Battle.h"
+#include "app/WeaponJson.h"
 
 namespace varnel {
 

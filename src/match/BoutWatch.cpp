@@ -1,4 +1,4 @@
-#include "app/BoutWatch.h"
+#include "match/BoutWatch.h"
 
 #include <algorithm>
 #include <cstdio>

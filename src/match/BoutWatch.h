@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/ReplayRules.h"
+#include "match/ReplayRules.h"
 #include "match/Match.h"
 #include "platform/KeyPresses.h"
 #include "replay/ReplayWatcher.h"

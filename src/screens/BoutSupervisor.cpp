@@ -1,8 +1,7 @@
-#include "app/BoutSupervisor.h"
+#include "screens/BoutSupervisor.h"
 
-#include "app/MainForm.h"
-#include "app/Pxtone.h"
 #include "input/TDXInput.h"
+#include "screens/Battle.h"
 #include "platform/ControllerBackend.h"
 #include "platform/TCanvas.h"
 #include "text/GameText.h"
@@ -31,7 +30,7 @@ void BoutSupervisor::Reset() {
 }
 
 bool BoutSupervisor::AnyPadStartHeld() const {
-  const platform::ControllerBackend* pads = form_.Platform.controllers;
+  const platform::ControllerBackend* pads = ctx_.platform.controllers;
   if (!pads) return false;
   const platform::PadControl start{platform::PadControl::Kind::Button, platform::kPadStart, false};
   for (int i = 0; i < pads->Count(); ++i)
@@ -48,7 +47,7 @@ bool BoutSupervisor::BeforeStep() {
 
   bool present[2];
   for (int p = 0; p < 2; ++p) {
-    const ControlSource* source = form_.PlayerControls.Source(p);
+    const ControlSource* source = ctx_.controls.Source(p);
     present[p] = source && source->WatchesPad() && source->PadPresent();
   }
   if (!paused_ && !BoutOver) {
@@ -64,10 +63,10 @@ bool BoutSupervisor::BeforeStep() {
   padWasPresent_[0] = present[0];
   padWasPresent_[1] = present[1];
 
-  if (paused_ && HasState(InputState::Button9, form_.DXInput->States)) {
+  if (paused_ && HasState(InputState::Button9, ctx_.states)) {
     Resume();
-    form_.ChengeWindowMode(smBattle, smTitle);
-    form_.DXDraw->Fill(0);
+    ctx_.host.ChangeScreen(smBattle, smTitle);
+    ctx_.draw.Fill(0);
     return true;
   }
   if (paused_) {
@@ -75,7 +74,7 @@ bool BoutSupervisor::BeforeStep() {
     return true;
   }
   // A watched bout is not played again (Home goes back to its start).
-  if (BoutOver && rematchPressed && !form_.Watch) form_.ChengeWindowMode(smBattle, smBattle);
+  if (BoutOver && rematchPressed && !ctx_.host.Watching()) ctx_.host.ChangeScreen(smBattle, smBattle);
   return false;
 }
 
@@ -85,24 +84,22 @@ void BoutSupervisor::Pause(Reason reason, int player) {
   lostPlayer_ = player;
   message_ = "";
   if (reason == Reason::Pad) {
-    message_ = Text(TextKey::PausePadPulled);
-    if (size_t at = message_.find("%d"); at != std::string::npos)
-      message_.replace(at, 2, std::to_string(player + 1));
+    message_ = TextWith(TextKey::PausePadPulled, {std::to_string(player + 1)});
   }
   // The back surface still holds the last frame drawn.
-  frozen_ = form_.DXDraw->BackSurface();
+  frozen_ = ctx_.draw.BackSurface();
   ++frozenSerial_;
-  PxtonePause(true);
+  ctx_.host.PauseTune(true);
 }
 
 void BoutSupervisor::Resume() {
   paused_ = false;
   message_.clear();
-  PxtonePause(false);
+  ctx_.host.PauseTune(false);
 }
 
 void BoutSupervisor::DrawPaused() {
-  Surface& back = form_.DXDraw->BackSurface();
+  Surface& back = ctx_.draw.BackSurface();
   const Surface& frozen = frozen_;
   back.PaintBase(Surface::PaintKey{kFrozenSource, {static_cast<int64_t>(frozenSerial_), 0, 0}, nullptr},
                  [&frozen](uint32_t* pixels, int stride, const Rect& r) {
@@ -110,7 +107,7 @@ void BoutSupervisor::DrawPaused() {
                      std::copy(frozen.Row(y) + r.left, frozen.Row(y) + r.right,
                                pixels + static_cast<size_t>(y) * stride + r.left);
                  });
-  TCanvas& canvas = form_.DXDraw->Canvas();
+  TCanvas& canvas = ctx_.draw.Canvas();
   canvas.Brush.Color = varnel::Color{0, 0, 0};
   canvas.Pen.Color = varnel::Color{255, 255, 255};
   const int top = message_.empty() ? 208 : 188;

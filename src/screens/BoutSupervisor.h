@@ -4,10 +4,9 @@
 #include <string>
 
 #include "platform/Surface.h"
+#include "screens/ScreenContext.h"
 
 namespace varnel {
-
-class TForm1;
 
 // What happens around the battle step: pausing and going on, a pad pulled
 // out mid-bout, and the rematch after the result. The form asks it first in
@@ -22,7 +21,7 @@ class TForm1;
 // plays the same bout again with the same weapons.
 class BoutSupervisor {
  public:
-  explicit BoutSupervisor(TForm1& form) : form_(form) {}
+  explicit BoutSupervisor(ScreenContext& context) : ctx_(context) {}
 
   // A key went down (from the event path, before the tick).
   void KeyPressed(int vk);
@@ -43,7 +42,7 @@ class BoutSupervisor {
   void DrawPaused();
   bool AnyPadStartHeld() const;
 
-  TForm1& form_;
+  ScreenContext& ctx_;
   bool paused_ = false;
   Reason reason_ = Reason::Key;
   int lostPlayer_ = -1;

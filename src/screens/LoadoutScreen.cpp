@@ -1,17 +1,25 @@
-#include "select/LoadoutScreen.h"
+#include "screens/LoadoutScreen.h"
 
 #include <array>
 #include <utility>
 #include <vector>
 
-#include "app/MainForm.h"
-#include "app/OnlinePlay.h"
 #include "cpu/Rng.h"
 #include "platform/TPictureCollectionItem.h"
-#include "select/WeaponCatalogue.h"
+#include "screens/OnlineView.h"
+#include "screens/WeaponCatalogue.h"
 #include "text/GameText.h"
 
 namespace varnel {
+
+uint8_t PlayMode = 0;
+TWeapon MineWeapon;
+TEnemyPlayer EnemyPlayer;
+bool EnemySelecting = false;
+std::array<int8_t, 5> WeaponLimit{};
+TDXButton *StartButton = nullptr, *BackButton = nullptr, *PrevButton = nullptr, *NextButton = nullptr,
+          *SwordButton = nullptr, *MagicButton = nullptr, *KnifeButton = nullptr;
+
 namespace {
 
 // Last rows of the catalogue's indexed categories.
@@ -23,8 +31,6 @@ constexpr int kStarSize = 21;
 // button that gives it a random weapon and starts at once.
 constexpr int kLevelRowY = 372;
 constexpr Rect kRandomButton{450, 440, 610, 472};
-// Whether the mouse is over that button (lit, like the picture buttons).
-bool randomLit = false;
 
 // In the order the screen draws and highlights them.
 std::array<TDXButton*, 7> Buttons() {
@@ -37,16 +43,6 @@ bool Hit(const TDXButton* b, int x, int y) {
 
 int StarLeft(int i) {
   return 180 + 25 * i;
-}
-
-void DrawStars(Surface& back, int y, int filled) {
-  TPictureCollectionItem* full = Form1->SystemList.Items(kFullStar);
-  TPictureCollectionItem* zero = Form1->SystemList.Items(kZeroStar);
-  for (int i = 1; i <= 5; ++i) {
-    int x = StarLeft(i);
-    if (zero) zero->Draw(back, x, y, 0);
-    if (full && i <= filled) full->Draw(back, x, y, 0);
-  }
 }
 
 // Wraps an index into 0 .. limit: below 0 goes to the limit, above it to 0.
@@ -68,30 +64,42 @@ std::vector<std::pair<uint8_t, int8_t>> ReachableWeapons() {
   return all;
 }
 
+}  // namespace
+
+void LoadoutScreen::DrawStars(Surface& back, int y, int filled) {
+  TPictureCollectionItem* full = ctx_.pictures.system.Items(kFullStar);
+  TPictureCollectionItem* zero = ctx_.pictures.system.Items(kZeroStar);
+  for (int i = 1; i <= 5; ++i) {
+    int x = StarLeft(i);
+    if (zero) zero->Draw(back, x, y, 0);
+    if (full && i <= filled) full->Draw(back, x, y, 0);
+  }
+}
+
 // The CPU's weapon drawn at random (from the clock, or from the fixed seed a
 // repeated bout is given), then the bout.
-void StartWithRandomWeapon() {
-  randomLit = false;
+void LoadoutScreen::StartWithRandomWeapon() {
+  randomLit_ = false;
   const auto all = ReachableWeapons();
-  Rng rng(SeedOrClock(Form1->CpuSeedOverride));
+  Rng rng(SeedOrClock(ctx_.cpuSeed));
   const auto [category, index] = all[static_cast<size_t>(rng.Between(0, static_cast<int>(all.size()) - 1))];
   EnemyPlayer.Weapon.Category = category;
   EnemyPlayer.Weapon.Index = index;
   TWeapon filled;
-  FillWeapon(false, filled);
+  FillWeapon(false, filled, &ctx_.pictures.weapons);
   EnemyPlayer.Weapon = filled;
-  Form1->ChengeWindowMode(smLoadout, smBattle);
+  ctx_.host.ChangeScreen(smLoadout, smBattle);
 }
 
 // Online: the other side's record at the right (its player, its name, the
 // weapon it has chosen so far and whether it is ready), this side's ready
 // mark beside its own, and the link's round trip at the foot.
-void DrawOnline(Surface& back, const OnlinePlay& online) {
+void LoadoutScreen::DrawOnline(Surface& back, const OnlineView& online) {
   const TWeapon& theirs = EnemySelecting ? MineWeapon : EnemyPlayer.Weapon;
   constexpr int kLeft = 440;
   if (online.OtherChosen() && theirs.Picture)
     theirs.Picture->StretchDraw(back, Rect{kLeft + 40, 256, kLeft + 140, 356}, 0);
-  TCanvas& c = Form1->DXDraw->Canvas();
+  TCanvas& c = ctx_.draw.Canvas();
   c.Brush.Style = TCanvas::TBrushStyle::bsClear;
   c.Font.Name = "ＭＳ Ｐゴシック";
   c.Font.Size = 16;
@@ -121,8 +129,6 @@ void DrawOnline(Surface& back, const OnlinePlay& online) {
   c.Release();
 }
 
-}  // namespace
-
 int CpuLevelAt(int x, int y) {
   if (y < kLevelRowY || y >= kLevelRowY + kStarSize) return 0;
   for (int i = 1; i <= 5; ++i)
@@ -143,16 +149,52 @@ int PictureLeft(int outerWidth) {
 
 // --- Drawing ----------------------------------------------------------------------
 
-void SelectDraw() {
+void LoadoutScreen::Enter() {
+  EnemySelecting = false;
+  TDXImageList& system = ctx_.pictures.system;
+  TDXDraw* d = &ctx_.draw;
+  StartButton = new TDXButton(system.Items(15), d, 252, 435);
+  BackButton = new TDXButton(system.Find("Back"), d, 0, 450);
+  PrevButton = new TDXButton(system.Find("AllowRight"), d, 200, 156);
+  NextButton = new TDXButton(system.Find("AllowLeft"), d, 415, 156);
+  SwordButton = new TDXButton(system.Find("Sword"), d, 40, 20);
+  MagicButton = new TDXButton(system.Find("Magic"), d, 240, 20);
+  KnifeButton = new TDXButton(system.Find("Knife"), d, 440, 20);
+  MineWeapon.Category = wcSword;
+  MineWeapon.Index = 0;
+  TWeapon mine;
+  FillWeapon(true, mine, &ctx_.pictures.weapons);
+  MineWeapon = mine;
+  EnemyPlayer.Weapon.Category = wcSword;
+  EnemyPlayer.Weapon.Index = 0;
+  TWeapon enemy;
+  FillWeapon(false, enemy, &ctx_.pictures.weapons);
+  EnemyPlayer.Weapon = enemy;
+}
+
+void LoadoutScreen::Leave() {
+  for (TDXButton** b :
+       {&BackButton, &PrevButton, &NextButton, &SwordButton, &MagicButton, &KnifeButton, &StartButton}) {
+    delete *b;
+    *b = nullptr;
+  }
+}
+
+void LoadoutScreen::MouseDown(int x, int y) {
+  SelectClick(x, y);
+  if (ctx_.host.CurrentScreen() == smLoadout && BackButton->IsHit(x, y)) ctx_.host.ChangeScreen(smLoadout, smTitle);
+}
+
+void LoadoutScreen::SelectDraw() {
   const TWeapon& shown = EnemySelecting ? EnemyPlayer.Weapon : MineWeapon;
   for (TDXButton* b : Buttons())
     if (b) b->Draw();
 
-  Surface& back = Form1->DXDraw->BackSurface();
-  int width = Form1->Platform.video ? Form1->Platform.video->OuterWidth() : 640;
+  Surface& back = ctx_.draw.BackSurface();
+  int width = ctx_.platform.video ? ctx_.platform.video->OuterWidth() : 640;
   if (shown.Picture) shown.Picture->Draw(back, PictureLeft(width), 100, 0);
 
-  TCanvas& c = Form1->DXDraw->Canvas();
+  TCanvas& c = ctx_.draw.Canvas();
   c.Brush.Style = TCanvas::TBrushStyle::bsClear;
   c.Font.Color = Color{255, 255, 255};
   c.Font.Size = 20;
@@ -160,7 +202,7 @@ void SelectDraw() {
   c.TextOut(100, 250, ShownName(shown));
   c.TextOut(100, 290, Text(TextKey::LoadoutSize));
   c.TextOut(100, 330, Text(TextKey::LoadoutPower));
-  const MatchMode mode = Form1->NextMode();
+  const MatchMode mode = ctx_.host.NextMode();
   const bool cpu = mode == MatchMode::VsCpu;
   if (PlayMode == pmVersus)
     c.TextOut(20, 400,
@@ -169,7 +211,7 @@ void SelectDraw() {
                   : Text(EnemySelecting ? TextKey::LoadoutPlayer2 : TextKey::LoadoutPlayer1));
   if (cpu) {
     c.TextOut(100, kLevelRowY - 2, Text(TextKey::LoadoutCpuLevel));
-    const Color look = randomLit ? Color{255, 224, 64} : Color{255, 255, 255};
+    const Color look = randomLit_ ? Color{255, 224, 64} : Color{255, 255, 255};
     c.Pen.Color = look;
     c.Rectangle(kRandomButton.left, kRandomButton.top, kRandomButton.right, kRandomButton.bottom);
     c.Font.Color = look;
@@ -180,18 +222,18 @@ void SelectDraw() {
 
   DrawStars(back, 292, shown.Size);
   DrawStars(back, 332, shown.Power);
-  if (cpu) DrawStars(back, kLevelRowY, Form1->MenuCpuLevel);
-  if (MatchSetup{mode}.Online()) DrawOnline(back, *Form1->Online);
+  if (cpu) DrawStars(back, kLevelRowY, ctx_.menuCpuLevel);
+  if (MatchSetup{mode}.Online()) DrawOnline(back, *ctx_.host.OnlineSide());
 }
 
 // --- Mouse ------------------------------------------------------------------------
 
-void SelectClick(int x, int y) {
-  const MatchSetup next{Form1->NextMode()};
+void LoadoutScreen::SelectClick(int x, int y) {
+  const MatchSetup next{ctx_.host.NextMode()};
   if (next.mode == MatchMode::VsCpu) {
     if (const int level = CpuLevelAt(x, y)) {
-      Form1->MenuCpuLevel = level;
-      Form1->PlayCue(0);
+      ctx_.menuCpuLevel = level;
+      ctx_.host.PlayCue(Cue::Ok);
     }
     if (Inside(kRandomButton, x, y)) {
       StartWithRandomWeapon();
@@ -199,7 +241,7 @@ void SelectClick(int x, int y) {
     }
   }
   // Online, a choice made ready is the one the other side has: it stays.
-  if (next.Online() && Form1->Online->OwnReady()) return;
+  if (next.Online() && ctx_.host.OnlineSide()->OwnReady()) return;
   TWeapon& edited = PlayMode == pmVersus && EnemySelecting ? EnemyPlayer.Weapon : MineWeapon;
   const uint8_t category = edited.Category;
 
@@ -211,18 +253,18 @@ void SelectClick(int x, int y) {
   // Last of the tests: starting the battle frees every loadout button.
   if (Hit(StartButton, x, y)) {
     if (next.Online()) {
-      Form1->Online->Ready();  // online, Start makes this side ready
+      ctx_.host.OnlineSide()->Ready();  // online, Start makes this side ready
     } else if (PlayMode == pmTraining || EnemySelecting) {
-      Form1->ChengeWindowMode(smLoadout, smBattle);
+      ctx_.host.ChangeScreen(smLoadout, smBattle);
     } else {
       EnemySelecting = true;
-      Form1->PlayCue(0);
+      ctx_.host.PlayCue(Cue::Ok);
     }
   }
 
   if (edited.Category != category) {
     edited.Index = 0;
-    Form1->PlayCue(0);
+    ctx_.host.PlayCue(Cue::Ok);
   }
   // Limits beyond the catalogue are read as its last row; see UsableLimit.
   if (edited.Category == wcSword) Wrap(edited.Index, UsableLimit(WeaponLimit[1], kLastSword));
@@ -230,18 +272,18 @@ void SelectClick(int x, int y) {
 
   TWeapon filled;
   if (EnemySelecting) {
-    FillWeapon(false, filled);
+    FillWeapon(false, filled, &ctx_.pictures.weapons);
     EnemyPlayer.Weapon = filled;
   } else {
-    FillWeapon(true, filled);
+    FillWeapon(true, filled, &ctx_.pictures.weapons);
     MineWeapon = filled;
   }
 }
 
-void SelectMouseMove(int x, int y) {
+void LoadoutScreen::SelectMouseMove(int x, int y) {
   for (TDXButton* b : Buttons())
     if (b) b->PatternIndex = b->IsHit(x, y) ? 1 : 0;
-  randomLit = Form1->NextMode() == MatchMode::VsCpu && Inside(kRandomButton, x, y);
+  randomLit_ = ctx_.host.NextMode() == MatchMode::VsCpu && Inside(kRandomButton, x, y);
 }
 
 }  // namespace varnel

@@ -1,30 +1,39 @@
-#include "app/MainForm.h"
-#include "app/OnlinePlay.h"
-#include "game/Battle.h"
-#include "input/TDXInput.h"
+#include "match/Match.h"
+#include "screens/Battle.h"
+#include "screens/OnlineView.h"
 
 namespace varnel {
 
 // The result is chosen afresh each frame: a shot still in flight can fell
 // the winner and turn a win into a draw.
-void DrawResult() {
-  Surface& back = Form1->DXDraw->BackSurface();
-  const replay::ReplayOutcome outcome = OutcomeOf(Form1->Bout.State);
+void BattleScreen::DrawResult() {
+  Surface& back = ctx_.draw.BackSurface();
+  TDXImageList& system = ctx_.pictures.system;
+  const replay::ReplayOutcome outcome = OutcomeOf(ctx_.match.Bout.State);
   if (outcome == replay::ReplayOutcome::kBothFell)
-    Form1->SystemList.Items(18)->Draw(back, 256, 200, 0);
+    system.Items(18)->Draw(back, 256, 200, 0);
   else if (outcome == replay::ReplayOutcome::kPlayer2)
-    Form1->SystemList.Items(16)->Draw(back, 163, 200, 0);
+    system.Items(16)->Draw(back, 163, 200, 0);
   else
-    Form1->SystemList.Items(17)->Draw(back, 163, 200, 0);
+    system.Items(17)->Draw(back, 163, 200, 0);
   // Online the match's result takes the keys: a rematch or back.
-  const MatchSetup& setup = Form1->Game.Setup();
+  const MatchSetup& setup = ctx_.match.Setup();
   if (setup.Online()) {
-    Form1->Online->DrawResultLine();
+    if (OnlineView* online = ctx_.host.OnlineSide()) {
+      const std::string line = online->ResultLine();
+      if (line.empty()) return;
+      TCanvas& canvas = ctx_.draw.Canvas();
+      canvas.Font.Name = "ＭＳ Ｐゴシック";
+      canvas.Font.Size = 12;
+      canvas.Brush.Style = TCanvas::TBrushStyle::bsClear;
+      canvas.Font.Color = Color{255, 255, 255};
+      canvas.TextOut((640 - canvas.TextWidth(line)) / 2, 300, line);
+      canvas.Release();
+    }
     return;
   }
   // While watching, Space is the watcher's pause; Escape leaves.
-  if (!setup.Watching() && HasState(InputState::Button3, Form1->DXInput->States))
-    Form1->ChengeWindowMode(smBattle, smTitle);
+  if (!setup.Watching() && HasState(InputState::Button3, ctx_.states)) ctx_.host.ChangeScreen(smBattle, smTitle);
 }
 
 }  // namespace varnel

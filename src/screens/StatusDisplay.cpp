@@ -1,8 +1,8 @@
 #include <cmath>
 
-#include "app/MainForm.h"
-#include "game/Battle.h"
-#include "select/WeaponCatalogue.h"
+#include "match/Match.h"
+#include "screens/Battle.h"
+#include "screens/WeaponCatalogue.h"
 #include "text/GameText.h"
 
 namespace varnel {
@@ -18,8 +18,8 @@ std::string StatusText(const TWeapon& record) {
          Text(TextKey::StatusSize) + std::to_string(record.Size);
 }
 
-void DrawStatus() {
-  TCanvas& canvas = Form1->DXDraw->Canvas();
+void BattleScreen::DrawStatus() {
+  TCanvas& canvas = ctx_.draw.Canvas();
   // Player 2's bar shrinks toward the right edge, player 1's toward the left.
   canvas.Pen.Color = Color{255, 0, 0};
   canvas.Brush.Color = Color{255, 0, 0};
@@ -32,9 +32,9 @@ void DrawStatus() {
   canvas.Brush.Style = TCanvas::TBrushStyle::bsClear;
   canvas.Font.Color = Color{0, 0, 0};
   canvas.Font.Bold = true;
-  const std::string enemyText = StatusText(Form1->Bout.Records[1]);
+  const std::string enemyText = StatusText(ctx_.match.Bout.Records[1]);
   canvas.TextOut(640 - canvas.TextWidth(enemyText), 35, enemyText);
-  canvas.TextOut(0, 35, StatusText(Form1->Bout.Records[0]));
+  canvas.TextOut(0, 35, StatusText(ctx_.match.Bout.Records[0]));
   canvas.Release();
 }
 

@@ -1,4 +1,4 @@
-#include "app/TDXButton.h"
+#include "screens/TDXButton.h"
 
 #include "platform/TDXDraw.h"
 #include "platform/TPictureCollectionItem.h"

@@ -3,9 +3,9 @@
 // and the hit boxes and the input display over a bout being watched.
 #include <string>
 
-#include "app/BoutWatch.h"
-#include "app/MainForm.h"
-#include "game/Battle.h"
+#include "match/BoutWatch.h"
+#include "match/Match.h"
+#include "screens/Battle.h"
 #include "text/GameText.h"
 #include "training/TrainingTools.h"
 #include "view/HitBoxView.h"
@@ -113,9 +113,9 @@ std::string DummyText(const TrainingDummy& d) {
 
 }  // namespace
 
-void DrawTraining(const TrainingTools& tools) {
-  const BattleState& state = Form1->Bout.State;
-  TCanvas& c = Form1->DXDraw->Canvas();
+void BattleScreen::DrawTraining(const TrainingTools& tools) {
+  const BattleState& state = ctx_.match.Bout.State;
+  TCanvas& c = ctx_.draw.Canvas();
   c.Font.Size = 9;
   if (tools.hitBoxes) DrawHitBoxes(c, state);
   if (tools.frameData) DrawFrameData(c, tools.Frames());
@@ -127,10 +127,10 @@ void DrawTraining(const TrainingTools& tools) {
   c.Release();
 }
 
-void DrawWatchTools(const BoutWatch& watch) {
-  TCanvas& c = Form1->DXDraw->Canvas();
+void BattleScreen::DrawWatchTools(const BoutWatch& watch) {
+  TCanvas& c = ctx_.draw.Canvas();
   c.Font.Size = 9;
-  if (watch.hitBoxes) DrawHitBoxes(c, Form1->Bout.State);
+  if (watch.hitBoxes) DrawHitBoxes(c, ctx_.match.Bout.State);
   if (watch.inputs) DrawInputs(c, {watch.History(0), watch.History(1)});
   c.Release();
 }

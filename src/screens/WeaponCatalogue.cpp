@@ -1,13 +1,12 @@
-#include "select/WeaponCatalogue.h"
+#include "screens/WeaponCatalogue.h"
 
-#include "app/MainForm.h"
+#include "screens/LoadoutScreen.h"
 
 namespace varnel {
 
-void FillWeapon(bool forPlayer1, TWeapon& weapon) {
+void FillWeapon(bool forPlayer1, TWeapon& weapon, const TDXImageList* pictures) {
   const TWeapon chosen = forPlayer1 ? MineWeapon : EnemyPlayer.Weapon;
-  if (auto record = CatalogueRecord(chosen.Category, chosen.Index, Form1 ? &Form1->WeaponList : nullptr))
-    weapon = *record;
+  if (auto record = CatalogueRecord(chosen.Category, chosen.Index, pictures)) weapon = *record;
   weapon.Category = chosen.Category;
   weapon.Index = chosen.Index;
 }

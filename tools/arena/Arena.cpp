@@ -12,7 +12,7 @@
 #include "cpu/CpuPlayer.h"
 #include "cpu/ScriptedPlayer.h"
 #include "platform/null/NullPlatform.h"
-#include "select/WeaponCatalogue.h"
+#include "screens/WeaponCatalogue.h"
 #include "view/BoutView.h"
 
 namespace varnel::arena {

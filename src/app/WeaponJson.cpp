@@ -1,4 +1,4 @@
-#include "select/WeaponJson.h"
+#include "app/WeaponJson.h"
 
 #include "app/TraceWriter.h"
 
