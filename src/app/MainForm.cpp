@@ -67,8 +67,7 @@ TForm1::~TForm1() {
   for (TDXButton** b : {&SingleButton, &ConfigButton, &EndButton, &StartButton, &BackButton, &PrevButton,
                         &NextButton, &SwordButton, &MagicButton, &KnifeButton})
     FreeButton(*b);
-  // Components go with the form: sprites before the display they draw on.
-  DXSpriteEngine.reset();
+  // Components go with the form: the screens before the display they draw on.
   battle_.reset();
   loadout_.reset();
   title_.reset();
@@ -84,7 +83,6 @@ void TForm1::LoadComponents() {
   DXDraw = std::make_unique<TDXDraw>(Platform.video, Platform.fonts);
   DXTimer.ActiveOnly = true;
   DXTimer.Interval = 1;
-  DXSpriteEngine = std::make_unique<TSpriteEngine>(DXDraw.get());
   DXInput = std::make_unique<TDXInput>(Platform.keyboard, Platform.windowActive);
   assets::LoadWaveList(DXWaveList);
   CreateMenuPanel();

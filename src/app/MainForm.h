@@ -22,7 +22,6 @@
 #include "platform/TDXSound.h"
 #include "platform/TDXTimer.h"
 #include "platform/TDXWaveList.h"
-#include "platform/TSpriteEngine.h"
 #include "session/BoutSession.h"
 #include "session/TWeapon.h"
 #include "screens/Battle.h"
@@ -43,7 +42,7 @@ class TDXInput;
 class TMenuPanel;
 
 // The main window. It owns every component of the program (display, frame
-// timer, sprite engine, input, sound, picture lists, the title's menu panel),
+// timer, input, sound, picture lists, the title's menu panel),
 // reads the settings at start-up and drives the game from one frame handler.
 // Screens are switched only through ChengeWindowMode; the form owns the one
 // match and the screens, and routes events to the current one.
@@ -56,10 +55,10 @@ class TForm1 : public ScreenHost, public OnlineScreens {
   TForm1(const TForm1&) = delete;
   TForm1& operator=(const TForm1&) = delete;
 
-  // Components, in the order the form declares them.
+  // Components: the display, the frame timer, player 1's keys, the sound,
+  // the title's panel, the picture lists and the pad component.
   std::unique_ptr<TDXDraw> DXDraw;
   TDXTimer DXTimer;
-  std::unique_ptr<TSpriteEngine> DXSpriteEngine;
   std::unique_ptr<TDXInput> DXInput;
   TDXSound DXSound;
   TDXWaveList DXWaveList;

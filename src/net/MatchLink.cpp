@@ -169,10 +169,8 @@ void MatchLink::OnConnected(uint32_t peer) {
 }
 
 void MatchLink::OnPacket(uint32_t peer, const std::vector<uint8_t>& data) {
-  if (peer != other_) {
-    ++stray_;
-    return;
-  }
+  // A packet from a peer not in the match is dropped before the codec.
+  if (peer != other_) return;
   lastHeard_ = Clock::now();
   DropReason why{};
   std::optional<Message> m = PacketCodec::Decode(data, window_, &why);

@@ -65,7 +65,6 @@ class TrainingTools {
 
   bool help = false, hitBoxes = false, frameData = false, inputs = false;
   bool Paused() const { return paused_; }
-  bool HasSaved() const { return saved_.has_value(); }
   const TrainingDummy& Dummy() const { return dummy_; }
   const FrameDataTracker& Frames() const { return frames_; }
   const InputHistory& History(int side) const { return history_[side]; }
