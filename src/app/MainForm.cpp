@@ -116,7 +116,8 @@ void TForm1::LoadComponents() {
 void TForm1::FormCreate() {
   // The files it only reads are found from wherever the game was started.
   const auto folders = platform::DataFolders::OfThisProcess(Platform.executableFolder, Platform.configFolder);
-  SaveList = LoadSaveList(folders.Save("save.dat").path);
+  const platform::Located save = folders.Save("save.dat");
+  SaveList = LoadSaveList(save.path, save.NoneOf());
   for (int i = 0; i < 5; ++i) WeaponLimit[i] = ReadWeaponLimit(SaveList[i]);
   for (int i = 0; i < BodyList.Count(); ++i) MirrorCopy(MirrorList, *BodyList.Items(i));
   for (int i = 0; i < EffectList.Count(); ++i) MirrorCopy(MirrorEffect, *EffectList.Items(i));
