@@ -115,6 +115,8 @@ class TForm1 : public ScreenHost, public OnlineScreens {
 
   // Start-up, frame and shutdown.
   void FormCreate();
+  // "window not active" while an online match runs without the focus.
+  void DrawInactiveNotice();
   void DXTimerTimer(int lagCount);
   void FormClose();
   void FormDestroy();
@@ -179,6 +181,7 @@ class TForm1 : public ScreenHost, public OnlineScreens {
   void OnlineButtonClick();
   void ShowOnlinePage();
   void OnlineShow();
+  void RefuseOnlineStart(TextKey why);
   void HostButtonClick();
   void JoinButtonClick();
   void OnlineCancelClick();

@@ -38,8 +38,12 @@ ControlSource* Match::Source(int side) {
 StepEvents Match::Tick() {
   TickInput read;
   // Player 1 first: the training dummy's source uses what player 1's read.
-  for (int p = 0; p < 2; ++p)
-    if (ControlSource* source = Source(p)) read.player[p] = source->Read();
+  for (int p = 0; p < 2; ++p) {
+    ControlSource* source = Source(p);
+    if (!source) continue;
+    const Controls controls = source->Read();
+    if (focused_ || cpu_[p]) read.player[p] = controls;
+  }
   if (driver_) return driver_->Step(read);
   const BattleState before = Bout.State;
   StepEvents events = Bout.Step(read);

@@ -47,6 +47,10 @@ class Match {
   StepEvents Tick();
   // Forgets the CPUs and the driver when the bout is left.
   void Leave();
+  // Whether the window has the focus: without it (only an online match
+  // steps so) what this machine's devices hold is not its players' to give;
+  // a CPU plays on.
+  void SetFocus(bool focused) { focused_ = focused; }
 
   const MatchSetup& Setup() const { return setup_; }
   // The source a side's controls come from this tick (null: not read here).
@@ -67,6 +71,7 @@ class Match {
   TrainingTools* tools_ = nullptr;
   std::unique_ptr<TrainingSources> training_;
   BoutDriver* driver_ = nullptr;
+  bool focused_ = true;
 };
 
 }  // namespace varnel

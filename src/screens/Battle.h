@@ -50,6 +50,8 @@ class BattleScreen : public Screen {
   void DrawStatus();
   // Who won, and Space back to the title (online: a rematch or back).
   void DrawResult();
+  // The result's keys under the picture, offline.
+  void DrawResultKeys();
   // Last in the frame: the online indicator, the watcher's lines.
   void DrawOverlays();
 

@@ -1,8 +1,21 @@
 #include "match/Match.h"
 #include "screens/Battle.h"
 #include "screens/OnlineView.h"
+#include "text/GameText.h"
 
 namespace varnel {
+
+// Where the online result's line stands, so both results read alike.
+void BattleScreen::DrawResultKeys() {
+  const std::string& line = Text(TextKey::ResultKeys);
+  TCanvas& canvas = ctx_.draw.Canvas();
+  canvas.Font.Name = "ＭＳ Ｐゴシック";
+  canvas.Font.Size = 12;
+  canvas.Brush.Style = TCanvas::TBrushStyle::bsClear;
+  canvas.Font.Color = Color{255, 255, 255};
+  canvas.TextOut((640 - canvas.TextWidth(line)) / 2, 300, line);
+  canvas.Release();
+}
 
 // The result is chosen afresh each frame: a shot still in flight can fell
 // the winner and turn a win into a draw.
@@ -32,8 +45,11 @@ void BattleScreen::DrawResult() {
     }
     return;
   }
-  // While watching, Space is the watcher's pause; Escape leaves.
-  if (!setup.Watching() && HasState(InputState::Button3, ctx_.states)) ctx_.host.ChangeScreen(smBattle, smTitle);
+  // While watching, Space is the watcher's pause and its own lines say the
+  // keys; Escape leaves.
+  if (setup.Watching()) return;
+  DrawResultKeys();
+  if (HasState(InputState::Button3, ctx_.states)) ctx_.host.ChangeScreen(smBattle, smTitle);
 }
 
 }  // namespace varnel
