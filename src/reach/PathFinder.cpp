@@ -95,25 +95,68 @@ void PathFinder::Step(int64_t nowMs) {
       SendLobby(lobby::Join{lobbyNonce_, code_, role, config_.ownCandidates});
     }
   }
+  if (turn_) {
+    turn_->Step(nowMs);
+    if (turn_->state() == TurnClient::State::kAllocated && !relayTold_) {
+      for (const PeerPath& p : peers_)
+        for (const lobby::Endpoint& c : p.candidates) turn_->Permit(c);
+      if (turn_->Permitted()) {
+        // The relayed address goes first: the lobby keeps four of ours.
+        relayTold_ = true;
+        std::vector<lobby::Endpoint> own = config_.ownCandidates;
+        own.insert(own.begin(), turn_->Relayed());
+        if (own.size() > lobby::kMaxCandidates) own.resize(lobby::kMaxCandidates);
+        config_.ownCandidates = own;
+        auto role = config_.role == Role::kGuest ? lobby::Role::kGuest : lobby::Role::kSpectator;
+        SendLobby(lobby::Join{lobbyNonce_, code_, role, own});
+      }
+    }
+  }
   for (PeerPath& p : peers_) Punch(p, nowMs);
+}
+
+bool PathFinder::IsRelayCandidate(const lobby::Endpoint& e) const {
+  return relay_ && e.address == relay_->server.address;
+}
+
+void PathFinder::SendRelayed(const lobby::Endpoint& peer, std::span<const uint8_t> data) {
+  if (turn_) turn_->SendTo(peer, data);
+}
+
+void PathFinder::ReleaseRelay() {
+  if (turn_) turn_->Release();
 }
 
 void PathFinder::Punch(PeerPath& peer, int64_t nowMs) {
   if (peer.chosen || peer.gaveUp) return;
-  if (nowMs - peer.startedMs >= config_.punchBoundMs) {
+  int64_t elapsed = nowMs - peer.startedMs;
+  if (elapsed >= config_.punchBoundMs) peer.directGaveUp = true;
+  // The relay gets as long again; without one there is nothing to wait for.
+  bool relayLeft = relay_.has_value();
+  if (elapsed >= config_.punchBoundMs * (relayLeft ? 2 : 1)) {
     peer.gaveUp = true;
     return;
   }
-  // Every 100 ms to every candidate at once; the first answer wins.
+  // Every 100 ms to every candidate at once; the first answer wins. A relayed
+  // candidate only once no direct one answered in time.
   if (nowMs - peer.lastProbeMs < kProbeEveryMs) return;
   peer.lastProbeMs = nowMs;
   std::vector<uint8_t> probe = Probe(kAsk, config_.nonce);
-  for (const lobby::Endpoint& c : peer.candidates) send_(c, probe);
+  for (const lobby::Endpoint& c : peer.candidates)
+    if (!IsRelayCandidate(c) || peer.directGaveUp) send_(c, probe);
 }
 
 bool PathFinder::Receive(const lobby::Endpoint& from, std::span<const uint8_t> d, int64_t nowMs) {
+  if (turn_ && from == turn_->Server() && TurnClient::IsStun(d)) {
+    auto delivery = turn_->Receive(d, nowMs);
+    if (delivery && IsProbe(delivery->data))
+      AnswerProbe(delivery->peer, delivery->data, nowMs, true);
+    else if (delivery && onRelayed_)
+      onRelayed_(delivery->peer, delivery->data);
+    return true;
+  }
   if (IsProbe(d)) {
-    AnswerProbe(from, d, nowMs);
+    AnswerProbe(from, d, nowMs, false);
     return true;
   }
   if (!(from == config_.lobby)) return false;
@@ -142,6 +185,9 @@ bool PathFinder::Receive(const lobby::Endpoint& from, std::span<const uint8_t> d
     myIndex_ = joined->index;
     seen_ = joined->seen;
     relay_ = joined->relay;
+    if (relay_ && relay_->server.family == 4)
+      turn_ = std::make_unique<TurnClient>(relay_->server, relay_->username, relay_->password, send_,
+                                           uint64_t(config_.nonce) * 0x9e3779b97f4a7c15ull);
     PeerPath host;
     host.index = 255;
     host.candidates = joined->host;
@@ -173,23 +219,34 @@ bool PathFinder::Receive(const lobby::Endpoint& from, std::span<const uint8_t> d
   return true;
 }
 
-void PathFinder::AnswerProbe(const lobby::Endpoint& from, std::span<const uint8_t> d, int64_t nowMs) {
+void PathFinder::AnswerProbe(const lobby::Endpoint& from, std::span<const uint8_t> d, int64_t nowMs,
+                             bool viaRelay) {
   if (code_.empty() || std::string(d.begin() + 4, d.begin() + 10) != code_) return;
   uint8_t kind = d[3], index = d[10];
   bool theirMapping = d[11] == 1;
   uint32_t nonce = uint32_t(d[12]) | uint32_t(d[13]) << 8 | uint32_t(d[14]) << 16 | uint32_t(d[15]) << 24;
+  auto reply = [&](std::span<const uint8_t> bytes) {
+    if (viaRelay)
+      turn_->SendTo(from, bytes);
+    else
+      send_(from, bytes);
+  };
   // The host's peers are by their place; a joiner's one peer is the host.
   PeerPath* peer = nullptr;
   for (PeerPath& p : peers_)
     if (p.index == index) peer = &p;
   if (kind == kAsk) {
-    send_(from, Probe(kAnswer, nonce));
-    if (!peer) return;  // the lobby has not told us of it yet; its next probe will do
+    reply(Probe(kAnswer, nonce));
+    if (!peer || peer->chosen || peer->gaveUp) return;  // the lobby has not told us of it yet: its next probe
+    if (viaRelay) {
+      reply(Probe(kAsk, config_.nonce));  // the relay works one way: try it back
+      return;
+    }
     bool known = false;
     for (const lobby::Endpoint& c : peer->candidates) known = known || c == from;
     if (!known && peer->candidates.size() < 12) {
       peer->candidates.push_back(from);  // a router's new port for us: answer there too
-      if (!peer->chosen && !peer->gaveUp) send_(from, Probe(kAsk, config_.nonce));
+      send_(from, Probe(kAsk, config_.nonce));
     }
     return;
   }
@@ -197,17 +254,21 @@ void PathFinder::AnswerProbe(const lobby::Endpoint& from, std::span<const uint8_
   peer->chosen = from;
   peer->foundMs = nowMs;
   peer->theyHaveMapping = theirMapping;
-  // The path's name: a router mapping on either side, else one of their own
-  // addresses (a LAN, or no router), else a hole the probes punched.
+  peer->viaRelay = viaRelay;
+  // The path's name: through a relay, a router mapping on either side, one
+  // of their own addresses (a LAN, or no router), else a hole the probes
+  // punched.
   bool own = false;
   for (size_t i = 1; i < peer->candidates.size() && i <= lobby::kMaxCandidates; ++i)
     own = own || peer->candidates[i] == from;
-  if (theirMapping || config_.haveMapping)
+  if (viaRelay || IsRelayCandidate(from))
+    peer->kind = PathKind::kRelayed;
+  else if (theirMapping || config_.haveMapping)
     peer->kind = PathKind::kMapped;
   else if (own)
     peer->kind = PathKind::kDirect;
   else
     peer->kind = PathKind::kPunched;
+  if (!viaRelay && turn_ && config_.role != Role::kHost) turn_->Release();  // not needed
 }
-
 }  // namespace varnel::reach

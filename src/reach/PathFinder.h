@@ -12,14 +12,23 @@
 // every 100 ms; a probe is answered with its nonce, and the first candidate
 // whose answer comes back is the path. A probe from an address not among the
 // candidates (a symmetric router's new port) becomes a candidate too.
+//
+// When the lobby hands out a relay, a joiner allocates an address on it at
+// once and tells the lobby (so the host learns it at its next poll). The host
+// probes that relayed address only once no direct candidate answered within
+// the bound: the relay carries the probe to the joiner, whose answer goes
+// back the same way, and the relay is the path. So only joiners hold relay
+// allocations, and one side's is enough whatever the routers on both sides.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "lobby/LobbyMessages.h"
+#include "reach/TurnClient.h"
 
 namespace varnel::reach {
 
@@ -35,8 +44,10 @@ struct PeerPath {
   int64_t startedMs = 0;
   int64_t foundMs = 0;
   int64_t lastProbeMs = -1'000'000;
-  bool gaveUp = false;
+  bool directGaveUp = false;  // no direct answer within the bound: only the relay is left
+  bool gaveUp = false;        // nor through the relay
   bool theyHaveMapping = false;
+  bool viaRelay = false;  // this side must send through its TURN allocation to reach `chosen`
 };
 
 class PathFinder {
@@ -73,11 +84,22 @@ class PathFinder {
   std::optional<lobby::Relay> Relay() const { return relay_; }
   std::optional<lobby::Endpoint> Seen() const { return seen_; }
 
+  // The joiner's relay, while it has one; data for the match through it.
+  const TurnClient* Turn() const { return turn_.get(); }
+  void SendRelayed(const lobby::Endpoint& peer, std::span<const uint8_t> data);
+  // Where data that came through the relay and is not the finder's goes.
+  void OnRelayed(std::function<void(const lobby::Endpoint&, std::span<const uint8_t>)> f) {
+    onRelayed_ = std::move(f);
+  }
+  // The relay is not wanted (a direct path won) or the match is over.
+  void ReleaseRelay();
+
   static bool IsProbe(std::span<const uint8_t> datagram);
 
  private:
   void Punch(PeerPath& peer, int64_t nowMs);
-  void AnswerProbe(const lobby::Endpoint& from, std::span<const uint8_t> d, int64_t nowMs);
+  void AnswerProbe(const lobby::Endpoint& from, std::span<const uint8_t> d, int64_t nowMs, bool viaRelay);
+  bool IsRelayCandidate(const lobby::Endpoint& e) const;
   void SendLobby(const lobby::LobbyMessage& m);
   std::vector<uint8_t> Probe(uint8_t kind, uint32_t nonce) const;
 
@@ -95,6 +117,9 @@ class PathFinder {
   int64_t lastAnswerMs_ = -1;
   bool joined_ = false;
   uint32_t lobbyNonce_ = 0;
+  std::unique_ptr<TurnClient> turn_;
+  bool relayTold_ = false;
+  std::function<void(const lobby::Endpoint&, std::span<const uint8_t>)> onRelayed_;
 };
 
 }  // namespace varnel::reach

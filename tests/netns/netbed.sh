@@ -181,6 +181,7 @@ bed_coturn() {
     --relay-ip=203.0.113.10 --listening-port=3478 --min-port=49152 --max-port=49999 \
     --use-auth-secret --static-auth-secret="$secret" --realm=varnel --no-tls --no-dtls --no-cli \
     --fingerprint --log-file=stdout --simple-log --pidfile="$BED_DIR/coturn.pid" --userdb="$BED_DIR/turndb"
+  COTURN_PID=${BED_PIDS[-1]}
 }
 
 # Waits (bounded) until FILE has a line matching PATTERN.

@@ -3,7 +3,8 @@
 # other through varnel-lobby and connect ENet over the path found, on the
 # same socket: cone and port-restricted routers punched, a UPnP router
 # (miniupnpd) mapped and the mapping gone afterwards, a spectator behind a
-# symmetric router, and two symmetric routers, which no direct path crosses.
+# symmetric router, and two symmetric routers, which only the TURN relay
+# (coturn, with the lobby's credentials) crosses; the relay stopped mid-way.
 # Times are read from the programs' own lines, never from a clock here.
 # Usage: reach_nat.sh BUILD_DIR. Exits 77 (skipped) where namespaces cannot
 # be made.
@@ -30,6 +31,7 @@ check() {  # what, then a command that must succeed
 }
 
 bed_coturn "bed-secret"
+echo "bed-secret" >"$BED_DIR/relay-secret"
 bed_home 1 cone
 bed_home 2 restricted
 bed_home 3 symmetric
@@ -37,20 +39,22 @@ bed_home 4 upnp
 bed_home 5 symmetric
 bed_home 6 restricted
 LOBBY=203.0.113.10:7350
-bed_bg srv "$BED_DIR/lobby.log" "$BUILD/varnel-lobby" --listen "$LOBBY"
+bed_bg srv "$BED_DIR/lobby.log" "$BUILD/varnel-lobby" --listen "$LOBBY" --relay 203.0.113.10:3478 \
+  --relay-secret-file "$BED_DIR/relay-secret"
 bed_wait_line "$BED_DIR/lobby.log" "listening on" || exit 1
+bed_wait_line "$BED_DIR/coturn.log" "IO method \(admin thread\)" 200 || exit 1
 bed_wait_line "$BED_DIR/miniupnpd-4.log" "Listening for NAT-PMP" 200 || exit 1
 
-# host HOME NAME EXPECT: starts a host in hHOME serving EXPECT peers; sets CODE.
+# host HOME NAME EXPECT [ARGS]: starts a host in hHOME serving EXPECT peers; sets CODE.
 host() {
-  bed_bg "h$1" "$BED_DIR/$2.log" "$BUILD/varnel-reach" --lobby "$LOBBY" --host --expect "$3" --bound 40
+  bed_bg "h$1" "$BED_DIR/$2.log" "$BUILD/varnel-reach" --lobby "$LOBBY" --host --expect "$3" --bound 40 "${@:4}"
   HOST_PID=${BED_PIDS[-1]}
   bed_wait_line "$BED_DIR/$2.log" "room [A-Z]{6}" 100 || return 1
   CODE=$(grep -oE "room [A-Z]{6}" "$BED_DIR/$2.log" | head -1 | cut -c6-)
 }
-# joiner HOME NAME --join|--watch: runs a joiner in hHOME to its end.
+# joiner HOME NAME --join|--watch [ARGS]: runs a joiner in hHOME to its end.
 joiner() {
-  bed_in "h$1" "$BUILD/varnel-reach" --lobby "$LOBBY" "$3" "$CODE" --bound 30 >"$BED_DIR/$2.log" 2>&1
+  bed_in "h$1" "$BUILD/varnel-reach" --lobby "$LOBBY" "$3" "$CODE" --bound 30 "${@:4}" >"$BED_DIR/$2.log" 2>&1
 }
 has() { grep -qE "$2" "$BED_DIR/$1.log" || { echo "  $1.log lacks '$2':"; sed 's/^/    /' "$BED_DIR/$1.log"; return 1; }; }
 host_ends() { wait "$HOST_PID"; }
@@ -87,15 +91,38 @@ else
   check "UPnP host made a room" false
 fi
 
-# 3. Both behind symmetric routers: no direct path answers within 3 s.
+# 3. Both behind symmetric routers: no direct path answers within 3 s, the
+# relay does.
 if host 5 symmetric-host 1; then
   joiner 3 symmetric-guest2 --join
-  check "two symmetric routers: the guest gives up on a direct path" test $? -ne 0
-  check "  ... saying a relay is needed" has symmetric-guest2 "no direct path to host answered within 3 s: a relay is needed"
-  kill "$HOST_PID" 2>/dev/null
-  wait "$HOST_PID" 2>/dev/null
+  check "two symmetric routers: the guest reaches the host" test $? -eq 0
+  check "  ... after no direct path answered" has symmetric-guest2 "no direct path answered within 3 s; trying the relay"
+  check "  ... through the relay" has symmetric-guest2 "path relayed to host at 203\.0\.113\.5:"
+  check "  ... and ENet runs through it" has symmetric-guest2 "round trip median"
+  check "  ... the host sees the guest at the relayed address" has symmetric-host "path relayed to guest 0 at 203\.0\.113\.10:"
+  check "the host served it and ended" host_ends
 else
   check "symmetric host made a room" false
+fi
+
+# 3b. The relay stopped mid-way: both sides end saying the other stopped
+# answering, within ENet's 3 s of silence.
+if host 5 symmetric-host3 1; then
+  joiner 3 symmetric-guest3 --join --pings 100000 &
+  g=$!
+  if bed_wait_line "$BED_DIR/symmetric-guest3.log" "enet connected" 150; then
+    kill "$COTURN_PID"
+    wait "$g"
+    check "relay stopped mid-way: the guest ends with a failure" test $? -ne 0
+    check "  ... saying the other side stopped answering" has symmetric-guest3 "the other side stopped answering"
+    ! host_ends
+    check "  ... and so does the host" has symmetric-host3 "peer gone: the other side stopped answering"
+  else
+    check "the guest connected through the relay before it was stopped" false
+    kill "$g"
+  fi
+else
+  check "symmetric host made a second room" false
 fi
 
 # 4. An unknown code from behind a router is refused, by the lobby's word.

@@ -12,6 +12,8 @@
 #include <ifaddrs.h>
 #include <netinet/in.h>
 #include <sys/random.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -171,11 +173,31 @@ int main(int argc, char** argv) {
   gFinder = &finder;
   host->intercept = Intercept;
 
+  // Through the relay, ENet talks to a loopback socket of ours, which
+  // forwards to the relay and back: ENet needs no idea of TURN.
+  int loop = -1;
+  uint16_t loopPort = 0;
+  std::optional<Endpoint> relayPeer;
+  finder.OnRelayed([&](const Endpoint& from, std::span<const uint8_t> data) {
+    if (loop < 0 || !relayPeer || !(from == *relayPeer)) return;
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(bound.port);
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    sendto(loop, data.data(), data.size(), 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+  });
+
+  // What ENet sent to the loopback socket goes out through the relay.
+  auto pump = [&] {
+    uint8_t buffer[2048];
+    for (ssize_t n; loop >= 0 && (n = recv(loop, buffer, sizeof buffer, 0)) > 0;)
+      finder.SendRelayed(*relayPeer, {buffer, size_t(n)});
+  };
   const int64_t deadline = NowMs() + boundSeconds * 1000;
   bool roomSaid = false;
   size_t pathsSaid = 0, gaveUpSaid = 0;
   ENetPeer* link = nullptr;
-  int finished = 0, sent = 0, echoed = 0, status = 1;
+  int finished = 0, lost = 0, sent = 0, echoed = 0, status = 1;
   std::vector<int64_t> rtts;
   int64_t pingAt = 0;
   std::vector<std::string> said(16);
@@ -208,18 +230,47 @@ int main(int argc, char** argv) {
             " after " + std::to_string(p.foundMs - p.startedMs) + " ms of probing");
         if (role != PathFinder::Role::kHost && !link) {
           ENetAddress a = ToEnet(*p.chosen);
+          if (p.viaRelay) {
+            loop = socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK, 0);
+            sockaddr_in l{};
+            l.sin_family = AF_INET;
+            l.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            socklen_t n = sizeof l;
+            bind(loop, reinterpret_cast<sockaddr*>(&l), sizeof l);
+            getsockname(loop, reinterpret_cast<sockaddr*>(&l), &n);
+            loopPort = ntohs(l.sin_port);
+            relayPeer = *p.chosen;
+            a.host = htonl(INADDR_LOOPBACK);
+            a.port = loopPort;
+            Say("through the relay " + finder.Turn()->Relayed().ToString() +
+                ", ENet at 127.0.0.1:" + std::to_string(loopPort));
+          }
           link = enet_host_connect(host, &a, 2, 0);
         }
       } else {
         ++gaveUpSaid;
-        Say("no direct path to " + who + " answered within 3 s: a relay is needed");
+        Say("no path to " + who + " answered" +
+            (finder.Relay() ? " directly within 3 s nor through the relay"
+                            : " within 3 s: a relay is needed") +
+            (finder.Turn() && !finder.Turn()->Failure().empty() ? " (" + finder.Turn()->Failure() + ")"
+                                                                : ""));
       }
     }
     if (role != PathFinder::Role::kHost && gaveUpSaid > 0) break;
+    for (const PeerPath& p : finder.Peers()) {
+      size_t slot = p.index == 255 ? 15 : std::min<size_t>(p.index, 14);
+      if (p.directGaveUp && !p.chosen && !p.gaveUp && finder.Relay() && said[slot].empty()) {
+        said[slot] = "relay";
+        Say("no direct path answered within 3 s; trying the relay");
+      }
+    }
+    pump();
 
     ENetEvent ev;
     while (enet_host_service(host, &ev, 0) > 0) {
       if (ev.type == ENET_EVENT_TYPE_CONNECT) {
+        // A link gone quiet for 3 s is gone, as in a match.
+        enet_peer_timeout(ev.peer, 0, 2000, 3000);
         Say("enet connected with " + FromEnet(ev.peer->address).ToString());
         if (role != PathFinder::Role::kHost) pingAt = 0;
       } else if (ev.type == ENET_EVENT_TYPE_RECEIVE) {
@@ -238,15 +289,23 @@ int main(int argc, char** argv) {
       } else if (ev.type == ENET_EVENT_TYPE_DISCONNECT) {
         if (role == PathFinder::Role::kHost) {
           ++finished;
+          // A peer that finished says so in its disconnect; one that went
+          // silent was timed out.
+          if (ev.data != 1) {
+            ++lost;
+            Say("peer gone: the other side stopped answering");
+          }
           Say("peer done (" + std::to_string(finished) + " of " + std::to_string(expect) + ")");
         } else {
-          Say("the host went away");
+          Say("the other side stopped answering");
           link = nullptr;
+          break;
         }
       }
     }
+    if (role != PathFinder::Role::kHost && sent > 0 && !link) break;
     if (role == PathFinder::Role::kHost && finished >= expect) {
-      status = 0;
+      status = lost == 0 ? 0 : 1;
       break;
     }
     if (link && link->state == ENET_PEER_STATE_CONNECTED) {
@@ -260,11 +319,13 @@ int main(int argc, char** argv) {
         std::sort(rtts.begin(), rtts.end());
         Say("round trip median " + std::to_string(rtts[rtts.size() / 2]) + " ms over " +
             std::to_string(echoed) + " pings");
-        enet_peer_disconnect_later(link, 0);
+        enet_peer_disconnect_later(link, 1);
         // Let the disconnect reach the host before the socket goes.
         int64_t until = NowMs() + 1000;
-        while (NowMs() < until && enet_host_service(host, &ev, 10) >= 0)
+        while (NowMs() < until && enet_host_service(host, &ev, 5) >= 0) {
           if (ev.type == ENET_EVENT_TYPE_DISCONNECT) break;
+          pump();
+        }
         status = 0;
         break;
       }
@@ -273,7 +334,9 @@ int main(int argc, char** argv) {
   }
   if (status != 0 && NowMs() >= deadline) Say("gave up after " + std::to_string(boundSeconds) + " s");
   finder.CloseRoom();
+  finder.ReleaseRelay();
   gFinder = nullptr;
+  if (loop >= 0) close(loop);
   enet_host_flush(host);
   if (mapper) {
     mapper->Remove();
