@@ -128,8 +128,21 @@ void PathFinder::ReleaseRelay() {
 }
 
 void PathFinder::Punch(PeerPath& peer, int64_t nowMs) {
-  if (peer.chosen || peer.gaveUp) return;
   int64_t elapsed = nowMs - peer.startedMs;
+  if (peer.chosen) {
+    // Found before they knew of us (the host polls twice a second): keep
+    // asking on the path until they do, so that they learn it too.
+    if (!peer.askedBy && elapsed < config_.punchBoundMs * 2 && nowMs - peer.lastProbeMs >= kProbeEveryMs) {
+      peer.lastProbeMs = nowMs;
+      std::vector<uint8_t> probe = Probe(kAsk, config_.nonce);
+      if (peer.viaRelay)
+        turn_->SendTo(*peer.chosen, probe);
+      else
+        send_(*peer.chosen, probe);
+    }
+    return;
+  }
+  if (peer.gaveUp) return;
   if (elapsed >= config_.punchBoundMs) peer.directGaveUp = true;
   // The relay gets as long again; without one there is nothing to wait for.
   bool relayLeft = relay_.has_value();
@@ -237,6 +250,7 @@ void PathFinder::AnswerProbe(const lobby::Endpoint& from, std::span<const uint8_
     if (p.index == index) peer = &p;
   if (kind == kAsk) {
     reply(Probe(kAnswer, nonce));
+    if (peer) peer->askedBy = true;
     if (!peer || peer->chosen || peer->gaveUp) return;  // the lobby has not told us of it yet: its next probe
     if (viaRelay) {
       reply(Probe(kAsk, config_.nonce));  // the relay works one way: try it back

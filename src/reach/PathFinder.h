@@ -48,6 +48,7 @@ struct PeerPath {
   bool gaveUp = false;        // nor through the relay
   bool theyHaveMapping = false;
   bool viaRelay = false;  // this side must send through its TURN allocation to reach `chosen`
+  bool askedBy = false;   // a probe of theirs came: they know a way to us
 };
 
 class PathFinder {

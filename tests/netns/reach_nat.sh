@@ -71,6 +71,7 @@ if host 1 cone-host 2; then
   check "  ... and ENet runs over it on the same socket" has restricted-guest "round trip median"
   check "spectator behind a symmetric router reaches the same host" test $w -eq 0
   check "  ... punched" has symmetric-watcher "path punched to host at 203\.0\.113\.1:"
+  check "  ... and the host learnt the symmetric router's port for it" has cone-host "path (punched|direct) to spectator [0-9]+ at 203\.0\.113\.3:"
   check "the host served both and ended" host_ends
   check "the lobby saw the routers' public addresses" has lobby "room $CODE: guest [0-9]+ joined from 203\.0\.113\.2:"
 else
