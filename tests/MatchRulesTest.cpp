@@ -19,8 +19,8 @@ namespace {
 BattleState Bout() {
   static const arena::Art art = arena::LoadArt();
   BattleDef def;
-  def.fighters[0] = FighterDef{0, wcSword, 3, 3, "デュランダル"};
-  def.fighters[1] = FighterDef{0, wcKnife, 5, 1, "アサシンダガー"};
+  def.fighters[0] = FighterDef{0, wcSword, 3, 3, 0};
+  def.fighters[1] = FighterDef{0, wcKnife, 5, 1, 2};
   def.art[0] = art.side[0];
   def.art[1] = art.side[1];
   return NewBout(def);

@@ -43,7 +43,7 @@ TPlayer MakeFighter(const BattleWeapon& weapon, uint8_t special, const SideArt& 
   f.FSize = static_cast<uint8_t>(weapon.Size + 5);
   f.FSpecial = special;
   f.FMagicReady = true;
-  f.FHitPoints = 1000;
+  f.FHitPoints = kFullHitPoints;
   // In creation order; the newest is drawn first, so the left arm ends up in
   // front and the right leg at the back.
   f.Parts[kLHand] = MakePart(art, kLHandItem);
@@ -83,8 +83,8 @@ BattleState NewBout(const BattleDef& def) {
   for (int side = 0; side < 2; ++side) {
     s.Art[side] = def.art[side];
     const FighterDef& d = def.fighters[side];
-    s.Fighters[side] = MakeFighter(BattleWeapon{d.index, d.category, d.power, d.size},
-                                   SpecialOf(d.name, d.category), def.art[side], side);
+    s.Fighters[side] =
+        MakeFighter(BattleWeapon{d.index, d.category, d.power, d.size}, d.special, def.art[side], side);
   }
   return s;
 }
