@@ -149,6 +149,8 @@ TEST(HostilePeer, AWaitingHostHasRoomForARealGuestDuringEachAttack) {
       // Garbage from many ports at the IPv6 port: none of it may take the
       // few ports the bridge gives its guests.
       {"garbage over IPv6", flood::FloodKind::kGarbage, 200, "::1", "[::1]"},
+      // CONNECT requests far faster than slots free up.
+      {"a connect flood", flood::FloodKind::kConnect, 2000, "127.0.0.1", "127.0.0.1"},
   };
   auto dir = testing::TempDir("hostile-attacks");
   struct Run {
