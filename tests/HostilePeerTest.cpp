@@ -16,7 +16,6 @@
 #include "net/EnetLink.h"
 #include "net/MatchFlow.h"
 #include "net/MatchLink.h"
-#include "rollback/RulesFingerprint.h"
 #include "support/NullPlatform.h"
 #include "support/ProgramPeer.h"
 #include "support/RunGame.h"
@@ -44,8 +43,7 @@ net::Identity RealIdentity(const char* name) {
   static const uint64_t rules = [] {
     testing::NullPlatform np;
     auto form = np.Start();
-    return rollback::RulesFingerprint(ArtOf(form->BodyList, form->EffectList),
-                                      ArtOf(form->MirrorList, form->MirrorEffect));
+    return form->RulesHash();
   }();
   return net::Identity{net::kProtocolVersion, rules, name};
 }

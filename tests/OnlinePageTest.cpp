@@ -15,7 +15,6 @@
 #include "app/TMenuPanel.h"
 #include "net/MatchFlow.h"
 #include "net/MatchLink.h"
-#include "rollback/RulesFingerprint.h"
 #include "support/NullPlatform.h"
 #include "support/ProgramPeer.h"
 #include "support/RunGame.h"
@@ -64,8 +63,7 @@ struct OnlinePageTest : ::testing::Test {
   }
   net::Identity Guest() const {
     net::Identity me;
-    me.rulesHash = rollback::RulesFingerprint(ArtOf(form->BodyList, form->EffectList),
-                                              ArtOf(form->MirrorList, form->MirrorEffect));
+    me.rulesHash = form->RulesHash();
     me.name = "guest";
     return me;
   }
@@ -268,6 +266,40 @@ TEST_F(OnlinePageTest, TheLoadoutShowsTheOthersChoiceAndAMatchEndedGoesBackToThe
   EXPECT_FALSE(form->Online);
   form->OnlineButtonClick();
   EXPECT_EQ(Status(), Said(TextKey::OnlineOtherEnded));
+}
+
+// After a match ended the page says why; what the player does next (a bad
+// port, then a good start) replaces that word rather than hiding under it.
+TEST_F(OnlinePageTest, ANewErrorReplacesTheWordOfAMatchThatEnded) {
+  const int port = FreePort();
+  Fill("", std::to_string(port));
+  form->HostButtonClick();
+  std::string error;
+  auto link = net::MatchLink::Join("127.0.0.1", uint16_t(port), Guest(), &error);
+  ASSERT_TRUE(link) << error;
+  net::MatchFlow flow(*link);
+  Frames(std::chrono::seconds(5), &flow, [&] { return form->ScreenMode == smLoadout; });
+  ASSERT_EQ(form->ScreenMode, smLoadout);
+  flow.Leave();
+  Frames(std::chrono::seconds(3), nullptr, [&] { return form->ScreenMode == smTitle; });
+  ASSERT_EQ(form->ScreenMode, smTitle);
+  form->DXTimerTimer(0);
+  ASSERT_EQ(Status(), Said(TextKey::OnlineOtherEnded));
+  Fill("", "70000");
+  form->HostButtonClick();
+  form->DXTimerTimer(0);
+  EXPECT_EQ(Status(), Said(TextKey::OnlineBadPort));
+  Fill("", "");
+  form->JoinButtonClick();
+  form->DXTimerTimer(0);
+  EXPECT_EQ(Status(), Said(TextKey::OnlineNoAddress));
+  // A good start after it says what the new match does.
+  Fill("", std::to_string(FreePort()));
+  form->HostButtonClick();
+  form->DXTimerTimer(0);
+  EXPECT_TRUE(form->Online && form->Online->Pending());
+  EXPECT_EQ(Status(), form->Online->Status().Words());
+  EXPECT_NE(Status(), Said(TextKey::OnlineBadPort));
 }
 
 // --- The real program ----------------------------------------------------------------
