@@ -126,6 +126,24 @@ else
   check "symmetric host made a second room" false
 fi
 
+# 5. No lobby: the UPnP host's code carries its mapping; a host whose router
+# maps nothing says what is missing.
+bed_bg h4 "$BED_DIR/direct-host.log" "$BUILD/varnel-reach" --host --bound 40
+HOST_PID=${BED_PIDS[-1]}
+if bed_wait_line "$BED_DIR/direct-host.log" "code [A-Z]{4}-[A-Z]{4}-[A-Z]{4}" 100; then
+  CODE=$(grep -oE "code [A-Z]{4}-[A-Z]{4}-[A-Z]{4}" "$BED_DIR/direct-host.log" | cut -c6-)
+  bed_in h6 "$BUILD/varnel-reach" --join "$CODE" --bound 30 >"$BED_DIR/direct-guest.log" 2>&1
+  check "no lobby: a guest joins by the UPnP host's direct code" test $? -eq 0
+  check "  ... at the mapped address" has direct-guest "path mapped to host at 203\.0\.113\.4:.*direct code"
+  check "  ... and ENet runs over it" has direct-guest "round trip median"
+  check "  ... and the host ends, its mapping removed" host_ends
+else
+  check "no lobby: the UPnP host shows a direct code" false
+fi
+bed_in h2 "$BUILD/varnel-reach" --host --bound 10 >"$BED_DIR/unmapped-host.log" 2>&1
+check "no lobby and no mapping: the host fails" test $? -ne 0
+check "  ... saying a lobby address is needed" has unmapped-host "a lobby address is needed"
+
 # 4. An unknown code from behind a router is refused, by the lobby's word.
 CODE=KXRTQM
 grep -q "room KXRTQM" "$BED_DIR/lobby.log" && CODE=KXRTQN
