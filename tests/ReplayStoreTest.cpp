@@ -12,7 +12,7 @@
 #include <functional>
 #include <sstream>
 
-#include "replay/AtomicFile.h"
+#include "platform/AtomicFile.h"
 #include "replay/ReplayStore.h"
 #include "replay/ReplayWriter.h"
 #include "support/RunGame.h"
@@ -214,7 +214,7 @@ TEST(ReplayStoreTest, AFullDiskCostsTheReplayAndOneLine) {
   // /dev/full refuses every write with "no space".
   int fd = open("/dev/full", O_WRONLY | O_CLOEXEC);
   if (fd >= 0) {
-    EXPECT_FALSE(WriteAll(fd, EncodeReplay(Sample()), &error));
+    EXPECT_FALSE(platform::WriteAll(fd, EncodeReplay(Sample()), &error));
     EXPECT_NE(error.find("No space left on device"), std::string::npos) << error;
     close(fd);
   }

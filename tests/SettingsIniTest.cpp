@@ -5,14 +5,16 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
-#include "app/AtomicFile.h"
 #include "app/SettingSpecs.h"
 #include "app/Settings.h"
+#include "platform/AtomicFile.h"
 #include "support/RunGame.h"
 
 namespace varnel {
@@ -147,7 +149,7 @@ TEST(SettingsIni, SavingReplacesTheFileWholeOrNotAtAll) {
   if (child == 0) {
     Settings next;
     next.SetInt("audio.music", 90);
-    WriteFileAtomically(path.string(), next.Format(), nullptr, [] { ::_exit(9); });
+    platform::WriteFileAtomically(path, next.Format(), {.beforeRename = [] { ::_exit(9); }}, nullptr);
     ::_exit(0);
   }
   int status = 0;
@@ -160,7 +162,7 @@ TEST(SettingsIni, SavingReplacesTheFileWholeOrNotAtAll) {
   next.SetInt("audio.cues", 10);
   ASSERT_TRUE(next.Save(path.string(), &error)) << error;
   EXPECT_TRUE(Settings::Load(path.string()) == next);
-  EXPECT_FALSE(fs::exists(path.string() + ".tmp"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(path.parent_path()), fs::directory_iterator()), 1);
 
   // A directory in the file's place: the save fails and says why.
   fs::create_directories(dir / "taken" / "settings.ini");
@@ -262,6 +264,126 @@ TEST(SettingsIni, TheGameStartsWithWhatIsGoodAndTracesAsBeforeWithDefaults) {
   ASSERT_EQ(a.lines.size(), 120u);
   EXPECT_EQ(testing::JsonField(a.lines[20], "screen"), "3");
   EXPECT_EQ(a.lines, b.lines);
+}
+
+// Another instance's save between this one's read and its save is kept:
+// only what this one changed goes over the file.
+TEST(SettingsIni, ASaveKeepsWhatAnotherInstanceChangedMeanwhile) {
+  fs::path dir = testing::TempDir("settings-merge");
+  const std::string path = (dir / "settings.ini").string();
+  const Settings startA = Settings::Load(path), startB = Settings::Load(path);
+  Settings a = startA, b = startB, merged;
+  std::string error;
+  a.SetInt("audio.music", 30);
+  ASSERT_TRUE(Settings::SaveChanges(path, startA, a, &merged, &error)) << error;
+  b.SetInt("audio.cues", 40);
+  ASSERT_TRUE(Settings::SaveChanges(path, startB, b, &merged, &error)) << error;
+  EXPECT_EQ(merged.Int("audio.music"), 30);
+  EXPECT_EQ(merged.Int("audio.cues"), 40);
+  EXPECT_TRUE(Settings::Load(path) == merged);
+  // Changing a setting back to what it was read as is a change too.
+  Settings again = merged;
+  again.SetInt("audio.music", 100);
+  ASSERT_TRUE(Settings::SaveChanges(path, merged, again, &merged, &error));
+  EXPECT_EQ(Settings::Load(path).Int("audio.music"), 100);
+  EXPECT_EQ(Settings::Load(path).Int("audio.cues"), 40);
+}
+
+// A settings.ini that is a link is written through it; a loop of links is
+// refused with its reason and leaves the links as they were.
+TEST(SettingsIni, ALinkIsWrittenThroughAndALoopRefused) {
+  fs::path dir = testing::TempDir("settings-link");
+  fs::create_directories(dir / "kept");
+  std::ofstream(dir / "kept" / "real.ini") << "[audio]\nmusic = 50\n";
+  fs::create_symlink("kept/real.ini", dir / "settings.ini");
+  const std::string path = (dir / "settings.ini").string();
+  const Settings read = Settings::Load(path);
+  EXPECT_EQ(read.Int("audio.music"), 50);
+  Settings next = read, merged;
+  next.SetInt("audio.cues", 20);
+  std::string error;
+  ASSERT_TRUE(Settings::SaveChanges(path, read, next, &merged, &error)) << error;
+  EXPECT_TRUE(fs::is_symlink(dir / "settings.ini"));
+  EXPECT_EQ(Settings::Load((dir / "kept" / "real.ini").string()).Int("audio.cues"), 20);
+  EXPECT_EQ(Settings::Load((dir / "kept" / "real.ini").string()).Int("audio.music"), 50);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
+
+  fs::create_symlink("loop-b", dir / "loop-a");
+  fs::create_symlink("loop-a", dir / "loop-b");
+  ::testing::internal::CaptureStderr();
+  EXPECT_TRUE(Settings::Load((dir / "loop-a").string()) == Settings());
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("Too many levels of symbolic links"),
+            std::string::npos);
+  EXPECT_FALSE(Settings::SaveChanges((dir / "loop-a").string(), Settings(), next, &merged, &error));
+  EXPECT_NE(error.find("Too many levels of symbolic links"), std::string::npos) << error;
+  EXPECT_TRUE(fs::is_symlink(dir / "loop-a"));
+}
+
+// Two real programs on one settings.ini, each clicking its own volume a
+// thousand times while this test reads the file as fast as it can: every
+// read is a whole file the game wrote, no save fails, and both last values
+// are there (neither instance's save put back the other's old value).
+TEST(SettingsIni, TwoProgramsSavingAtOnceNeverTearTheFileNorLoseAChange) {
+  fs::path dir = testing::TempDir("settings-two");
+  // The settings page (CONFIG), then a volume's - and + buttons.
+  auto script = [](int y) {
+    std::string s = testing::Click(2, 200, 370);
+    int t = 10;
+    for (int round = 0; round < 50; ++round) {
+      for (int i = 0; i < 10; ++i) s += testing::Click(t++, 537, y);  // down to 0
+      for (int i = 0; i < 10; ++i) s += testing::Click(t++, 607, y);  // up to 100
+    }
+    for (int i = 0; i < 7; ++i) s += testing::Click(t++, 537, y);  // 30 at the end
+    return s;
+  };
+  const int last = 10 + 1000 + 7 + 5;
+  std::string commands[2];
+  const int rows[2] = {155, 187};  // music, cues
+  for (int p = 0; p < 2; ++p) {
+    const fs::path replay = dir / ("replay" + std::to_string(p) + ".txt");
+    std::ofstream(replay) << script(rows[p]);
+    commands[p] = testing::ShellQuote(VARNEL_EXE) + " --headless --config " +
+                  testing::ShellQuote(dir.string()) + " --replay " + testing::ShellQuote(replay.string()) +
+                  " --frames " + std::to_string(last) + " 2>" +
+                  testing::ShellQuote((dir / ("err" + std::to_string(p))).string());
+  }
+  std::atomic<int> running{2};
+  int status[2] = {-1, -1};
+  std::vector<std::thread> games;
+  for (int p = 0; p < 2; ++p)
+    games.emplace_back([&, p] {
+      status[p] = std::system(commands[p].c_str());
+      --running;
+    });
+  long reads = 0, empty = 0, torn = 0;
+  while (running > 0) {
+    std::ifstream in(dir / "settings.ini", std::ios::binary);
+    if (!in) continue;  // before the first save
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ++reads;
+    if (text.empty()) {
+      ++empty;
+      continue;
+    }
+    bool skipped = false;
+    const Settings s = Settings::Parse(text, "settings.ini", [&](const std::string&) { skipped = true; });
+    if (skipped || s.Format() != text) ++torn;
+  }
+  for (std::thread& g : games) g.join();
+  EXPECT_EQ(status[0], 0);
+  EXPECT_EQ(status[1], 0);
+  EXPECT_GT(reads, 0);
+  EXPECT_EQ(empty, 0) << reads << " reads";
+  EXPECT_EQ(torn, 0) << reads << " reads";
+  for (int p = 0; p < 2; ++p) {
+    const std::string errors = ReadFile(dir / ("err" + std::to_string(p)));
+    EXPECT_EQ(errors.find("could not be saved"), std::string::npos) << errors.substr(0, 2000);
+  }
+  const Settings end = Settings::Load((dir / "settings.ini").string());
+  EXPECT_EQ(end.Int("audio.music"), 30);
+  EXPECT_EQ(end.Int("audio.cues"), 30);
+  // No temporary file is left.
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 5);
 }
 
 }  // namespace

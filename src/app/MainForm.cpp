@@ -129,6 +129,7 @@ void TForm1::FormCreate() {
   if (!pxtone_Tune_Load(nullptr, nullptr, "2.ptcop")) MessageBeep("the tune \"2.ptcop\" could not be loaded");
   // Read after save.dat, so its messages come first.
   Preferences = Settings::Load(SettingsPath());
+  preferencesRead_ = Preferences;
   startScale_ = Preferences.Text("display.scale");
   ApplySettings();
   pxtone_Tune_SetVolume(1.0);
@@ -152,11 +153,15 @@ void TForm1::ApplySettings() {
 }
 
 bool TForm1::CommitSettings(const Settings& next, std::string* error) {
-  Preferences = next;
-  ApplySettings();
   const std::string path = SettingsPath();
   std::string why = "there is no config folder";
-  if (!path.empty() && Preferences.Save(path, &why)) return true;
+  // What another instance saved meanwhile comes in with this save.
+  Settings merged;
+  const bool saved = !path.empty() && Settings::SaveChanges(path, preferencesRead_, next, &merged, &why);
+  Preferences = saved ? merged : next;
+  if (saved) preferencesRead_ = merged;
+  ApplySettings();
+  if (saved) return true;
   std::fprintf(stderr, "varnel: the settings could not be saved: %s\n", why.c_str());
   if (error) *error = why;
   return false;

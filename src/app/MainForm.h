@@ -207,6 +207,10 @@ class TForm1 {
   TMenuPanel::OptionRow languageRow_{}, coloursRow_{}, scaleRow_{};
   widgets::TLabel* scaleNote_ = nullptr;
   std::string startScale_ = "1";  // the scale settings.ini had at start-up
+  // settings.ini as this instance last read or saved it: a save keeps what
+  // others changed since (Settings::SaveChanges). Whether the last failed.
+  Settings preferencesRead_;
+  bool settingsUnsaved_ = false;
   platform::WindowPlacement savedPlacement_;
 };
 

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <set>
 
-#include "app/AtomicFile.h"
 #include "app/SettingSpecs.h"
+#include "platform/AtomicFile.h"
 
 namespace varnel {
 namespace {
@@ -89,7 +89,19 @@ namespace {
 
 Settings LoadReporting(const std::string& path, const std::function<void(const std::string&)>& report) {
   std::error_code error;
-  if (path.empty() || !std::filesystem::exists(path, error)) return Settings();
+  if (path.empty()) return Settings();
+  if (!std::filesystem::exists(path, error)) {
+    // Missing is the usual first start; a loop of links or a config folder
+    // that is a file is a mistake worth a word.
+    if (error == std::errc::not_a_directory)
+      report("the config folder " + std::filesystem::path(path).parent_path().string() +
+             " is not a folder; the settings cannot be read or kept there");
+    else if (error && error != std::errc::no_such_file_or_directory)
+      report("cannot read " + path + ": " + error.message() + "; using the default settings");
+    else if (std::filesystem::is_symlink(std::filesystem::symlink_status(path, error)))
+      report(path + " is a link to nothing; using the default settings");
+    return Settings();
+  }
   if (!std::filesystem::is_regular_file(path, error)) {
     report(path + " is not a file; using the default settings");
     return Settings();
@@ -162,7 +174,26 @@ bool Settings::Save(const std::string& path, std::string* error) const {
   std::error_code ec;
   const std::filesystem::path folder = std::filesystem::path(path).parent_path();
   if (!folder.empty()) std::filesystem::create_directories(folder, ec);
-  return WriteFileAtomically(path, Format(), error);
+  return platform::WriteFileAtomically(path, Format(), {}, error) == platform::WriteResult::kWritten;
+}
+
+bool Settings::SaveChanges(const std::string& path, const Settings& base, const Settings& mine,
+                           Settings* merged, std::string* error) {
+  std::error_code ec;
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  if (!folder.empty()) std::filesystem::create_directories(folder, ec);
+  std::optional<std::filesystem::path> target = platform::WriteTarget(path, error);
+  if (!target) return false;
+  // Held until the file is replaced: another instance's save waits, then
+  // reads what this one wrote.
+  platform::FolderLock lock(target->parent_path());
+  Settings next = LoadQuietly(path);
+  for (const auto& [key, value] : mine.values_)
+    if (base.Text(key) != value) next.values_[key] = value;
+  if (platform::WriteFileAtomically(path, next.Format(), {}, error) != platform::WriteResult::kWritten)
+    return false;
+  if (merged) *merged = std::move(next);
+  return true;
 }
 
 std::string ConfigFolder(const std::string& configOption) {

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "replay/AtomicFile.h"
+#include "platform/AtomicFile.h"
 #include "replay/ReplayReader.h"
 #include "replay/ReplayWriter.h"
 
@@ -80,9 +80,9 @@ std::optional<fs::path> ReplayStore::Save(const BoutReplay& replay, std::string*
   if (ec) return fail("cannot make the folder " + folder_.string() + ": " + ec.message());
   for (int copy = 1; copy <= 100; ++copy) {
     fs::path path = folder_ / ReplayFileName(replay.header, copy);
-    WriteResult result = WriteFileAtomically(path, bytes, false, &why);
-    if (result == WriteResult::kExists) continue;
-    if (result == WriteResult::kFailed) return fail(why);
+    platform::WriteResult result = platform::WriteFileAtomically(path, bytes, {.replace = false}, &why);
+    if (result == platform::WriteResult::kExists) continue;
+    if (result == platform::WriteResult::kFailed) return fail(why);
     Prune();
     return path;
   }
