@@ -149,7 +149,8 @@ TEST(SettingsIni, SavingReplacesTheFileWholeOrNotAtAll) {
   if (child == 0) {
     Settings next;
     next.SetInt("audio.music", 90);
-    platform::WriteFileAtomically(path, next.Format(), {.beforeRename = [] { ::_exit(9); }}, nullptr);
+    platform::WriteFileAtomically(path, next.Format(), {.replace = true, .beforeRename = [] { ::_exit(9); }},
+                                  nullptr);
     ::_exit(0);
   }
   int status = 0;

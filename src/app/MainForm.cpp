@@ -130,6 +130,7 @@ void TForm1::FormCreate() {
   // Read after save.dat, so its messages come first.
   Preferences = Settings::Load(SettingsPath());
   preferencesRead_ = Preferences;
+  WarmReplayList();
   startScale_ = Preferences.Text("display.scale");
   ApplySettings();
   pxtone_Tune_SetVolume(1.0);

@@ -194,6 +194,8 @@ class TForm1 {
   void LoadComponents();
   std::optional<uint64_t> rulesHash_;
   std::vector<replay::ReplayEntry> replayEntries_;
+  replay::ReplayListing replayListing_;
+  void WarmReplayList();
   // The online page's input delay, and what its status line says while no
   // match is on (a bad port, a host that could not start, why one ended).
   int onlineDelay_ = 1;
