@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <thread>
 
@@ -74,11 +75,11 @@ TEST(SettingsIni, BadLinesAreSkippedNamingThemAndTheRestIsApplied) {
 TEST(SettingsIni, CommentsBlanksLineEndsAndABomAreFineAndTheFormatReadsBack) {
   Parsed p = Parse(
       "\xEF\xBB\xBF# mine\r\n\r\n; also a comment\r\n[player2]\r\n  device =  keyboard \r\n"
-      "left = Keypad ,, Left\r\n");
+      "left = Keypad ,, Home\r\n");
   EXPECT_TRUE(p.reports.empty()) << p.reports.front();
   EXPECT_EQ(p.settings.Text("player2.device"), "keyboard");
   EXPECT_EQ(SplitSettingList(p.settings.Text("player2.left")),
-            (std::vector<std::string>{"Keypad ,", "Left"}));
+            (std::vector<std::string>{"Keypad ,", "Home"}));
   // Defaults where the file says nothing.
   EXPECT_EQ(p.settings.Text("player1.left"), "Left, Keypad 4");
   EXPECT_EQ(p.settings.Int("audio.cues"), 100);
@@ -265,6 +266,107 @@ TEST(SettingsIni, TheGameStartsWithWhatIsGoodAndTracesAsBeforeWithDefaults) {
   ASSERT_EQ(a.lines.size(), 120u);
   EXPECT_EQ(testing::JsonField(a.lines[20], "screen"), "3");
   EXPECT_EQ(a.lines, b.lines);
+}
+
+// Bindings the controls page would refuse are skipped when read, naming the
+// rule; the action keeps its default, and a swap of two keys is fine.
+TEST(SettingsIni, BindingsAreReadWithTheControlsPagesRules) {
+  std::string allOnZ = "[player1]\n";
+  for (const char* a : {"left", "right", "up", "down", "jump", "attack"}) allOnZ += std::string(a) + " = Z\n";
+  allOnZ += "[player2]\ndevice = keyboard\n";
+  for (const char* a : {"left", "right", "up", "down", "jump", "attack"}) allOnZ += std::string(a) + " = Z\n";
+  struct Case {
+    std::string text;
+    std::vector<std::pair<std::string, std::string>> values;  // settings as applied
+    std::vector<std::string> said;                            // parts of the reports, in order
+  } cases[] = {
+      {"[player1]\nattack = P\n", {{"player1.attack", "Z"}}, {"line 2: \"P\" is a key the game itself uses"}},
+      {"[player1]\njump = F12\n", {{"player1.jump", "X"}}, {"line 2: \"F12\" is a key the game itself uses"}},
+      {"[player1]\nleft =\n", {{"player1.left", "Left, Keypad 4"}}, {"line 2: an empty binding"}},
+      {"[player1]\npad_jump =\n", {{"player1.pad_jump", "b"}}, {"line 2: an empty binding"}},
+      {"[player1]\njump = Z\n",
+       {{"player1.jump", "X"}},
+       {"line 2: two actions on one key: \"Z\" is also player 1's attack"}},
+      // A swap breaks nothing.
+      {"[player1]\njump = Z\nattack = X\n", {{"player1.jump", "Z"}, {"player1.attack", "X"}}, {}},
+      {"[player1]\npad_jump = a\n", {{"player1.pad_jump", "b"}}, {"line 2: two actions on one control"}},
+      // Player 2 on the pad may keep keys player 1 uses; on the keyboard not.
+      {"[player1]\nattack = A\n", {{"player1.attack", "A"}}, {}},
+      {"[player1]\nattack = A\n[player2]\ndevice = keyboard\n",
+       {{"player1.attack", "Z"}},
+       {"line 2: two actions on one key: \"A\" is also player 2's walk left"}},
+      // Everything on Z: every line goes, the defaults stay.
+      {allOnZ,
+       {{"player1.left", "Left, Keypad 4"},
+        {"player1.attack", "Z"},
+        {"player2.left", "A"},
+        {"player2.attack", "F"}},
+       {"line 15:", "line 14:", "line 13:"}},
+  };
+  for (const Case& c : cases) {
+    Parsed p = Parse(c.text);
+    for (const auto& [key, value] : c.values) {
+      EXPECT_EQ(p.settings.Text(key), value) << c.text << key;
+    }
+    std::string all;
+    for (const std::string& r : p.reports) all += r + "\n";
+    if (c.said.empty()) {
+      EXPECT_TRUE(p.reports.empty()) << all;
+    }
+    size_t at = 0;
+    for (const std::string& part : c.said) {
+      at = all.find(part, at);
+      EXPECT_NE(at, std::string::npos) << c.text << "\n" << all;
+    }
+    if (!c.said.empty()) {
+      EXPECT_NE(all.find("; skipped"), std::string::npos) << all;
+    }
+  }
+  EXPECT_EQ(Parse(allOnZ).reports.size(), 12u);
+}
+
+// What is wrong with the config is said at start, in a line of sensible
+// length, and the game runs all the same.
+TEST(SettingsIni, StartUpSaysWhatIsWrongWithTheConfig) {
+  const fs::path base = testing::TempDir("settings-start");
+  struct Case {
+    std::string name;
+    std::function<std::string(const fs::path&)> setUp;  // makes the case, gives --config
+    std::string said;
+  } cases[] = {
+      {"reserved",
+       [](const fs::path& d) {
+         std::ofstream(d / "settings.ini") << "[player1]\nattack = P\n";
+         return d.string();
+       },
+       "settings.ini line 2: \"P\" is a key the game itself uses (\"attack = P\"); skipped"},
+      {"loop",
+       [](const fs::path& d) {
+         fs::create_symlink("settings.ini", d / "settings.ini");
+         return d.string();
+       },
+       "Too many levels of symbolic links"},
+      {"file",
+       [](const fs::path& d) {
+         std::ofstream(d / "plain") << "x";
+         return (d / "plain").string();
+       },
+       "plain is not a folder"},
+      {"address",
+       [](const fs::path& d) {
+         std::ofstream(d / "settings.ini") << "[online]\naddress = " << std::string(80000, 'a') << "\n";
+         return d.string();
+       },
+       "settings.ini line 2: a value the setting does not allow"},
+  };
+  for (const Case& c : cases) {
+    const fs::path dir = base / c.name;
+    fs::create_directories(dir);
+    auto run = testing::RunGame("", {"--config", c.setUp(dir), "--frames", "3"});
+    EXPECT_EQ(run.status, 0) << c.name << run.errors;
+    EXPECT_NE(run.errors.find(c.said), std::string::npos) << c.name << ": " << run.errors.substr(0, 2000);
+    EXPECT_LT(run.errors.size(), 2000u) << c.name;
+  }
 }
 
 // Another instance's save between this one's read and its save is kept:

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <set>
 
+#include "app/BindingRules.h"
 #include "app/SettingSpecs.h"
 #include "platform/AtomicFile.h"
 
@@ -40,6 +41,9 @@ Settings Settings::Parse(std::string_view text, const std::string& source,
                          const std::function<void(const std::string&)>& report) {
   Settings settings;
   std::set<std::string, std::less<>> seen;
+  // The bindings the file set, with their lines, for the controls' rules.
+  std::map<std::string, int> bindingLines;
+  std::map<std::string, std::string> shownLines;
   std::string section;
   int number = 0;
   while (!text.empty()) {
@@ -80,8 +84,16 @@ Settings Settings::Parse(std::string_view text, const std::string& source,
     } else {
       seen.insert(key);
       settings.values_[key] = value;
+      if (key.starts_with("player") && !key.ends_with(".device")) {
+        bindingLines[key] = number;
+        shownLines[key] = Shown(line);
+      }
     }
   }
+  CheckFileBindings(settings, bindingLines, [&](const std::string& key, const std::string& why) {
+    report(source + " line " + std::to_string(bindingLines[key]) + ": " + why + " (\"" + shownLines[key] +
+           "\"); skipped");
+  });
   return settings;
 }
 
@@ -93,8 +105,11 @@ Settings LoadReporting(const std::string& path, const std::function<void(const s
   if (!std::filesystem::exists(path, error)) {
     // Missing is the usual first start; a loop of links or a config folder
     // that is a file is a mistake worth a word.
-    if (error == std::errc::not_a_directory)
-      report("the config folder " + std::filesystem::path(path).parent_path().string() +
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    std::error_code folderError;
+    if (!folder.empty() && std::filesystem::exists(folder, folderError) &&
+        !std::filesystem::is_directory(folder, folderError))
+      report("the config folder " + folder.string() +
              " is not a folder; the settings cannot be read or kept there");
     else if (error && error != std::errc::no_such_file_or_directory)
       report("cannot read " + path + ": " + error.message() + "; using the default settings");
