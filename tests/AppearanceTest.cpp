@@ -298,9 +298,8 @@ TEST(Appearance, EnglishDrawsEveryScreensTextsFromItsTable) {
        {"設定", "プレイヤー名", "全画面表示", "設定を保存"}},
       {"loadout", {"Durandal", "Size", "Power", "PLAYER1"}, {"デュランダル", "大きさ", "威力", "PLAYER1"}},
       {"bout", {"Excalibur P:3 S:4", "Flügel P:2 S:3"}, {"エクスカリバーP:3S:4", "フリューゲルP:2S:3"}},
+      {"result", {"R / Start again   Space / Esc leave"}, {"R / Start もう一度   Space / Esc 戻る"}},
   });
-  // The result draws pictures only: the same in both.
-  EXPECT_EQ(en.frames.back(), ja.frames.back());
 }
 
 TEST(Appearance, EnglishDrawsTheOtherScreensTextsFromItsTableToo) {

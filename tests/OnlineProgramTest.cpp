@@ -15,6 +15,7 @@
 #include "replay/ReplayStore.h"
 #include "support/ProgramPeer.h"
 #include "support/RunGame.h"
+#include "support/Screenshot.h"
 
 namespace varnel {
 namespace {
@@ -148,6 +149,52 @@ TEST(OnlineProgram, APeerKilledMidBoutIsNoticedWithinThreeSecondsAndTheOtherRetu
   EXPECT_NE(host.Errors().find("stopped answering"), std::string::npos) << host.Errors();
 }
 
+// Another window takes the focus mid-bout: this side goes on stepping (the
+// other would give up after 2.5 s), reads its held key as released, and says
+// "window not active" until the focus comes back.
+TEST(OnlineProgram, AWindowWithoutTheFocusKeepsTheMatchGoingWithItsKeysReleased) {
+  auto dir = testing::TempDir("online-focus");
+  Peer host{dir, "host"}, guest{dir, "guest"};
+  int port = FreePort();
+  const std::string inactive = (dir / "inactive.png").string(), active = (dir / "active.png").string();
+  const std::string hostReplay =
+      Loadout(200) + "240 key Right down\n300 focus lost\n560 focus gained\n600 key Right up\n";
+  auto h = std::async(std::launch::async, [&] {
+    return host.Run(hostReplay, {"--host", std::to_string(port), "--frames", "660", "--screenshot",
+                                 "450:" + inactive, "--screenshot", "640:" + active});
+  });
+  int g = guest.Run(Loadout(190), {"--join", "127.0.0.1:" + std::to_string(port), "--frames", "660"});
+  ASSERT_EQ(h.get(), 0) << host.Errors();
+  ASSERT_EQ(g, 0) << guest.Errors();
+  auto ht = host.Trace(), gt = guest.Trace();
+  ASSERT_EQ(ht.size(), 660u);
+  ASSERT_EQ(gt.size(), 660u);
+  // The guest never lost the match: once in the bout it stays there, well
+  // past the host's time without the focus. (The side that stops first
+  // leaves the other to go back to the title at the very end.)
+  size_t start = 0;
+  while (start < gt.size() && JsonField(gt[start], "screen") != "3") ++start;
+  ASSERT_LT(start, 300u) << guest.Errors();
+  for (size_t i = start; i < 620; ++i) ASSERT_EQ(JsonField(gt[i], "screen"), "3") << "line " << i + 1;
+  EXPECT_EQ(guest.Errors().find("stopped answering"), std::string::npos) << guest.Errors();
+  // Unfocused, the host's bout ran on, and its player stood still after the
+  // key it held read as released (a few ticks for the input delay).
+  auto boutTick = [&](int line) { return std::stol(JsonField(JsonField(ht[line - 1], "net"), "boutTick")); };
+  auto x = [&](int line) { return JsonField(JsonField(ht[line - 1], "p1"), "x"); };
+  ASSERT_EQ(JsonField(ht[299], "screen"), "3");
+  EXPECT_GE(boutTick(560) - boutTick(310), 240);
+  EXPECT_NE(x(240), x(299));
+  EXPECT_EQ(x(320), x(560));
+  // The notice shows while the window lacks the focus, and only then.
+  const testing::Screenshot off = testing::LoadScreenshot(inactive), on = testing::LoadScreenshot(active);
+  ASSERT_EQ(off.width, 640);
+  ASSERT_EQ(on.width, 640);
+  const Rect notice{250, 53, 390, 79};
+  EXPECT_GT(off.Count(notice, 0xFFFFFF), 50);
+  EXPECT_GT(off.Count(notice, 0x000000), notice.Width() * notice.Height() / 2);
+  EXPECT_LT(on.Count(notice, 0x000000), notice.Width() * notice.Height() / 2);
+}
+
 // The files a desync leaves in a side's config folder: (replay, trace).
 std::pair<std::filesystem::path, std::filesystem::path> DesyncFilesIn(const std::filesystem::path& folder,
                                                                       const std::string& role) {
@@ -279,19 +326,20 @@ std::string Press(int tick, const char* key) {
 TEST(OnlineProgram, AfterTheResultBothMustWantARematchAndANoSendsBothToTheTitle) {
   struct Case {
     const char* what;
-    const char* guestKey;  // the guest's answer; the host asks for a rematch first
+    const char* guestKey;  // the guest's answer; the host asks for a rematch first (R)
     bool rematch;
-  } cases[] = {{"both want a rematch", "Space", true}, {"the guest goes back", "Escape", false}};
+    const char* name;
+  } cases[] = {{"both want a rematch", "R", true, "again"},
+               {"the guest goes back", "Escape", false, "back"},
+               {"Space goes back too", "Space", false, "space"}};
   struct Run {
     Peer host, guest;
     int hostStatus = -1, guestStatus = -1;
   };
   std::vector<Run> runs;
   auto dir = testing::TempDir("online-rematch");
-  for (const Case& c : cases) {
-    std::string name = c.rematch ? "again" : "back";
-    runs.push_back(Run{Peer{dir, name + "-host"}, Peer{dir, name + "-guest"}});
-  }
+  for (const Case& c : cases)
+    runs.push_back(Run{Peer{dir, std::string(c.name) + "-host"}, Peer{dir, std::string(c.name) + "-guest"}});
   // Both cases at once: each is a whole bout in real time.
   std::vector<std::future<void>> done;
   for (size_t i = 0; i < runs.size(); ++i) {
@@ -304,7 +352,7 @@ TEST(OnlineProgram, AfterTheResultBothMustWantARematchAndANoSendsBothToTheTitle)
       };
       std::string again = c.rematch ? Loadout(2100) : "";
       auto h = std::async(std::launch::async, [&] {
-        return r.host.Run(HostWinsBout() + Press(1980, "Space") + again,
+        return r.host.Run(HostWinsBout() + Press(1980, "R") + again,
                           {"--host", std::to_string(port), "--frames", "2220"}, data(r.host));
       });
       r.guestStatus =

@@ -11,6 +11,8 @@ pkgs=(
   libgtest-dev googletest libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xdotool x11-utils x11-apps openbox python3 time
+  # The Debian package and its checks (tests/install).
+  dpkg-dev file lintian appstream desktop-file-utils
 )
 missing=()
 for p in "${pkgs[@]}"; do

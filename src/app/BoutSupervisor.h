@@ -35,13 +35,15 @@ class BoutSupervisor {
   bool Paused() const { return paused_; }
   // What the pause says under "PAUSE" ("" for a plain pause).
   const std::string& Message() const { return message_; }
+  // A pad's Start held on any pad: pause in a bout, the same bout again at
+  // its result.
+  bool AnyPadStartHeld() const;
 
  private:
   enum class Reason { Key, Pad };
   void Pause(Reason reason, int player);
   void Resume();
   void DrawPaused();
-  bool AnyPadStartHeld() const;
 
   TForm1& form_;
   bool paused_ = false;

@@ -147,8 +147,10 @@ int RunGame(platform::Platform& p, const Options& options, const std::vector<Rep
     pump();
     if (form->CloseRequested() || Application.Terminated) break;
     tick = upcoming;
-    // No frame runs while another window has the input focus.
-    if (form->DXTimer.Enabled && (p.windowActive || !form->DXTimer.ActiveOnly)) form->DXTimerTimer(0);
+    // No frame runs while another window has the input focus, except online:
+    // the other side would wait for this one and give up.
+    if (form->DXTimer.Enabled && (p.windowActive || !form->DXTimer.ActiveOnly || form->Online))
+      form->DXTimerTimer(0);
     // Online the line is made every tick, traced or not: the bout keeps its
     // lines for the files a desync leaves.
     if (trace.Open() || form->Online) {

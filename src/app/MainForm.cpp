@@ -20,6 +20,7 @@
 #include "input/Ddidex.h"
 #include "input/TDXInput.h"
 #include "platform/ControllerBackend.h"
+#include "platform/DataFolders.h"
 #include "select/LoadoutScreen.h"
 #include "select/WeaponCatalogue.h"
 
@@ -113,7 +114,10 @@ void TForm1::LoadComponents() {
 }
 
 void TForm1::FormCreate() {
-  SaveList = LoadSaveList(Platform.executableFolder + "save.dat");
+  // The files it only reads are found from wherever the game was started.
+  const auto folders = platform::DataFolders::OfThisProcess(Platform.executableFolder, Platform.configFolder);
+  const platform::Located save = folders.Save("save.dat");
+  SaveList = LoadSaveList(save.path, save.NoneOf());
   for (int i = 0; i < 5; ++i) WeaponLimit[i] = ReadWeaponLimit(SaveList[i]);
   for (int i = 0; i < BodyList.Count(); ++i) MirrorCopy(MirrorList, *BodyList.Items(i));
   for (int i = 0; i < EffectList.Count(); ++i) MirrorCopy(MirrorEffect, *EffectList.Items(i));
@@ -126,12 +130,21 @@ void TForm1::FormCreate() {
   DXDraw->UpdatePalette();
   if (!pxtone_Ready(nullptr, 2, 44100, 16, 0.1f, true, nullptr))
     MessageBeep("the music player could not start");
-  if (!pxtone_Tune_Load(nullptr, nullptr, "2.ptcop")) MessageBeep("the tune \"2.ptcop\" could not be loaded");
+  const platform::Located tune = folders.Tune("2.ptcop");
+  if (!pxtone_Tune_Load(nullptr, nullptr, tune.path.c_str()))
+    MessageBeep("the tune \"" + tune.path + "\" could not be loaded" + tune.NoneOf());
   // Read after save.dat, so its messages come first.
   Preferences = Settings::Load(SettingsPath());
   preferencesRead_ = Preferences;
   WarmReplayList();
   startScale_ = Preferences.Text("display.scale");
+  if (!Preferences.Text("player.name").empty()) PlayerName = Preferences.Text("player.name");
+  if (Preferences.Text("display.full_screen") == "on") {
+    // The display is shown after start-up, so it opens in full screen.
+    DXDraw->Options |= doFullScreen;
+    MenuMode->FullScreen->Checked = true;
+    IsFullScreen = true;
+  }
   ApplySettings();
   pxtone_Tune_SetVolume(1.0);
   pxtone_Tune_SetLoop(true);
@@ -195,6 +208,9 @@ void TForm1::DXTimerTimer(int /*lagCount*/) {
   DXInput->Refresh();
   PadInput->PollDevice(2);
   if (Platform.controllers) Platform.controllers->Refresh();
+  // Only an online match steps without the focus; what this machine's
+  // players hold then is not theirs to give.
+  if (!Platform.windowActive) DXInput->States = InputStates{};
   if (Online) Online->Frame();
   // A paused tick (or one that left the bout paused) is drawn by the session.
   // An online bout does not pause: the other side goes on.
@@ -214,7 +230,24 @@ void TForm1::DXTimerTimer(int /*lagCount*/) {
   OnlineTitleFrame();
   if (Online) Online->DrawIndicator();
   DrawWatchStatus();
+  if (Online && !Platform.windowActive) DrawInactiveNotice();
   DXDraw->Flip();
+}
+
+// Said in a dark box in the middle of the screen's top, so the player sees
+// why the fighter does not answer the keys.
+void TForm1::DrawInactiveNotice() {
+  TCanvas& c = DXDraw->Canvas();
+  c.Font.Name = "ＭＳ Ｐゴシック";
+  c.Font.Size = 16;
+  const std::string text = Text(TextKey::WindowNotActive);
+  const int w = c.TextWidth(text) + 16;
+  const Rect box{320 - w / 2, 52, 320 - w / 2 + w, 52 + 28};
+  DXDraw->BackSurface().Fill(box, 0x000000);
+  c.Brush.Style = TCanvas::TBrushStyle::bsClear;
+  c.Font.Color = Color{255, 255, 255};
+  c.TextOut(box.left + 8, box.top + 5, text);
+  c.Release();
 }
 
 // --- Screens --------------------------------------------------------------------

@@ -113,6 +113,8 @@ class TForm1 {
 
   // Start-up, frame and shutdown.
   void FormCreate();
+  // "window not active" while an online match runs without the focus.
+  void DrawInactiveNotice();
   void DXTimerTimer(int lagCount);
   void FormClose();
   void FormDestroy();
@@ -177,6 +179,7 @@ class TForm1 {
   void OnlineButtonClick();
   void ShowOnlinePage();
   void OnlineShow();
+  void RefuseOnlineStart(TextKey why);
   void HostButtonClick();
   void JoinButtonClick();
   void OnlineCancelClick();

@@ -111,12 +111,20 @@ void TForm1::KeepOnlineBoxes(const std::string& address, int port) {
   if (!(next == Preferences)) CommitSettings(next, nullptr);
 }
 
+// A start the boxes refuse still replaces a match that is over or on its way
+// (as a good start would), so the page says what is wrong with the boxes
+// rather than what the last match said.
+void TForm1::RefuseOnlineStart(TextKey why) {
+  if (Online && (!Online->Active() || Online->Pending())) Online.reset();
+  onlineNotice_ = {why, {}};
+  OnlineTitleFrame();
+}
+
 void TForm1::HostButtonClick() {
   PlayCue(0);
   const std::optional<int> port = PortOf(MenuMode->PortEdit->Text());
   if (!port) {
-    onlineNotice_ = {TextKey::OnlineBadPort, {}};
-    OnlineTitleFrame();
+    RefuseOnlineStart(TextKey::OnlineBadPort);
     return;
   }
   KeepOnlineBoxes("", *port);
@@ -129,8 +137,7 @@ void TForm1::JoinButtonClick() {
   const std::string address = AddressOf(MenuMode->AddressEdit->Text(), &typedPort);
   const std::optional<int> port = PortOf(typedPort.empty() ? MenuMode->PortEdit->Text() : typedPort);
   if (address.empty() || !port) {
-    onlineNotice_ = {address.empty() ? TextKey::OnlineNoAddress : TextKey::OnlineBadPort, {}};
-    OnlineTitleFrame();
+    RefuseOnlineStart(address.empty() ? TextKey::OnlineNoAddress : TextKey::OnlineBadPort);
     return;
   }
   KeepOnlineBoxes(address, *port);

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "app/BoutSupervisor.h"
 #include "app/DesyncFiles.h"
 #include "app/MainForm.h"
 #include "input/TDXInput.h"
@@ -43,6 +44,11 @@ OnlinePlay::OnlinePlay(TForm1& form, std::unique_ptr<net::MatchLink> link)
       flow_(std::make_unique<net::MatchFlow>(*link_)),
       cues_(form.DXWaveList) {
   if (const char* at = std::getenv("VARNEL_TEST_DESYNC_AT")) desyncAt_ = std::atoi(at);
+  flow_->SetCatalogue([](uint8_t category, uint8_t index) {
+    for (const WeaponRow& row : CatalogueRows())
+      if (row.category == category && row.index == static_cast<int8_t>(index)) return true;
+    return false;
+  });
 }
 
 OnlinePlay::~OnlinePlay() {
@@ -133,6 +139,8 @@ void OnlinePlay::SendChoiceIfChanged() {
 }
 
 void OnlinePlay::Frame() {
+  // Strangers the waiting host refused or dropped: one line each.
+  for (const std::string& note : link_->TakeNotes()) std::fprintf(stderr, "varnel: online: %s\n", note.c_str());
   if (ended_) {
     // Still serviced, so this side's last words get through.
     link_->Service();
@@ -196,12 +204,15 @@ void OnlinePlay::Frame() {
   }
 }
 
-// The result: Space asks for a rematch (the answer goes out as soon as the
-// other side has all it needs to see the result too), Escape goes back to
-// the title and tells the other.
+// The result, with the keys of every result: R or a pad's Start asks for a
+// rematch (the answer goes out as soon as the other side has all it needs to
+// see the result too), Space or Escape goes back to the title and tells the
+// other.
 bool OnlinePlay::ResultFrame() {
   const InputStates& keys = form_.DXInput->States;
-  prompt_.Keys(HasState(InputState::Button3, keys), HasState(InputState::Button9, keys));
+  const bool again = (form_.Platform.windowActive && form_.Platform.keyboard.VkDown('R')) ||
+                     (form_.Supervisor && form_.Supervisor->AnyPadStartHeld());
+  prompt_.Keys(again, HasState(InputState::Button3, keys) || HasState(InputState::Button9, keys));
   if (!prompt_.Answer()) return false;
   if (*prompt_.Answer()) {
     flow_->AnswerRematch(true);

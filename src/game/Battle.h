@@ -40,6 +40,8 @@ void DrawWatchTools(const BoutWatch& watch);
 void DrawStatus();
 // Who won, and Space back to the title (online: a rematch or back).
 void DrawResult();
+// The result's keys under the picture, offline.
+void DrawResultKeys();
 
 // Helpers of the status display, open for tests: the bar length of a hit
 // point count (a quarter, ties to even) and a weapon record's line.

@@ -28,6 +28,8 @@ uint64_t TrainingCpuSeed() {
 // dummy's), then its cues.
 void StepBout(TrainingTools* tools) {
   TickInput input = Form1->PlayerControls.Read();
+  // Online without the focus the bout goes on, but nothing held here counts.
+  if (!Form1->Platform.windowActive) input = TickInput{};
   // A player under the CPU holds what the CPU chose from the bout as it stands
   // (a watched bout plays its saved controls instead).
   for (int p = 0; p < 2; ++p)

@@ -2,8 +2,21 @@
 #include "app/OnlinePlay.h"
 #include "game/Battle.h"
 #include "input/TDXInput.h"
+#include "text/GameText.h"
 
 namespace varnel {
+
+// Where the online result's line stands, so both results read alike.
+void DrawResultKeys() {
+  const std::string& line = Text(TextKey::ResultKeys);
+  TCanvas& canvas = Form1->DXDraw->Canvas();
+  canvas.Font.Name = "ＭＳ Ｐゴシック";
+  canvas.Font.Size = 12;
+  canvas.Brush.Style = TCanvas::TBrushStyle::bsClear;
+  canvas.Font.Color = Color{255, 255, 255};
+  canvas.TextOut((640 - canvas.TextWidth(line)) / 2, 300, line);
+  canvas.Release();
+}
 
 // The result is chosen afresh each frame: a shot still in flight can fell
 // the winner and turn a win into a draw.
@@ -20,9 +33,11 @@ void DrawResult() {
     Form1->Online->DrawResultLine();
     return;
   }
-  // While watching, Space is the watcher's pause; Escape leaves.
-  if (!Form1->Watch && HasState(InputState::Button3, Form1->DXInput->States))
-    Form1->ChengeWindowMode(smBattle, smTitle);
+  // While watching, Space is the watcher's pause and its own lines say the
+  // keys; Escape leaves.
+  if (Form1->Watch) return;
+  DrawResultKeys();
+  if (HasState(InputState::Button3, Form1->DXInput->States)) Form1->ChengeWindowMode(smBattle, smTitle);
 }
 
 }  // namespace varnel

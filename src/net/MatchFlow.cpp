@@ -1,5 +1,7 @@
 #include "net/MatchFlow.h"
 
+#include <string>
+
 namespace varnel::net {
 
 void MatchFlow::Update() {
@@ -12,6 +14,11 @@ void MatchFlow::Update() {
 
 void MatchFlow::Handle(const Message& m) {
   if (const auto* c = std::get_if<Choice>(&m)) {
+    if (known_ && !known_(c->category, c->index)) {
+      link_.RefuseChoice("category " + std::to_string(c->category) + ", index " + std::to_string(c->index));
+      stage_ = Stage::kOver;
+      return;
+    }
     if (stage_ == Stage::kLoadout && !(other_ && other_->ready)) other_ = *c;
   } else if (const auto* r = std::get_if<Rematch>(&m)) {
     if (r->bout == bout_ && (stage_ == Stage::kBout || stage_ == Stage::kResult)) otherRematch_ = r->again;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -19,7 +20,13 @@ class MatchFlow {
  public:
   enum class Stage { kLoadout, kBout, kResult, kOver };
 
+  // Whether a weapon (category, index) is one this game has.
+  using Catalogue = std::function<bool(uint8_t category, uint8_t index)>;
+
   explicit MatchFlow(MatchLink& link) : link_(link) {}
+  // The other side's choice is checked against it: one this game does not
+  // have ends the match, and both sides say why.
+  void SetCatalogue(Catalogue known) { known_ = std::move(known); }
 
   // Services the link outside a bout and takes the match's messages; during
   // a bout the owner services it through OnlineBout and hands what the bout
@@ -59,6 +66,7 @@ class MatchFlow {
   void SendOwn() { link_.Send(own_); }
 
   MatchLink& link_;
+  Catalogue known_;
   Stage stage_ = Stage::kLoadout;
   Choice own_;
   std::optional<Choice> other_;

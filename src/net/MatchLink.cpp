@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
+
+#include "net/Greeting.h"
 
 namespace varnel::net {
 
@@ -110,25 +113,28 @@ std::unique_ptr<MatchLink> MatchLink::Join(const std::string& host, uint16_t por
 }
 
 void MatchLink::Service() {
-  Pump();
+  const Clock::time_point until = Clock::now() + kReadBudget;
+  Pump(Clock::now() + kReadBudget / 2);
   if (phase_ == Phase::kClosed) {
     // Still serviced, so the last words (a refusal, a leave) reach the other side.
-    while (link_->Poll().kind != EnetLink::Event::Kind::kNone) {
+    while (link_->Poll(until).kind != EnetLink::Event::Kind::kNone) {
     }
-    Pump();
+    Pump(Clock::now() + kReadBudget / 2);
     return;
   }
   for (;;) {
-    EnetLink::Event ev = link_->Poll();
+    EnetLink::Event ev = link_->Poll(until);
     if (ev.kind == EnetLink::Event::Kind::kNone) break;
     switch (ev.kind) {
       case EnetLink::Event::Kind::kConnected:
+        if (bridge_) bridge_->Confirm(ev.port);
         OnConnected(ev.peer);
         break;
       case EnetLink::Event::Kind::kReceived:
         OnPacket(ev.peer, ev.data);
         break;
       case EnetLink::Event::Kind::kDisconnected:
+        if (bridge_) bridge_->Forget(ev.port);
         OnDisconnected(ev.peer);
         break;
       case EnetLink::Event::Kind::kNone:
@@ -136,8 +142,9 @@ void MatchLink::Service() {
     }
     if (phase_ == Phase::kClosed) return;
   }
-  Pump();
+  Pump(Clock::now() + kReadBudget / 2);
   Clock::time_point now = Clock::now();
+  if (!candidates_.empty()) DropSilentCandidates(now);
   if (phase_ == Phase::kConnecting && now - started_ > kConnectLimit) {
     End(Ending::kUnreachable, "no answer from the host");
     return;
@@ -157,9 +164,12 @@ void MatchLink::OnConnected(uint32_t peer) {
       link_->DisconnectLater(peer);
       return;
     }
-    other_ = peer;
-    phase_ = Phase::kHandshake;
-    lastHeard_ = Clock::now();
+    // The link keeps its slots few; this only bounds the list should it not.
+    if (candidates_.size() >= 2 * EnetLink::kMaxPeersHosted) {
+      link_->Drop(candidates_.front().peer);
+      candidates_.erase(candidates_.begin());
+    }
+    candidates_.push_back({peer, Clock::now()});
     return;
   }
   other_ = peer;
@@ -170,6 +180,7 @@ void MatchLink::OnConnected(uint32_t peer) {
 
 void MatchLink::OnPacket(uint32_t peer, const std::vector<uint8_t>& data) {
   if (peer != other_) {
+    if (role_ == Role::kHost && phase_ == Phase::kWaiting) return OnCandidatePacket(peer, data);
     ++stray_;
     return;
   }
@@ -186,6 +197,11 @@ void MatchLink::OnPacket(uint32_t peer, const std::vector<uint8_t>& data) {
     return;
   }
   if (std::holds_alternative<Hello>(*m) || std::holds_alternative<Welcome>(*m)) return;
+  if (const auto* refuse = std::get_if<Refuse>(&*m)) {
+    if (refuse->reason == RefuseReason::kWeapon)
+      End(Ending::kChoiceRefused, "the other side refused this side's weapon: its game does not have it");
+    return;
+  }
   if (const auto* leave = std::get_if<Leave>(&*m)) {
     otherLeave_ = leave->reason;
     End(Ending::kLeft, leave->reason == LeaveReason::kBackToPage
@@ -197,6 +213,77 @@ void MatchLink::OnPacket(uint32_t peer, const std::vector<uint8_t>& data) {
   if (inbox_.size() < kInboxLimit) inbox_.push_back(std::move(*m));
 }
 
+// A waiting host's peer that has not been greeted: its Hello decides. Any
+// other message, or bytes that are none, are a stranger's and cost nothing.
+void MatchLink::OnCandidatePacket(uint32_t peer, const std::vector<uint8_t>& data) {
+  auto it = std::find_if(candidates_.begin(), candidates_.end(),
+                         [peer](const Candidate& c) { return c.peer == peer; });
+  const Greeting g = it != candidates_.end() ? Greeting::Of(data, me_) : Greeting{};
+  if (g.verdict == Greeting::Verdict::kNothing) {
+    ++stray_;
+    return;
+  }
+  candidates_.erase(it);
+  if (g.verdict == Greeting::Verdict::kRefuse) {
+    SendTo(peer, Refuse{g.reason, me_.version, me_.rulesHash});
+    link_->DisconnectLater(peer);
+    Note("refused a guest: " +
+         Mismatch(g.reason == RefuseReason::kVersion ? Ending::kVersion : Ending::kRules, g.hello.version) +
+         "; still waiting");
+    return;
+  }
+  other_ = peer;
+  link_->Keep(peer);
+  lastHeard_ = Clock::now();
+  otherName_ = g.hello.name;
+  phase_ = Phase::kConnected;
+  notice_.clear();
+  SendTo(other_, Welcome{me_.version, me_.rulesHash, uint8_t(delay_), me_.name});
+  // The others arrived too late.
+  for (const Candidate& c : candidates_) {
+    SendTo(c.peer, Refuse{RefuseReason::kBusy, me_.version, me_.rulesHash});
+    link_->DisconnectLater(c.peer);
+  }
+  candidates_.clear();
+}
+
+void MatchLink::DropSilentCandidates(Clock::time_point now) {
+  for (size_t i = 0; i < candidates_.size();) {
+    if (now - candidates_[i].since <= kGreetingLimit) {
+      ++i;
+      continue;
+    }
+    if (bridge_) bridge_->Forget(link_->PeerPort(candidates_[i].peer));
+    link_->Drop(candidates_[i].peer);
+    candidates_.erase(candidates_.begin() + static_cast<std::ptrdiff_t>(i));
+    Note("dropped a peer that said nothing for " +
+         std::to_string(std::chrono::duration_cast<std::chrono::seconds>(kGreetingLimit).count()) +
+         " s; still waiting");
+  }
+}
+
+// A line for the host, a few a second at most; the rest are counted.
+void MatchLink::Note(std::string line) {
+  const Clock::time_point now = Clock::now();
+  if (now - notedSince_ >= std::chrono::seconds(1)) {
+    if (notesLost_ > 0)
+      notes_.push_back(std::to_string(notesLost_) + " more peers were refused or dropped; still waiting");
+    notedSince_ = now;
+    notedCount_ = 0;
+    notesLost_ = 0;
+  }
+  if (notedCount_ < kNotesKept) {
+    ++notedCount_;
+    notes_.push_back(std::move(line));
+  } else {
+    ++notesLost_;
+  }
+}
+
+std::vector<std::string> MatchLink::TakeNotes() {
+  return std::exchange(notes_, {});
+}
+
 std::string MatchLink::Mismatch(Ending ending, uint16_t version) const {
   if (ending == Ending::kVersion)
     return "the other side speaks protocol " + std::to_string(version) + ", this game " +
@@ -204,6 +291,8 @@ std::string MatchLink::Mismatch(Ending ending, uint16_t version) const {
   return "the other side's game rules differ from this game's (another build)";
 }
 
+// The guest's side: the host's Welcome, or its refusal. (The host checks a
+// Hello in OnCandidatePacket.)
 void MatchLink::Handshake(const Message& m) {
   if (const auto* refuse = std::get_if<Refuse>(&m)) {
     otherVersion_ = refuse->version;
@@ -215,40 +304,26 @@ void MatchLink::Handshake(const Message& m) {
                    refuse->version));
     return;
   }
-  uint16_t version = 0;
-  uint64_t rules = 0;
-  std::string name;
-  if (role_ == Role::kHost) {
-    const auto* hello = std::get_if<Hello>(&m);
-    if (!hello) return;
-    version = hello->version;
-    rules = hello->rulesHash;
-    name = hello->name;
-  } else {
-    const auto* welcome = std::get_if<Welcome>(&m);
-    if (!welcome) return;
-    version = welcome->version;
-    rules = welcome->rulesHash;
-    name = welcome->name;
-    delay_ = welcome->delay;
-  }
-  Ending bad = version != me_.version   ? Ending::kVersion
-               : rules != me_.rulesHash ? Ending::kRules
-                                        : Ending::kNone;
+  const auto* welcome = std::get_if<Welcome>(&m);
+  if (!welcome) return;
+  delay_ = welcome->delay;
+  Ending bad = welcome->version != me_.version       ? Ending::kVersion
+               : welcome->rulesHash != me_.rulesHash ? Ending::kRules
+                                                     : Ending::kNone;
   if (bad != Ending::kNone) {
-    otherVersion_ = version;
+    otherVersion_ = welcome->version;
     SendTo(other_, Refuse{bad == Ending::kVersion ? RefuseReason::kVersion : RefuseReason::kRules,
                           me_.version, me_.rulesHash});
-    End(bad, Mismatch(bad, version));
+    End(bad, Mismatch(bad, welcome->version));
     return;
   }
-  if (role_ == Role::kHost) SendTo(other_, Welcome{me_.version, me_.rulesHash, uint8_t(delay_), me_.name});
-  otherName_ = name;
+  otherName_ = welcome->name;
   phase_ = Phase::kConnected;
   notice_.clear();
 }
 
 void MatchLink::OnDisconnected(uint32_t peer) {
+  std::erase_if(candidates_, [peer](const Candidate& c) { return c.peer == peer; });
   if (peer != other_) return;
   if (phase_ == Phase::kConnecting || (role_ == Role::kGuest && phase_ == Phase::kHandshake))
     End(Ending::kUnreachable, "the host did not let this game in");
@@ -265,7 +340,7 @@ void MatchLink::End(Ending ending, const std::string& notice) {
   if (other_ != 0) {
     link_->DisconnectLater(other_);
     link_->Flush();
-    Pump();
+    Pump(Clock::now() + kReadBudget / 2);
   }
   other_ = 0;
   otherName_.clear();
@@ -276,6 +351,13 @@ void MatchLink::Close(LeaveReason reason) {
   if (phase_ == Phase::kClosed) return;
   if (other_ != 0) SendTo(other_, Leave{reason});
   End(Ending::kLocal, "the match was ended here");
+}
+
+void MatchLink::RefuseChoice(const std::string& what) {
+  if (phase_ != Phase::kConnected) return;
+  badChoice_ = what;
+  SendTo(other_, Refuse{RefuseReason::kWeapon, me_.version, me_.rulesHash});
+  End(Ending::kBadChoice, "the other side chose a weapon this game does not have (" + what + ")");
 }
 
 std::optional<Message> MatchLink::Receive() {

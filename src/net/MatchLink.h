@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "net/EnetLink.h"
 #include "net/Ipv6Bridge.h"
@@ -27,6 +28,13 @@ struct Identity {
 // silent for kSilenceLimit is gone) and decoding every packet through the
 // one codec, with drops counted. The loadout and the bout read and write
 // messages through it.
+//
+// A waiting host is open to strangers, so none of them can end its waiting:
+// every peer that connects is a candidate until its Hello is checked; one
+// of another protocol or other rules is refused (told why), one that says
+// nothing within kGreetingLimit is dropped, and the host waits on. The first
+// candidate whose Hello fits is the match's guest. What befell the others is
+// kept as lines for the host to show (TakeNotes).
 class MatchLink {
  public:
   using Clock = std::chrono::steady_clock;
@@ -34,10 +42,26 @@ class MatchLink {
   static constexpr auto kAliveEvery = std::chrono::milliseconds(100);
   static constexpr auto kConnectLimit = std::chrono::milliseconds(5000);
   static constexpr size_t kInboxLimit = 256;
+  static constexpr auto kGreetingLimit = std::chrono::milliseconds(2000);
+  // How long one Service may spend reading: a flood is read away (and what
+  // is left is dropped by the system) without costing the frame.
+  static constexpr auto kReadBudget = std::chrono::milliseconds(4);
+  static constexpr size_t kNotesKept = 4;  // lines a second
 
   enum class Role { kHost, kGuest };
   enum class Phase { kWaiting, kConnecting, kHandshake, kConnected, kClosed };
-  enum class Ending { kNone, kVersion, kRules, kBusy, kUnreachable, kVanished, kLeft, kLocal };
+  enum class Ending {
+    kNone,
+    kVersion,
+    kRules,
+    kBusy,
+    kUnreachable,
+    kVanished,
+    kLeft,
+    kLocal,
+    kBadChoice,      // the other side chose a weapon this game does not have
+    kChoiceRefused,  // the other side refused this side's weapon
+  };
   // Why Host or Join could not start, for a message in the player's words.
   enum class SetupFailure { kNone, kPort, kNoSuchHost, kNetwork };
 
@@ -56,6 +80,13 @@ class MatchLink {
   void Send(const Message& message);
   // Ends the match for both sides with a reason the other is told.
   void Close(LeaveReason reason);
+  // Ends the match because the other side's choice is not one this game
+  // has: it is told so, and `what` (the choice) goes in this side's notice.
+  void RefuseChoice(const std::string& what);
+  // With kBadChoice: the choice refused, as "category C, index I".
+  const std::string& BadChoice() const { return badChoice_; }
+  // Lines about peers refused or dropped while waiting, oldest first, once.
+  std::vector<std::string> TakeNotes();
 
   // Where bout messages must fall to be taken.
   void SetWindow(const DecodeWindow& window) { window_ = window; }
@@ -79,7 +110,15 @@ class MatchLink {
 
  private:
   MatchLink(std::unique_ptr<EnetLink> link, Role role, const Identity& me, int delay);
+  struct Candidate {
+    uint32_t peer;
+    Clock::time_point since;
+  };
+
   void OnConnected(uint32_t peer);
+  void OnCandidatePacket(uint32_t peer, const std::vector<uint8_t>& data);
+  void DropSilentCandidates(Clock::time_point now);
+  void Note(std::string line);
   void OnPacket(uint32_t peer, const std::vector<uint8_t>& data);
   void OnDisconnected(uint32_t peer);
   void Handshake(const Message& m);
@@ -87,8 +126,8 @@ class MatchLink {
   void SendTo(uint32_t peer, const Message& message);
   std::string Mismatch(Ending ending, uint16_t version) const;
 
-  void Pump() {
-    if (bridge_) bridge_->Pump();
+  void Pump(Clock::time_point until) {
+    if (bridge_) bridge_->Pump(until);
   }
 
   std::unique_ptr<EnetLink> link_;
@@ -101,6 +140,7 @@ class MatchLink {
   Ending ending_ = Ending::kNone;
   std::string notice_;
   std::string otherName_;
+  std::string badChoice_;
   uint16_t otherVersion_ = 0;
   LeaveReason otherLeave_ = LeaveReason::kQuit;
   uint32_t other_ = 0;  // the peer of the match, once connected
@@ -108,6 +148,11 @@ class MatchLink {
   DropCounts drops_;
   int64_t stray_ = 0;
   std::deque<Message> inbox_;
+  std::vector<Candidate> candidates_;  // a waiting host's peers not yet greeted
+  std::vector<std::string> notes_;
+  Clock::time_point notedSince_;  // the second the lines are counted in
+  size_t notedCount_ = 0;
+  int64_t notesLost_ = 0;  // lines beyond kNotesKept a second, told as a count
   Clock::time_point started_;
   Clock::time_point lastHeard_;
   Clock::time_point lastSent_;

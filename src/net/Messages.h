@@ -27,7 +27,7 @@ enum class MessageType : uint8_t {
   kRematch,    // the sender's answer after a result
 };
 
-enum class RefuseReason : uint8_t { kVersion = 1, kRules, kBusy };
+enum class RefuseReason : uint8_t { kVersion = 1, kRules, kBusy, kWeapon };
 enum class LeaveReason : uint8_t { kQuit = 1, kDesync, kBackToPage };
 
 struct Hello {

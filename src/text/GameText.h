@@ -89,6 +89,8 @@ enum class TextKey : uint8_t {
   OnlineVersionMismatch,
   OnlineRulesMismatch,
   OnlineBusy,
+  OnlineBadChoice,
+  OnlineChoiceRefused,
   OnlineVanished,
   OnlineOtherEnded,
   OnlineOtherBackToPage,
@@ -186,9 +188,12 @@ enum class TextKey : uint8_t {
   TrainingHelp,
   // The online bout's indicator (%1 ping, %2 rollback depth, %3 stalls).
   OnlineIndicator,
-  // The result of an online bout: the keys, and who waits for whom (%s: the
-  // other player's name).
-  OnlineRematchKeys,
+  // Online, while another window has the focus: the match goes on, this
+  // side's keys read as released.
+  WindowNotActive,
+  // The result's keys, offline and online alike; online also who waits for
+  // whom (%1: the other player's name).
+  ResultKeys,
   OnlineWaitingForAnswer,
   OnlineOtherWantsRematch,
   // Messages: the pad component's failures and a missing picture (%s: its name).
