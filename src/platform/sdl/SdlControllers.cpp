@@ -6,6 +6,7 @@
 
 #include "platform/ControllerMappings.h"
 #include "platform/FileRead.h"
+#include "platform/sdl/UnpluggedPad.h"
 
 namespace varnel::sdl {
 namespace {
@@ -79,6 +80,7 @@ SdlControllers::SdlControllers(const std::string& mappingsFile) {
 
 SdlControllers::~SdlControllers() {
   for (Pad& pad : pads_) Close(pad);
+  Close(parked_);
   if (ready_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
@@ -98,6 +100,12 @@ void SdlControllers::Refresh() {
     Pad pad;
     for (Pad& open : pads_)
       if (open.id == id) std::swap(pad, open);
+    // The harness's pad while unplugged is kept open, out of the list.
+    if (parked_.id == id) std::swap(pad, parked_);
+    if (UnpluggedPad::Is(id)) {
+      if (pad.id >= 0) std::swap(pad, parked_);
+      continue;
+    }
     if (pad.id < 0) {
       pad.id = id;
       if (SDL_IsGameController(i)) pad.controller = SDL_GameControllerOpen(i);
@@ -116,7 +124,7 @@ void SdlControllers::Refresh() {
 const SdlControllers::Pad* SdlControllers::At(int pad) const {
   if (pad < 0 || pad >= Count()) return nullptr;
   const Pad& p = pads_[pad];
-  return SDL_JoystickGetAttached(p.joystick) ? &p : nullptr;
+  return SDL_JoystickGetAttached(p.joystick) && !UnpluggedPad::Is(p.id) ? &p : nullptr;
 }
 
 std::string SdlControllers::Name(int pad) const {
