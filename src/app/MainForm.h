@@ -187,6 +187,9 @@ class TForm1 : public ScreenHost, public OnlineScreens {
   void ShowOnlinePage();
   void OnlineShow();
   void RefuseOnlineStart(TextKey why);
+  // A page of the title's panel left by a key or a pad: the game menu again
+  // (the online page as its cancel does).
+  void PanelBack();
   void HostButtonClick();
   void JoinButtonClick();
   void OnlineCancelClick();
