@@ -210,6 +210,8 @@ std::pair<std::filesystem::path, std::filesystem::path> DesyncFilesIn(const std:
   return found;
 }
 
+// In the desync tests the host is varnel-desync-peer: the game with online
+// rules that leave the game's at bout tick 100.
 TEST(OnlineProgram, AForcedDesyncStopsBothSidesNamingTheSameTickAndEachLeavesItsReplayAndTrace) {
   auto dir = testing::TempDir("online-desync");
   Peer host{dir, "host"}, guest{dir, "guest"};
@@ -218,7 +220,7 @@ TEST(OnlineProgram, AForcedDesyncStopsBothSidesNamingTheSameTickAndEachLeavesIts
   auto h = std::async(std::launch::async, [&] {
     return host.Run(Loadout(150) + "170 key Right down\n",
                     {"--host", std::to_string(port), "--frames", "500", "--config", hostConfig.string()},
-                    "VARNEL_TEST_DESYNC_AT=100");
+                    "VARNEL_TEST_DESYNC_AT=100", VARNEL_DESYNC_PEER_EXE);
   });
   int g = guest.Run(Loadout(150), {"--join", "127.0.0.1:" + std::to_string(port), "--frames", "500",
                                    "--config", guestConfig.string()});
@@ -292,7 +294,7 @@ TEST(OnlineProgram, DesyncFilesThatCannotBeWrittenCostOneLineAndNothingElse) {
     return host.Run(
         Loadout(150),
         {"--host", std::to_string(port), "--frames", "400", "--config", (dir / "host-config").string()},
-        "VARNEL_TEST_DESYNC_AT=100");
+        "VARNEL_TEST_DESYNC_AT=100", VARNEL_DESYNC_PEER_EXE);
   });
   int g = guest.Run(Loadout(150), {"--join", "127.0.0.1:" + std::to_string(port), "--frames", "400",
                                    "--config", guestConfig.string()});
