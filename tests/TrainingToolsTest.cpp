@@ -375,10 +375,12 @@ TEST_F(HitBoxPicture, TheScreenshotOutlinesEveryBoxWhereTheStateHasIt) {
     int hitBoxes = 0;
     for (int side = 0; side < 2; ++side) {
       const TPlayer& f = s.Fighters[side];
-      for (PartIndex i : {kBodyPart, kHeadPart, kLLeg, kRLeg})
+      for (PartIndex i : {kBodyPart, kHeadPart})
         expectOutline(PartBox(f, f.Parts[i]),
                       f.Parts[i].Collidable ? kHitBoxColors[side].hurt : kHitBoxColors[side].immune,
                       "hurt box");
+      // Only shots find the legs: they are drawn apart.
+      for (PartIndex i : {kLLeg, kRLeg}) expectOutline(PartBox(f, f.Parts[i]), kHitBoxColors[side].legs, "legs");
       if (f.Effect.Life == kLive && f.Effect.BoxLife == kLive) {
         ++hitBoxes;
         expectOutline(HitBox(f), kHitBoxColors[side].hit, "hit box");
