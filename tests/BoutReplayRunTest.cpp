@@ -24,13 +24,13 @@ namespace fs = std::filesystem;
 using testing::Click;
 using testing::JsonField;
 
-
 // Into a versus bout of the last magic weapon against the knife at tick 14,
 // then both players hold random controls (player 1 keys, player 2 the pad)
 // until `last`, and Escape leaves the bout.
 std::string VersusBout(int last, uint32_t seed) {
-  std::string s = "0 pad attach\n" + testing::ClickToBout(testing::BoutMode::Versus, 2, 4, {10, 14},
-                                                            Click(6, 320, 40) + Click(8, 215, 176) + Click(12, 520, 40));
+  std::string s =
+      "0 pad attach\n" + testing::ClickToBout(testing::BoutMode::Versus, 2, 4, {10, 14},
+                                              Click(6, 320, 40) + Click(8, 215, 176) + Click(12, 520, 40));
   std::mt19937 rng(seed);
   const char* keys[] = {"Right", "Left", "Up", "Down", "X", "Z"};
   bool held[6] = {};

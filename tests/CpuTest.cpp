@@ -19,7 +19,8 @@ namespace {
 using testing::JsonField;
 
 // Title, versus, a magic weapon for player 1, the sword for player 2, start.
-const std::string kToVersus = testing::ClickToBout(testing::BoutMode::Versus, 2, 4, {8, 10}, testing::Click(6, 320, 40));
+const std::string kToVersus =
+    testing::ClickToBout(testing::BoutMode::Versus, 2, 4, {8, 10}, testing::Click(6, 320, 40));
 
 TEST(Cpu, CpuAgainstCpuRepeatsFromItsSeedsAndFightsToAResult) {
   const std::vector<std::string> args = {"--frames", "3000", "--trace", "-", "--cpu", "1:5", "--cpu", "2:3"};

@@ -448,13 +448,15 @@ TEST(OnlineProgram, ACpuPlaysEitherSideAndBothKeepTheirReplays) {
   constexpr int kBefore = 390, kTap = 400, kAfter = 410;
   const std::string shot = (dir / "host-").string();
   auto h = std::async(std::launch::async, [&] {
-    return host.Run(Loadout(200) + std::to_string(kTap) + " key F1 down\n" + std::to_string(kTap) + " key F1 up\n",
-                    {"--host", std::to_string(port), "--cpu", "1:3", "--frames", "600", "--screenshot",
-                     std::to_string(kBefore) + ":" + shot + "before.png", "--screenshot",
-                     std::to_string(kAfter) + ":" + shot + "after.png"},
-                    "XDG_DATA_HOME=" + ShellQuote(hostData.string()));
+    return host.Run(
+        Loadout(200) + std::to_string(kTap) + " key F1 down\n" + std::to_string(kTap) + " key F1 up\n",
+        {"--host", std::to_string(port), "--cpu", "1:3", "--frames", "600", "--screenshot",
+         std::to_string(kBefore) + ":" + shot + "before.png", "--screenshot",
+         std::to_string(kAfter) + ":" + shot + "after.png"},
+        "XDG_DATA_HOME=" + ShellQuote(hostData.string()));
   });
-  int g = guest.Run(Loadout(190), {"--join", "127.0.0.1:" + std::to_string(port), "--cpu", "2:2", "--frames", "600"},
+  int g = guest.Run(Loadout(190),
+                    {"--join", "127.0.0.1:" + std::to_string(port), "--cpu", "2:2", "--frames", "600"},
                     "XDG_DATA_HOME=" + ShellQuote(guestData.string()));
   ASSERT_EQ(h.get(), 0) << host.Errors();
   ASSERT_EQ(g, 0) << guest.Errors();

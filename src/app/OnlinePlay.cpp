@@ -170,7 +170,8 @@ void OnlinePlay::Frame() {
         {decided ? TextKey::OnlineBoutOver : TextKey::OnlineEndedHere, {}});
     return;
   }
-  if (connected && screens_.CurrentScreen() == smTitle && flow_->GetStage() == net::MatchFlow::Stage::kLoadout) {
+  if (connected && screens_.CurrentScreen() == smTitle &&
+      flow_->GetStage() == net::MatchFlow::Stage::kLoadout) {
     screens_.EnterOnlineLoadout(!IsHost());
     enteredLoadout_ = true;
   }
