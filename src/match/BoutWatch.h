@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "match/ReplayRules.h"
 #include "match/Match.h"
+#include "match/ReplayRules.h"
 #include "platform/KeyPresses.h"
 #include "replay/ReplayWatcher.h"
 #include "training/InputHistory.h"

@@ -18,6 +18,11 @@ struct CpuPlan {
   std::optional<uint64_t> seed;
 };
 
+// The kind of the next match from how the player got there: a replay to
+// watch, an online match under way (this side hosting or not), the training
+// or the CPU button of the game menu; else versus.
+MatchMode ModeOf(bool watching, std::optional<bool> onlineHost, bool training, bool againstCpu);
+
 // The seed given, else one from the clock (a bout nobody asked to repeat).
 uint64_t SeedOrClock(const std::optional<uint64_t>& seed);
 

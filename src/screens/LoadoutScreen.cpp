@@ -182,7 +182,8 @@ void LoadoutScreen::Leave() {
 
 void LoadoutScreen::MouseDown(int x, int y) {
   SelectClick(x, y);
-  if (ctx_.host.CurrentScreen() == smLoadout && BackButton->IsHit(x, y)) ctx_.host.ChangeScreen(smLoadout, smTitle);
+  if (ctx_.host.CurrentScreen() == smLoadout && BackButton->IsHit(x, y))
+    ctx_.host.ChangeScreen(smLoadout, smTitle);
 }
 
 void LoadoutScreen::SelectDraw() {

@@ -151,6 +151,31 @@ inline std::string InTickOrder(const std::string& script) {
   return out;
 }
 
+// Where the way from the title into a bout is clicked, named once: the
+// title's game-menu button, the menu's training, versus and CPU buttons,
+// and the loadout's Start.
+enum class BoutMode { Training, Versus, Cpu };
+struct ClickPlace {
+  int x, y;
+};
+inline constexpr ClickPlace kGameMenuPlace{50, 150}, kTrainingPlace{507, 312}, kVersusPlace{499, 136},
+    kCpuPlace{500, 220}, kStartPlace{319, 455};
+
+// The clicks from the title into a bout: the game menu at tick `menu`, the
+// mode's button at `mode`, then Start at each of `starts` (training once,
+// versus once per player; none stays on the loadout), with `loadout` (the
+// loadout's own timed events) put in tick order among them.
+inline std::string ClickToBout(BoutMode mode, int menu, int modeTick, std::initializer_list<int> starts = {},
+                               const std::string& loadout = "") {
+  const ClickPlace button = mode == BoutMode::Training ? kTrainingPlace
+                            : mode == BoutMode::Versus ? kVersusPlace
+                                                       : kCpuPlace;
+  std::string script = Click(menu, kGameMenuPlace.x, kGameMenuPlace.y) + Click(modeTick, button.x, button.y);
+  std::string rest = loadout;
+  for (int t : starts) rest += Click(t, kStartPlace.x, kStartPlace.y);
+  return script + InTickOrder(rest);
+}
+
 // The same with the built game.
 inline GameRun RunGame(const std::string& replay, const std::vector<std::string>& args,
                        const std::string& workDir = "", bool headless = true) {
