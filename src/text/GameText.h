@@ -79,6 +79,8 @@ enum class TextKey : uint8_t {
   OnlineBadPort,
   OnlineNoAddress,
   OnlineWaiting,
+  OnlineWaitingRefusedVersion,
+  OnlineWaitingRefusedRules,
   OnlineConnecting,
   OnlineConnected,
   OnlineOtherSide,
