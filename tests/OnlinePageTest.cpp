@@ -15,7 +15,6 @@
 #include "app/TMenuPanel.h"
 #include "net/MatchFlow.h"
 #include "net/MatchLink.h"
-#include "rollback/RulesFingerprint.h"
 #include "support/NullPlatform.h"
 #include "support/ProgramPeer.h"
 #include "support/RunGame.h"
@@ -64,8 +63,7 @@ struct OnlinePageTest : ::testing::Test {
   }
   net::Identity Guest() const {
     net::Identity me;
-    me.rulesHash = rollback::RulesFingerprint(ArtOf(form->BodyList, form->EffectList),
-                                              ArtOf(form->MirrorList, form->MirrorEffect));
+    me.rulesHash = form->RulesHash();
     me.name = "guest";
     return me;
   }

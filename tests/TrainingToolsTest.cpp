@@ -341,7 +341,7 @@ TEST_F(HitBoxPicture, TheScreenshotOutlinesEveryBoxWhereTheStateHasIt) {
 
     TWeapon weapon;
     MineWeapon.Category = c.category, MineWeapon.Index = 0;
-    FillWeapon(true, weapon);
+    FillWeapon(true, weapon, nullptr);  // the record only: no picture
     StartBout(weapon, weapon, true, pmTraining);
     // The bout's first step is the run's tick kFirstStep.
     for (int t = kFirstStep; t <= c.shotTick; ++t) {
@@ -375,10 +375,12 @@ TEST_F(HitBoxPicture, TheScreenshotOutlinesEveryBoxWhereTheStateHasIt) {
     int hitBoxes = 0;
     for (int side = 0; side < 2; ++side) {
       const TPlayer& f = s.Fighters[side];
-      for (PartIndex i : {kBodyPart, kHeadPart, kLLeg, kRLeg})
+      for (PartIndex i : {kBodyPart, kHeadPart})
         expectOutline(PartBox(f, f.Parts[i]),
                       f.Parts[i].Collidable ? kHitBoxColors[side].hurt : kHitBoxColors[side].immune,
                       "hurt box");
+      // Only shots find the legs: they are drawn apart.
+      for (PartIndex i : {kLLeg, kRLeg}) expectOutline(PartBox(f, f.Parts[i]), kHitBoxColors[side].legs, "legs");
       if (f.Effect.Life == kLive && f.Effect.BoxLife == kLive) {
         ++hitBoxes;
         expectOutline(HitBox(f), kHitBoxColors[side].hit, "hit box");

@@ -58,10 +58,6 @@ bool TForm1::ControlsHandleEvent(const platform::PlatformEvent& event) {
   return MenuMode && MenuMode->Host.HandleEvent(event);
 }
 
-void TForm1::DrawControls(Surface& frame) {
-  if (MenuMode) MenuMode->Host.Paint(frame);
-}
-
 // --- Title image buttons ----------------------------------------------------------
 
 void TForm1::SingleButtonClick() {

@@ -105,8 +105,6 @@ class MatchLink {
   // The port guests reach this host on.
   uint16_t Port() const { return bridgeOnly_ ? bridge_->Port() : link_->Port(); }
   const DropCounts& Drops() const { return drops_; }
-  // Every packet dropped before the codec saw it (from a peer not in the match).
-  int64_t StrayPackets() const { return stray_; }
 
  private:
   MatchLink(std::unique_ptr<EnetLink> link, Role role, const Identity& me, int delay);
@@ -146,7 +144,6 @@ class MatchLink {
   uint32_t other_ = 0;  // the peer of the match, once connected
   DecodeWindow window_;
   DropCounts drops_;
-  int64_t stray_ = 0;
   std::deque<Message> inbox_;
   std::vector<Candidate> candidates_;  // a waiting host's peers not yet greeted
   std::vector<std::string> notes_;

@@ -142,7 +142,7 @@ constexpr Entry kJapanese[] = {
     {TextKey::ControlsApplied, "適用しました"},
     {TextKey::ControlsAppliedNotSaved, "適用しました (保存できませんでした)"},
     {TextKey::Pause, "PAUSE"},
-    {TextKey::PausePadPulled, "プレイヤー%dのパッドが抜けました"},
+    {TextKey::PausePadPulled, "プレイヤー%1のパッドが抜けました"},
     {TextKey::PauseHint, "パッドを戻すか、キーを押すと続きます"},
     {TextKey::NamelessSwordsman, "無名の剣士"},
     {TextKey::LoadoutSize, "大きさ"},
@@ -196,7 +196,7 @@ constexpr Entry kJapanese[] = {
     {TextKey::InputJoystickFormatFailed,
      "DirectInputDeviceのデータフォーマット(ジョイスティック)の指定に失敗しました"},
     {TextKey::InputCooperativeLevelFailed, "DirectInputDeviceの協調レベルの設定に失敗しました"},
-    {TextKey::PictureNotFound, "画像 '%s' が見つかりません"},
+    {TextKey::PictureNotFound, "画像 '%1' が見つかりません"},
 };
 
 constexpr Entry kEnglish[] = {
@@ -318,7 +318,7 @@ constexpr Entry kEnglish[] = {
     {TextKey::ControlsApplied, "Applied"},
     {TextKey::ControlsAppliedNotSaved, "Applied (could not be saved)"},
     {TextKey::Pause, "PAUSE"},
-    {TextKey::PausePadPulled, "Player %d's pad was unplugged"},
+    {TextKey::PausePadPulled, "Player %1's pad was unplugged"},
     {TextKey::PauseHint, "Reconnect the pad or press a key"},
     {TextKey::NamelessSwordsman, "Nameless swordsman"},
     {TextKey::LoadoutSize, "Size"},
@@ -371,7 +371,7 @@ constexpr Entry kEnglish[] = {
     {TextKey::InputJoystickFormatFailed,
      "the data format of the DirectInputDevice (joystick) could not be set"},
     {TextKey::InputCooperativeLevelFailed, "the cooperative level of the DirectInputDevice could not be set"},
-    {TextKey::PictureNotFound, "picture '%s' not found"},
+    {TextKey::PictureNotFound, "picture '%1' not found"},
 };
 
 const TextTable& Table(Language language) {

@@ -6,16 +6,15 @@
 
 #include "battle/BattleState.h"
 #include "battle/TickInput.h"
+#include "platform/KeyPresses.h"
 #include "training/FrameDataTracker.h"
 #include "training/InputHistory.h"
 #include "training/TrainingDummy.h"
+#include "view/HitBoxView.h"
 
 namespace varnel {
 
 class BoutSession;
-namespace platform {
-class KeyboardState;
-}
 
 // The training mode's tools, worked with function keys the bout does not
 // use: hit boxes, frame data and the input display shown or hidden, pause
@@ -67,10 +66,11 @@ class TrainingTools {
 
   bool help = false, hitBoxes = false, frameData = false, inputs = false;
   bool Paused() const { return paused_; }
-  bool HasSaved() const { return saved_.has_value(); }
   const TrainingDummy& Dummy() const { return dummy_; }
   const FrameDataTracker& Frames() const { return frames_; }
   const InputHistory& History(int side) const { return history_[side]; }
+  // Each side's slash box that tested in the last step though the step took it away.
+  const TestedBox* Tested() const { return tested_; }
 
  private:
   bool Pressed(const platform::KeyboardState& keys, Key key);
@@ -85,7 +85,8 @@ class TrainingTools {
   FrameDataTracker frames_;
   InputHistory history_[2];
   TickInput lastUsed_;
-  bool wasDown_[256] = {};
+  platform::KeyPresses presses_;
+  TestedBox tested_[2];
 };
 
 // The refill key's change: every fighter still standing back to full hit
