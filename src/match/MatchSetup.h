@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "battle/MatchRules.h"
 #include "session/TWeapon.h"
 
 namespace varnel {
@@ -37,6 +38,8 @@ struct PlayerSlot {
 struct MatchSetup {
   MatchMode mode = MatchMode::Versus;
   PlayerSlot slot[2];
+  // A single bout, or rounds (with their clock).
+  MatchRules rules;
 
   bool Online() const { return mode == MatchMode::OnlineHost || mode == MatchMode::OnlineGuest; }
   bool Watching() const { return mode == MatchMode::Watch; }
