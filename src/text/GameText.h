@@ -140,6 +140,7 @@ enum class TextKey : uint8_t {
   KeyTakenByPlayer1,
   KeyTakenByPlayer2,
   KeyOnBothPlayers,
+  ActionUnbound,
   ControlsUnchanged,
   ControlsApplied,
   ControlsAppliedNotSaved,
