@@ -115,10 +115,9 @@ uint64_t TForm1::RulesHash() const {
 }
 
 MatchMode TForm1::NextMode() const {
-  if (watchNext_ || Watch) return MatchMode::Watch;
-  if (Online && Online->Active()) return Online->IsHost() ? MatchMode::OnlineHost : MatchMode::OnlineGuest;
-  if (PlayMode == pmTraining) return MatchMode::Training;
-  return CpuBout ? MatchMode::VsCpu : MatchMode::Versus;
+  const OnlineView* online = OnlineSide();
+  return ModeOf(watchNext_ || Watch, online ? std::optional<bool>(Online->IsHost()) : std::nullopt,
+                PlayMode == pmTraining, CpuBout);
 }
 
 MatchSetup TForm1::NextSetup() {

@@ -284,7 +284,7 @@ void LoadoutScreen::SelectDraw() {
   DrawStars(back, 292, shown.Size);
   DrawStars(back, 332, shown.Power);
   if (cpu) DrawStars(back, kLevelRowY, ctx_.menuCpuLevel);
-  if (MatchSetup{mode}.Online()) DrawOnline(back, *ctx_.host.OnlineSide());
+  if (IsOnline(mode)) DrawOnline(back, *ctx_.host.OnlineSide());
 }
 
 // --- Mouse ------------------------------------------------------------------------
@@ -294,8 +294,8 @@ void LoadoutScreen::SelectClick(int x, int y) {
     ctx_.host.StepRules();
     return;
   }
-  const MatchSetup next{ctx_.host.NextMode()};
-  if (next.mode == MatchMode::VsCpu) {
+  const MatchMode next = ctx_.host.NextMode();
+  if (next == MatchMode::VsCpu) {
     if (const int level = CpuLevelAt(x, y)) {
       ctx_.menuCpuLevel = level;
       ctx_.host.PlayCue(Cue::Ok);
@@ -306,7 +306,7 @@ void LoadoutScreen::SelectClick(int x, int y) {
     }
   }
   // Online, a choice made ready is the one the other side has: it stays.
-  if (next.Online() && ctx_.host.OnlineSide()->OwnReady()) return;
+  if (IsOnline(next) && ctx_.host.OnlineSide()->OwnReady()) return;
   TWeapon& edited = PlayMode == pmVersus && EnemySelecting ? EnemyPlayer.Weapon : MineWeapon;
   const uint8_t category = edited.Category;
 
@@ -317,7 +317,7 @@ void LoadoutScreen::SelectClick(int x, int y) {
   if (Hit(KnifeButton, x, y)) edited.Category = wcKnife;
   // Last of the tests: starting the battle frees every loadout button.
   if (Hit(StartButton, x, y)) {
-    if (next.Online()) {
+    if (IsOnline(next)) {
       ctx_.host.OnlineSide()->Ready();  // online, Start makes this side ready
     } else if (PlayMode == pmTraining || EnemySelecting) {
       ctx_.host.ChangeScreen(smLoadout, smBattle);
