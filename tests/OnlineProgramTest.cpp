@@ -165,12 +165,14 @@ TEST(OnlineProgram, AWindowWithoutTheFocusKeepsTheMatchGoingWithItsKeysReleased)
     return host.Run(hostReplay, {"--host", std::to_string(port), "--frames", "660", "--screenshot",
                                  "450:" + inactive, "--screenshot", "640:" + active});
   });
-  int g = guest.Run(Loadout(190), {"--join", "127.0.0.1:" + std::to_string(port), "--frames", "660"});
+  // The guest runs longer, so the host's last shot is still of the bout.
+  int g = guest.Run(Loadout(190), {"--join", "127.0.0.1:" + std::to_string(port), "--frames", "800"});
   ASSERT_EQ(h.get(), 0) << host.Errors();
   ASSERT_EQ(g, 0) << guest.Errors();
   auto ht = host.Trace(), gt = guest.Trace();
   ASSERT_EQ(ht.size(), 660u);
-  ASSERT_EQ(gt.size(), 660u);
+  ASSERT_EQ(gt.size(), 800u);
+  ASSERT_EQ(JsonField(ht[639], "screen"), "3") << host.Errors();
   // The guest never lost the match: once in the bout it stays there, well
   // past the host's time without the focus. (The side that stops first
   // leaves the other to go back to the title at the very end.)

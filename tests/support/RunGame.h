@@ -24,12 +24,31 @@ struct GameRun {
   std::string errors;              // standard error
 };
 
+// Folders a test process made, removed when it exits, so a suite run leaves
+// no scratch behind (ctest runs each test in a process of its own).
+class ScratchFolders {
+ public:
+  static void Add(const std::filesystem::path& dir) { Instance().dirs_.push_back(dir); }
+  ~ScratchFolders() {
+    std::error_code ignored;
+    for (const auto& dir : dirs_) std::filesystem::remove_all(dir, ignored);
+  }
+
+ private:
+  static ScratchFolders& Instance() {
+    static ScratchFolders folders;
+    return folders;
+  }
+  std::vector<std::filesystem::path> dirs_;
+};
+
 // A fresh temporary directory for one test.
 inline std::filesystem::path TempDir(const std::string& name) {
   auto dir =
       std::filesystem::temp_directory_path() / ("varnel-test-" + name + "-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
+  ScratchFolders::Add(dir);
   return dir;
 }
 
@@ -66,6 +85,7 @@ inline GameRun RunGameAt(const std::string& exe, const std::string& replay,
                          bool headless = true) {
   static int counter = 0;
   auto dir = std::filesystem::temp_directory_path() / ("varnel-run-" + std::to_string(::getpid()));
+  if (counter == 0) ScratchFolders::Add(dir);
   std::filesystem::create_directories(dir);
   std::string id = std::to_string(counter++);
   std::string errPath = (dir / ("err" + id)).string();
