@@ -10,6 +10,7 @@
 #include "app/ControlsPage.h"
 #include "app/ControlsSetup.h"
 #include "app/Player2Colours.h"
+#include "reach/RoomPath.h"
 #include "app/Pxtone.h"
 #include "app/SettingsFile.h"
 #include "app/TApplication.h"
