@@ -210,6 +210,15 @@ enum class TextKey : uint8_t {
   ResultKeys,
   OnlineWaitingForAnswer,
   OnlineOtherWantsRematch,
+  // Rooms by code through a lobby (%1: the code).
+  OnlineRoomAsking,
+  OnlineRoomWaiting,
+  OnlineRoomJoining,
+  OnlineRoomUnknown,
+  OnlineRoomRefused,
+  OnlineLobbySilent,
+  OnlineNoPath,
+  OnlineNoLobby,
   // Messages: the pad component's failures and a missing picture (%s: its name).
   InputCreateFailed,
   InputKeyboardFailed,
