@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -190,6 +191,9 @@ class TForm1 : public ScreenHost, public OnlineScreens {
   void ShowOnlinePage();
   void OnlineShow();
   void RefuseOnlineStart(TextKey why);
+  // A page of the title's panel left by a key or a pad: the game menu again
+  // (the online page as its cancel does).
+  void PanelBack();
   void HostButtonClick();
   void JoinButtonClick();
   void OnlineCancelClick();
@@ -241,6 +245,8 @@ class TForm1 : public ScreenHost, public OnlineScreens {
   void LoadComponents();
   bool watchNext_ = false;  // the bout being made is a replay's
   std::vector<replay::ReplayEntry> replayEntries_;
+  // The replay 削除 was pressed for once: a second press deletes it.
+  std::filesystem::path deleteAsked_;
   replay::ReplayListing replayListing_;
   void WarmReplayList();
   // The online page's input delay, and what its status line says while no

@@ -27,6 +27,8 @@ enum class TextKey : uint8_t {
   ReplaysNone,
   ReplaysCannotWatch,
   ReplaysCannotDelete,
+  // After a first press of 削除: a second one deletes.
+  ReplaysDeleteAgain,
   ReplayRow,
   ReplayRowUnreadable,
   ReplayModeTraining,
