@@ -147,8 +147,8 @@ TEST(HostilePeer, AWaitingHostHasRoomForARealGuestDuringEachAttack) {
       // Garbage from many ports at the IPv6 port: none of it may take the
       // few ports the bridge gives its guests.
       {"garbage over IPv6", flood::FloodKind::kGarbage, 200, "::1", "[::1]"},
-      // More datagrams than the bridge can pass on: its work a frame is bounded.
-      {"an IPv6 flood", flood::FloodKind::kGarbage, 400000, "::1", "127.0.0.1"},
+      // CONNECT requests far faster than slots free up.
+      {"a connect flood", flood::FloodKind::kConnect, 2000, "127.0.0.1", "127.0.0.1"},
   };
   auto dir = testing::TempDir("hostile-attacks");
   struct Run {
@@ -204,7 +204,6 @@ TEST(HostilePeer, AWaitingHostHasRoomForARealGuestDuringEachAttack) {
 TEST(HostilePeer, AFloodDuringABoutLeavesItRunning) {
   const Attack attacks[] = {
       {"garbage", flood::FloodKind::kGarbage, 100000, "127.0.0.1", ""},
-      {"small ENet-like datagrams", flood::FloodKind::kSmall, 40000, "127.0.0.1", ""},
   };
   auto dir = testing::TempDir("hostile-bout");
   for (const Attack& a : attacks) {

@@ -225,6 +225,8 @@ class TForm1 : public ScreenHost, public OnlineScreens {
   void LoadComponents();
   bool watchNext_ = false;  // the bout being made is a replay's
   std::vector<replay::ReplayEntry> replayEntries_;
+  replay::ReplayListing replayListing_;
+  void WarmReplayList();
   // The online page's input delay, and what its status line says while no
   // match is on (a bad port, a host that could not start, why one ended).
   int onlineDelay_ = 1;
@@ -238,6 +240,10 @@ class TForm1 : public ScreenHost, public OnlineScreens {
   TMenuPanel::OptionRow languageRow_{}, coloursRow_{}, scaleRow_{};
   widgets::TLabel* scaleNote_ = nullptr;
   std::string startScale_ = "1";  // the scale settings.ini had at start-up
+  // settings.ini as this instance last read or saved it: a save keeps what
+  // others changed since (Settings::SaveChanges). Whether the last failed.
+  Settings preferencesRead_;
+  bool settingsUnsaved_ = false;
   platform::WindowPlacement savedPlacement_;
 };
 

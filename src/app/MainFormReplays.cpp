@@ -57,8 +57,14 @@ void TForm1::ReplaysButtonClick() {
     if (MenuMode->Pages(i) == MenuMode->Replays) MenuMode->SetActivePageIndex(i);
 }
 
+// The headers are read off the frame loop from start-up on, so the page
+// shows at once.
+void TForm1::WarmReplayList() {
+  replayListing_.Warm(ReplayFolder(), kListed);
+}
+
 void TForm1::ReplaysShow() {
-  replayEntries_ = ReplayFolder().List(kListed);
+  replayEntries_ = replayListing_.List(ReplayFolder(), kListed);
   std::vector<std::string> rows;
   for (const replay::ReplayEntry& entry : replayEntries_) rows.push_back(ReplayRowText(entry));
   MenuMode->ReplayList->SetItems(std::move(rows));

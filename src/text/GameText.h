@@ -64,6 +64,7 @@ enum class TextKey : uint8_t {
   SettingsScale,
   ScaleAuto,
   ScaleFromNextStart,
+  SettingsNotSaved,
   // The online page: its button on the game menu (also the page's heading),
   // the boxes and buttons, the status line (%s, %d: what each names), and
   // the other side's record on the loadout.
