@@ -24,13 +24,13 @@ namespace fs = std::filesystem;
 using testing::Click;
 using testing::JsonField;
 
-
 // Into a versus bout of the last magic weapon against the knife at tick 14,
 // then both players hold random controls (player 1 keys, player 2 the pad)
 // until `last`, and Escape leaves the bout.
 std::string VersusBout(int last, uint32_t seed) {
-  std::string s = "0 pad attach\n" + Click(2, 50, 150) + Click(4, 499, 136) + Click(6, 320, 40) +
-                  Click(8, 215, 176) + Click(10, 319, 455) + Click(12, 520, 40) + Click(14, 319, 455);
+  std::string s =
+      "0 pad attach\n" + testing::ClickToBout(testing::BoutMode::Versus, 2, 4, {10, 14},
+                                              Click(6, 320, 40) + Click(8, 215, 176) + Click(12, 520, 40));
   std::mt19937 rng(seed);
   const char* keys[] = {"Right", "Left", "Up", "Down", "X", "Z"};
   bool held[6] = {};
@@ -161,7 +161,7 @@ TEST_F(BoutReplayRunTest, ABoutAgainstTheCpuWatchesWithoutIt) {
 TEST_F(BoutReplayRunTest, ADecidedBoutKeepsItsWinnerAndItsResult) {
   // Training: player 1 walks up to the dummy and strikes until it falls,
   // then Space after the result goes back to the title.
-  std::string script = "0 pad attach\n" + Click(2, 50, 150) + Click(4, 507, 312) + Click(8, 319, 455) +
+  std::string script = "0 pad attach\n" + testing::ClickToBout(testing::BoutMode::Training, 2, 4, {8}) +
                        "12 key Right down\n235 key Right up\n";
   for (int t = 240; t < 1300; t += 6)
     script += std::to_string(t) + " key Z down\n" + std::to_string(t + 3) + " key Z up\n";
@@ -219,7 +219,7 @@ TEST_F(BoutReplayRunTest, ATrainingBoutWithSavesAndLoadsWatchesTrue) {
   auto press = [](int t, const char* key) {
     return std::to_string(t) + " key " + key + " down\n" + std::to_string(t + 1) + " key " + key + " up\n";
   };
-  std::string script = "0 pad attach\n" + Click(2, 50, 150) + Click(4, 507, 312) + Click(8, 319, 455) +
+  std::string script = "0 pad attach\n" + testing::ClickToBout(testing::BoutMode::Training, 2, 4, {8}) +
                        "12 key Right down\n235 key Right up\n";
   for (int t = 240; t < 580; t += 6) script += press(t, "Z");
   const std::pair<int, const char*> tools[] = {{200, "F6"}, {331, "F7"}, {403, "F8"}, {421, "F6"},

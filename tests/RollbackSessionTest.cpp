@@ -80,11 +80,11 @@ struct Wire {
     return h;
   }
 
-  template <class S>
-  void Play(S& a, S& b, Side& sa, Side& sb, int frames) {
+  template <class A, class B>
+  void Play(A& a, B& b, Side& sa, Side& sb, int frames) {
     std::mt19937 rng(seed);
     for (int f = 0; f < frames && !(a.DecidedTick() && b.DecidedTick()); ++f) {
-      auto run = [&](S& s, Side& me, Side& other) {
+      auto run = [&](auto& s, Side& me, Side& other) {
         while (!me.inbox.empty() && me.inbox.front().due <= f) {
           Deliver(s, me.inbox.front());
           me.inbox.pop_front();
@@ -186,14 +186,12 @@ TEST(RollbackSession, CuesOfRerunTicksPlayOnceAndTakenBackOnesAreCutShort) {
   EXPECT_EQ(u.AdvanceFrame(none).cues, (std::vector<CueAction>{{CueAction::Kind::kStop, 1, 6}}));
 }
 
-TEST(RollbackSession, ATamperedSideIsFoundAtTheNextCheckpointOnBoth) {
+TEST(RollbackSession, ASideThatLeftTheRulesIsFoundAtTheNextCheckpointOnBoth) {
   Wire wire{1, 2, 0};
   Wire::Side sa = Wire::MakeSide(3), sb = Wire::MakeSide(4);
   Session a(ToyGame::State{}, {0, 1});
-  Session b(ToyGame::State{}, {1, 1});
-  wire.Play(a, b, sa, sb, 40);
-  b.TamperForTest([](ToyGame::State& s) { s.hp[0] -= 5; });
-  wire.Play(a, b, sa, sb, 120);
+  rollback::RollbackSession<testing::ToyGameChangedAt<40>> b(ToyGame::State{}, {1, 1});
+  wire.Play(a, b, sa, sb, 160);
   ASSERT_TRUE(a.DesyncTick());
   ASSERT_TRUE(b.DesyncTick());
   EXPECT_EQ(*a.DesyncTick(), *b.DesyncTick());

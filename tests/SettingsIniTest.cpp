@@ -422,6 +422,22 @@ TEST(SettingsIni, ALinkIsWrittenThroughAndALoopRefused) {
   EXPECT_TRUE(fs::is_symlink(dir / "loop-a"));
 }
 
+// The real program keeps a linked settings.ini a link: a volume step goes
+// to the file the link names.
+TEST(SettingsIni, TheGameSavesThroughALinkedSettingsFile) {
+  fs::path dir = testing::TempDir("settings-linked");
+  fs::create_directories(dir / "dotfiles");
+  std::ofstream(dir / "dotfiles" / "varnel.ini") << "[audio]\ncues = 50\n";
+  fs::create_symlink("dotfiles/varnel.ini", dir / "settings.ini");
+  auto run = testing::RunGame(testing::Click(2, 200, 370) + testing::Click(10, 537, 155),
+                              {"--config", dir.string(), "--frames", "12"});
+  ASSERT_EQ(run.status, 0) << run.errors;
+  EXPECT_TRUE(fs::is_symlink(dir / "settings.ini"));
+  const Settings kept = Settings::Load((dir / "dotfiles" / "varnel.ini").string());
+  EXPECT_EQ(kept.Int("audio.music"), 90);
+  EXPECT_EQ(kept.Int("audio.cues"), 50);
+}
+
 // Two real programs on one settings.ini, each clicking its own volume a
 // thousand times while this test reads the file as fast as it can: every
 // read is a whole file the game wrote, no save fails, and both last values

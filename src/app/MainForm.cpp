@@ -1,7 +1,5 @@
 #include "app/MainForm.h"
 
-#include "app/OnlinePlay.h"
-
 #include <cstdio>
 
 #include "app/Appearance.h"
@@ -9,6 +7,7 @@
 #include "match/BoutWatch.h"
 #include "app/ControlsPage.h"
 #include "app/ControlsSetup.h"
+#include "app/OnlinePlay.h"
 #include "app/Player2Colours.h"
 #include "app/Pxtone.h"
 #include "app/SettingsFile.h"

@@ -100,6 +100,11 @@ class TForm1 : public ScreenHost, public OnlineScreens {
   BoutRecording& Recording = Game.Recording;
   // The next bout's setup: its kind, both records, the CPUs.
   MatchSetup NextSetup() override;
+  // The rules a bout starts under: rounds only in a versus bout here (with
+  // the CPU too), as the loadout chose them, or a watched replay's; else a
+  // single bout. The loadout's row steps them.
+  MatchRules NextRules() const override;
+  void StepRules() override;
   // The battle screen's supervisor (pause, pulled pads, the rematch key).
   BoutSupervisor* Supervisor = nullptr;
   std::unique_ptr<ControlsPage> ControlsEditor;
@@ -232,6 +237,8 @@ class TForm1 : public ScreenHost, public OnlineScreens {
   int onlineDelay_ = 1;
   bool onlinePageFilled_ = false;
   OnlineNotice onlineNotice_;
+  // The rules of a replay about to be watched, while its bout is made.
+  std::optional<MatchRules> watchRules_;
   bool closeRequested_ = false;
   bool created_ = false;
   int appliedMusic_ = 100, appliedCues_ = 100;

@@ -178,12 +178,20 @@ std::string ReadHead(ByteReader& r, BoutReplay& replay) {
   auto refuse = [](const std::string& message) { return message; };
   ReplayHeader& h = replay.header;
   replay.version = static_cast<uint16_t>(r.Unsigned(2));
-  if (r.Ok() && (replay.version < kOldestFormatVersion || replay.version > kFormatVersion))
+  if (r.Ok() && (replay.version < kOldestFormatVersion || replay.version > kNewestFormatVersion))
     return refuse("replay format version " + std::to_string(replay.version) + "; this game reads versions " +
-                  std::to_string(kOldestFormatVersion) + " to " + std::to_string(kFormatVersion));
+                  std::to_string(kOldestFormatVersion) + " to " + std::to_string(kNewestFormatVersion));
   h.rulesHash = r.Unsigned(8);
   uint8_t mode = r.U8();
   uint8_t outcome = r.U8();
+  if (replay.version >= kFirstVersionWithRounds) {
+    h.roundsToWin = r.U8();
+    h.roundSeconds = r.U8();
+    if (r.Ok() && (h.roundsToWin < 2 || h.roundsToWin > 3 ||
+                   (h.roundSeconds != 0 && h.roundSeconds != 60 && h.roundSeconds != 99)))
+      return refuse("match rules " + std::to_string(h.roundsToWin) + " rounds to win, " +
+                    std::to_string(h.roundSeconds) + " s are not known rules");
+  }
   h.date = static_cast<int64_t>(r.Unsigned(8));
   if (!r.Ok()) return refuse(r.Error());
   if (mode < 1 || mode > static_cast<uint8_t>(ReplayMode::kOnline))

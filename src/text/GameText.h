@@ -79,6 +79,8 @@ enum class TextKey : uint8_t {
   OnlineBadPort,
   OnlineNoAddress,
   OnlineWaiting,
+  OnlineWaitingRefusedVersion,
+  OnlineWaitingRefusedRules,
   OnlineConnecting,
   OnlineConnected,
   OnlineOtherSide,
@@ -138,6 +140,7 @@ enum class TextKey : uint8_t {
   KeyTakenByPlayer1,
   KeyTakenByPlayer2,
   KeyOnBothPlayers,
+  ActionUnbound,
   ControlsUnchanged,
   ControlsApplied,
   ControlsAppliedNotSaved,
@@ -191,6 +194,17 @@ enum class TextKey : uint8_t {
   // Online, while another window has the focus: the match goes on, this
   // side's keys read as released.
   WindowNotActive,
+  // Round rules: the call at a round's start (%1 its number), the word of its
+  // end, a drawn round; on the loadout the rules' row and its choices (%1
+  // rounds, %2 seconds).
+  RoundCall,
+  RoundFight,
+  RoundKo,
+  RoundTimeOver,
+  RoundDraw,
+  LoadoutRules,
+  RulesSingle,
+  RulesRounds,
   // The result's keys, offline and online alike; online also who waits for
   // whom (%1: the other player's name).
   ResultKeys,
