@@ -106,7 +106,8 @@ TEST(TrainingTools, FrameDataIsTheAttackTablesAndWhatTheRunShows) {
     if (c.dive) {
       EXPECT_GT(diveFrames, 0);
     }
-    EXPECT_EQ(startup, c.create - 1);
+    // The start-up is the first active frame, as players count it.
+    EXPECT_EQ(startup, c.create);
     EXPECT_EQ(active, c.kill - c.create + (c.dive ? diveFrames : 1));
     EXPECT_EQ(recovery, c.endBase + c.endPerSize * size - c.kill);
     EXPECT_EQ(Attack(last, "p1", "hit"), "false");
@@ -121,8 +122,10 @@ TEST(TrainingTools, FrameDataIsTheAttackTablesAndWhatTheRunShows) {
       if (P1(l, "attackFrame") != "0") ++frames;
       if (!slashFrame && JsonField(l, "sprites") == "18") slashFrame = Int(P1(l, "attackFrame"));
     }
-    EXPECT_EQ(frames + 1, startup + active + recovery);  // the last frame ends it: 0 again
-    EXPECT_EQ(slashFrame, startup + 1);
+    // The last frame ends it (0 again); the first active one is counted in
+    // the start-up and the active frames both.
+    EXPECT_EQ(frames + 1, startup - 1 + active + recovery);
+    EXPECT_EQ(slashFrame, startup);
   }
 }
 
@@ -165,6 +168,18 @@ TEST(TrainingTools, LoadStateReturnsTheSavedHashAsOftenAsWantedAndRefillRestores
   EXPECT_NE(JsonField(JsonField(At(hit, 239), "p2"), "hp"), "1000");
   EXPECT_EQ(JsonField(JsonField(At(hit, 240), "p2"), "hp"), "1000");
   EXPECT_EQ(JsonField(JsonField(At(hit, 240), "p1"), "hp"), "1000");
+
+  // Each key shows a short sign of what it did, and only for a while; F7
+  // with nothing saved says so.
+  const auto signs =
+      Play(ToTraining() + Press(20, "F7") + Press(40, "F6") + Press(140, "F7") + Press(240, "F8"), 340);
+  struct Sign {
+    int tick;
+    const char* sign;
+  };
+  for (const Sign c : {Sign{19, "none"}, Sign{20, "nothingSaved"}, Sign{40, "saved"}, Sign{129, "saved"},
+                       Sign{130, "none"}, Sign{140, "loaded"}, Sign{240, "refilled"}, Sign{330, "none"}})
+    EXPECT_EQ(Training(At(signs, c.tick), "sign"), std::string("\"") + c.sign + "\"") << c.tick;
 }
 
 TEST(TrainingTools, FrameAdvanceStepsExactlyOneTickWhilePaused) {
@@ -380,7 +395,8 @@ TEST_F(HitBoxPicture, TheScreenshotOutlinesEveryBoxWhereTheStateHasIt) {
                       f.Parts[i].Collidable ? kHitBoxColors[side].hurt : kHitBoxColors[side].immune,
                       "hurt box");
       // Only shots find the legs: they are drawn apart.
-      for (PartIndex i : {kLLeg, kRLeg}) expectOutline(PartBox(f, f.Parts[i]), kHitBoxColors[side].legs, "legs");
+      for (PartIndex i : {kLLeg, kRLeg})
+        expectOutline(PartBox(f, f.Parts[i]), kHitBoxColors[side].legs, "legs");
       if (f.Effect.Life == kLive && f.Effect.BoxLife == kLive) {
         ++hitBoxes;
         expectOutline(HitBox(f), kHitBoxColors[side].hit, "hit box");

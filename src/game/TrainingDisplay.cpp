@@ -17,6 +17,8 @@ namespace {
 constexpr Color kWhite{255, 255, 255};
 constexpr Color kPanel{0, 0, 0};
 constexpr int kLine = 13;
+// The status line (pause, dummy) and the keys' signs, under the hit points.
+constexpr int kStatusY = 36, kSignY = 36 + kLine + 2;
 
 std::string AttackName(const FrameDataTracker::Attack& a) {
   if (a.knife) return Text(TextKey::TrainingThrust);
@@ -58,9 +60,9 @@ void DrawFrameData(TCanvas& c, const FrameDataTracker& frames) {
         std::string(side == 0 ? "P1 " : "P2 ") + (a.seen ? AttackName(a) : Text(TextKey::TrainingNoAttack)),
         "", ""};
     if (a.seen) {
-      lines[1] = TextWith(TextKey::TrainingFrames,
-                          {std::to_string(a.frames.startup), std::to_string(a.frames.active),
-                           std::to_string(a.frames.recovery)});
+      lines[1] =
+          TextWith(TextKey::TrainingFrames, {std::to_string(a.FirstActive()), std::to_string(a.frames.active),
+                                             std::to_string(a.frames.recovery)});
       lines[2] = !a.hit             ? Text(TextKey::TrainingNoHit)
                  : a.advantageKnown ? TextWith(TextKey::TrainingOnHit, {Signed(a.advantage)})
                                     : Text(TextKey::TrainingOnHitPending);
@@ -122,8 +124,15 @@ void DrawTraining(const TrainingTools& tools) {
   if (tools.inputs) DrawInputs(c, {tools.History(0), tools.History(1)});
   std::string status = DummyText(tools.Dummy());
   if (tools.Paused()) status = Text(TextKey::TrainingPaused) + (status.empty() ? "" : "  " + status);
-  if (!status.empty()) Label(c, 320 - c.TextWidth(status) / 2, 444, status, Color{255, 224, 64});
+  if (!status.empty()) Label(c, 320 - c.TextWidth(status) / 2, kStatusY, status, Color{255, 224, 64});
   if (tools.help) Label(c, 2, 462, Text(TextKey::TrainingHelp));
+  if (!tools.help && !tools.helpFound) Label(c, 2, 462, Text(TextKey::TrainingToolsHint));
+  const TextKey signs[] = {TextKey::TrainingSavedSign, TextKey::TrainingLoadedSign,
+                           TextKey::TrainingNothingSavedSign, TextKey::TrainingRefilledSign};
+  if (tools.ShownSign() != TrainingTools::Sign::None) {
+    const std::string sign = Text(signs[static_cast<int>(tools.ShownSign()) - 1]);
+    Label(c, 320 - c.TextWidth(sign) / 2, kSignY, sign, Color{128, 255, 160});
+  }
   c.Release();
 }
 

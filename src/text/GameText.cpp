@@ -181,6 +181,12 @@ constexpr Entry kJapanese[] = {
      "F1 判定  F2 フレーム  F3 入力  F4 停止  F5 コマ送り  F6 記憶  F7 呼出  F8 体力回復  F9 録画  F10 "
      "ダミー  "
      "F12 ヘルプ"},
+    {TextKey::TrainingToolsHint, "F12: トレーニング機能のキー一覧"},
+    {TextKey::TrainingSavedSign, "状態を記憶しました"},
+    {TextKey::TrainingLoadedSign, "記憶した状態に戻しました"},
+    {TextKey::TrainingNothingSavedSign, "記憶した状態がありません (F6で記憶)"},
+    {TextKey::TrainingRefilledSign, "体力を回復しました"},
+    {TextKey::TrainingShot, "魔法弾 %1F目に発射  %2F後にヒット (%3px)"},
     {TextKey::OnlineIndicator, "ping %1 ms  rollback %2  stalls %3"},
     {TextKey::WindowNotActive, "ウィンドウが非アクティブです"},
     {TextKey::ResultKeys, "R / Start もう一度   Space / Esc 戻る"},
@@ -355,6 +361,12 @@ constexpr Entry kEnglish[] = {
     {TextKey::TrainingHelp,
      "F1 boxes  F2 frames  F3 inputs  F4 pause  F5 step  F6 save  F7 load  F8 refill  F9 record  F10 dummy  "
      "F12 help"},
+    {TextKey::TrainingToolsHint, "F12: the training tools' keys"},
+    {TextKey::TrainingSavedSign, "State saved"},
+    {TextKey::TrainingLoadedSign, "Saved state loaded"},
+    {TextKey::TrainingNothingSavedSign, "Nothing saved yet (F6 saves)"},
+    {TextKey::TrainingRefilledSign, "Hit points refilled"},
+    {TextKey::TrainingShot, "Shot: cast on frame %1, hit %2 frames later (%3 px)"},
     {TextKey::OnlineIndicator, "ping %1 ms  rollback %2  stalls %3"},
     {TextKey::WindowNotActive, "window not active"},
     {TextKey::ResultKeys, "R / Start again   Space / Esc leave"},

@@ -26,6 +26,10 @@ class FrameDataTracker {
     // Counted once both can act after the hit.
     bool advantageKnown = false;
     int advantage = 0;
+
+    // The start-up as players count it: the attack's first active frame
+    // (the frames before it and that one). Cut short, the frames it lasted.
+    int FirstActive() const { return cutShort ? frames.startup : frames.startup + 1; }
   };
 
   void Observe(const BattleState& before, const BattleState& after);

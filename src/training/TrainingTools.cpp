@@ -40,7 +40,7 @@ void AppendAttack(std::string& s, const FrameDataTracker::Attack& a) {
   }
   s += "{\"kind\":" + std::to_string(a.kind);
   s += a.knife ? ",\"knife\":true" : ",\"knife\":false";
-  s += ",\"startup\":" + std::to_string(a.frames.startup);
+  s += ",\"startup\":" + std::to_string(a.FirstActive());
   s += ",\"active\":" + std::to_string(a.frames.active);
   s += ",\"recovery\":" + std::to_string(a.frames.recovery);
   s += a.hit ? ",\"hit\":true" : ",\"hit\":false";
@@ -53,6 +53,7 @@ void AppendAttack(std::string& s, const FrameDataTracker::Attack& a) {
 void TrainingTools::Reset() {
   TrainingTools fresh;
   fresh.help = help, fresh.hitBoxes = hitBoxes, fresh.frameData = frameData, fresh.inputs = inputs;
+  fresh.helpFound = helpFound;
   *this = std::move(fresh);
 }
 
@@ -68,10 +69,20 @@ void RefillHitPoints(BattleState& state) {
     if (!f.FFallen) f.FHitPoints = kFullHitPoints;
 }
 
+// Long enough to read at a glance (a second and a half of frames).
+void TrainingTools::ShowSign(Sign sign) {
+  sign_ = sign;
+  signFrames_ = 90;
+}
+
 TrainingTools::Actions TrainingTools::ReadKeys(const platform::KeyboardState& keys, BoutSession& bout,
                                                uint64_t seed) {
   Actions done;
-  if (Pressed(keys, kHelpKey)) help = !help;
+  if (signFrames_ > 0) --signFrames_;
+  if (Pressed(keys, kHelpKey)) {
+    help = !help;
+    helpFound = true;
+  }
   if (Pressed(keys, kHitBoxesKey)) hitBoxes = !hitBoxes;
   if (Pressed(keys, kFrameDataKey)) frameData = !frameData;
   if (Pressed(keys, kInputsKey)) inputs = !inputs;
@@ -83,13 +94,17 @@ TrainingTools::Actions TrainingTools::ReadKeys(const platform::KeyboardState& ke
   if (Pressed(keys, kSaveKey)) {
     saved_ = Saved{bout.State, bout.LastInput};
     done.saved = true;
+    ShowSign(Sign::Saved);
   }
-  if (Pressed(keys, kLoadKey) && saved_) {
-    done.loadReplaced = Hash(bout.State);
-    bout.Restore(saved_->state, saved_->last);
-    dummy_.Restart();
-    frames_.Interrupt();
-    done.loaded = true;
+  if (Pressed(keys, kLoadKey)) {
+    if (saved_) {
+      done.loadReplaced = Hash(bout.State);
+      bout.Restore(saved_->state, saved_->last);
+      dummy_.Restart();
+      frames_.Interrupt();
+      done.loaded = true;
+    }
+    ShowSign(saved_ ? Sign::Loaded : Sign::NothingSaved);
   }
   if (Pressed(keys, kRefillKey)) {
     done.refillReplaced = Hash(bout.State);
@@ -97,6 +112,7 @@ TrainingTools::Actions TrainingTools::ReadKeys(const platform::KeyboardState& ke
     RefillHitPoints(refilled);
     bout.Restore(refilled, bout.LastInput);
     done.refilled = true;
+    ShowSign(Sign::Refilled);
   }
   if (Pressed(keys, kRecordKey)) dummy_.ToggleRecording();
   if (Pressed(keys, kDummyKey)) dummy_.NextMode(seed);
@@ -145,6 +161,10 @@ std::string TrainingTools::TraceJson() const {
   AppendBool(s, "inputs", inputs);
   AppendBool(s, "paused", paused_);
   AppendBool(s, "saved", saved_.has_value());
+  const char* signs[] = {"none", "saved", "loaded", "nothingSaved", "refilled"};
+  s += "\"sign\":\"";
+  s += signs[static_cast<int>(ShownSign())];
+  s += "\",";
   s += "\"dummy\":{\"mode\":\"";
   s += ModeName(dummy_.GetMode());
   s += "\",\"level\":" + std::to_string(dummy_.CpuLevel());

@@ -67,6 +67,11 @@ class TrainingTools {
   std::string TraceJson() const;
 
   bool help = false, hitBoxes = false, frameData = false, inputs = false;
+  // F12 has been pressed once: the line naming it is no longer needed.
+  bool helpFound = false;
+  // The short sign of what F6, F7 or F8 just did, shown for a while.
+  enum class Sign : uint8_t { None, Saved, Loaded, NothingSaved, Refilled };
+  Sign ShownSign() const { return signFrames_ > 0 ? sign_ : Sign::None; }
   bool Paused() const { return paused_; }
   bool HasSaved() const { return saved_.has_value(); }
   const TrainingDummy& Dummy() const { return dummy_; }
@@ -78,7 +83,11 @@ class TrainingTools {
  private:
   bool Pressed(const platform::KeyboardState& keys, Key key);
 
+  void ShowSign(Sign sign);
+
   bool paused_ = false, advance_ = false;
+  Sign sign_ = Sign::None;
+  int signFrames_ = 0;
   struct Saved {
     BattleState state;
     TickInput last;
