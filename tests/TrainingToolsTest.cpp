@@ -129,6 +129,35 @@ TEST(TrainingTools, FrameDataIsTheAttackTablesAndWhatTheRunShows) {
   }
 }
 
+// A magic weapon's shot from afar: its own timing (the cast frame, the
+// frames it flew and how far), and no hit or advantage for the slash.
+TEST(TrainingTools, AShotHasTimingOfItsOwn) {
+  const auto lines = Play(
+      ToTraining(Click(6, 320, 40)) + Press(10, "F10") + Down(20, "Down") + Press(21, "Z") + Up(23, "Down"),
+      200);
+  const std::string& last = lines.back();
+  const std::string shot = JsonField(JsonField(JsonField(last, "training"), "shots"), "p1");
+  ASSERT_NE(shot, "null");
+  EXPECT_EQ(JsonField(shot, "cast"), std::to_string(kMagicShotFrame));
+  EXPECT_EQ(JsonField(shot, "hit"), "true");
+  EXPECT_EQ(JsonField(shot, "flying"), "false");
+  const int flew = Int(JsonField(shot, "flew"));
+  EXPECT_EQ(Int(JsonField(shot, "distance")), 5 * flew);
+  // It flew every step from the one it was cast in to the one it hit in.
+  int castTick = 0, hitTick = 0;
+  for (int t = kFirstStep; t <= 200; ++t) {
+    const std::string& l = At(lines, t);
+    if (!castTick && JsonField(JsonField(JsonField(l, "training"), "shots"), "p1") != "null") castTick = t;
+    if (!hitTick && JsonField(JsonField(l, "p2"), "hp") != "1000") hitTick = t;
+  }
+  ASSERT_GT(castTick, 0);
+  ASSERT_GT(hitTick, castTick);
+  EXPECT_EQ(flew, hitTick - castTick);
+  EXPECT_EQ(Attack(last, "p1", "kind"), "3");
+  EXPECT_EQ(Attack(last, "p1", "hit"), "false");
+  EXPECT_EQ(Attack(last, "p1", "advantage"), "null");
+}
+
 TEST(TrainingTools, AHitShowsTheAdvantageCountedUntilBothCanAct) {
   // Player 1 walks up to the dummy and swings; the first active frame hits.
   const auto lines = Play(ToTraining() + Down(10, "Right") + Up(190, "Right") + Press(195, "Z"), 300);
@@ -168,6 +197,15 @@ TEST(TrainingTools, LoadStateReturnsTheSavedHashAsOftenAsWantedAndRefillRestores
   EXPECT_NE(JsonField(JsonField(At(hit, 239), "p2"), "hp"), "1000");
   EXPECT_EQ(JsonField(JsonField(At(hit, 240), "p2"), "hp"), "1000");
   EXPECT_EQ(JsonField(JsonField(At(hit, 240), "p1"), "hp"), "1000");
+  // The damage display: the hit's damage as last and total, the total gone with the refill.
+  auto damage = [&](int tick, const char* key) {
+    return Int(JsonField(JsonField(JsonField(JsonField(At(hit, tick), "training"), "damage"), "p2"), key));
+  };
+  const int lost = 1000 - Int(JsonField(JsonField(At(hit, 239), "p2"), "hp"));
+  EXPECT_EQ(damage(239, "last"), lost);
+  EXPECT_EQ(damage(239, "total"), lost);
+  EXPECT_EQ(damage(240, "last"), lost);
+  EXPECT_EQ(damage(240, "total"), 0);
 
   // Each key shows a short sign of what it did, and only for a while; F7
   // with nothing saved says so.
@@ -277,12 +315,14 @@ TEST(TrainingTools, TheDummyStandsOrPlaysTheCpuAtTheChosenLevel) {
 TEST(TrainingTools, ShownToolsChangeNothingButThePicture) {
   const std::string play = Down(20, "Right") + Up(100, "Right") + Press(110, "Z");
   const auto plain = Play(ToTraining() + play, 160);
-  const auto shown =
-      Play(ToTraining() + Press(10, "F1") + Press(12, "F2") + Press(14, "F3") + Press(16, "F12") + play, 160);
+  const auto shown = Play(ToTraining() + Press(10, "F1") + Press(12, "F2") + Press(14, "F3") +
+                              Press(16, "F12") + Press(18, "F11") + play,
+                          160);
   for (size_t i = 0; i < plain.size(); ++i)
     EXPECT_EQ(WithoutTraining(plain[i]), WithoutTraining(shown[i])) << i;
   EXPECT_EQ(Training(shown.back(), "hitBoxes"), "true");
   EXPECT_EQ(Training(shown.back(), "help"), "true");
+  EXPECT_EQ(Training(shown.back(), "reach"), "true");
   EXPECT_EQ(Training(plain.back(), "hitBoxes"), "false");
   // Outside training there is no tools' object, and their keys do nothing.
   const std::string versus =

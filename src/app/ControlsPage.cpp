@@ -22,7 +22,7 @@ constexpr int kToolKeys[] = {
     TrainingTools::kHitBoxesKey, TrainingTools::kFrameDataKey, TrainingTools::kInputsKey,
     TrainingTools::kPauseKey,    TrainingTools::kAdvanceKey,   TrainingTools::kSaveKey,
     TrainingTools::kLoadKey,     TrainingTools::kRefillKey,    TrainingTools::kRecordKey,
-    TrainingTools::kDummyKey,    TrainingTools::kHelpKey};
+    TrainingTools::kDummyKey,    TrainingTools::kReachKey,     TrainingTools::kHelpKey};
 // Player 2's second keyboard layout.
 constexpr int kSecondKeyboard[kActionCount] = {'A', 'D', 'W', 'S', 'G', 'F'};
 

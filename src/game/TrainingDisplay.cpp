@@ -1,10 +1,13 @@
 // The training tools over the bout: hit boxes, the frame data panel, the
 // input display, a line for the pause and the dummy, and the help line;
 // and the hit boxes and the input display over a bout being watched.
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "app/BoutWatch.h"
 #include "app/MainForm.h"
+#include "cpu/Reach.h"
 #include "game/Battle.h"
 #include "text/GameText.h"
 #include "training/TrainingTools.h"
@@ -53,7 +56,8 @@ int Left(TCanvas& c, int side, const std::string& text) {
   return side == 0 ? 4 : 636 - c.TextWidth(text);
 }
 
-void DrawFrameData(TCanvas& c, const FrameDataTracker& frames) {
+void DrawFrameData(TCanvas& c, const TrainingTools& tools, const BattleState& state) {
+  const FrameDataTracker& frames = tools.Frames();
   for (int side = 0; side < 2; ++side) {
     const FrameDataTracker::Attack& a = frames.Last(side);
     std::string lines[3] = {
@@ -67,9 +71,56 @@ void DrawFrameData(TCanvas& c, const FrameDataTracker& frames) {
                  : a.advantageKnown ? TextWith(TextKey::TrainingOnHit, {Signed(a.advantage)})
                                     : Text(TextKey::TrainingOnHitPending);
     }
+    // A magic weapon's shot has timing of its own: from the cast to the hit.
+    const FrameDataTracker::Shot& shot = frames.LastShot(side);
+    const std::string cast = std::to_string(shot.castFrame);
+    std::string shotLine = !shot.seen    ? ""
+                           : shot.hit    ? TextWith(TextKey::TrainingShot, {cast, std::to_string(shot.flew),
+                                                                            std::to_string(shot.Distance())})
+                           : shot.flying ? TextWith(TextKey::TrainingShotFlying, {cast})
+                                         : TextWith(TextKey::TrainingShotMissed, {cast});
     for (int i = 0; i < 3; ++i)
       if (!lines[i].empty()) Label(c, Left(c, side, lines[i]), 56 + kLine * i, lines[i]);
+    if (!shotLine.empty()) Label(c, Left(c, side, shotLine), 56 + kLine * 3, shotLine);
+    // Hit points as a number, what the last hit took, and all it took since the refill.
+    const TrainingTools::Damage& d = tools.DamageTaken(side);
+    const std::string damage = TextWith(
+        TextKey::TrainingDamage,
+        {std::to_string(state.Fighters[side].FHitPoints), std::to_string(d.last), std::to_string(d.total)});
+    Label(c, Left(c, side, damage), 56 + kLine * 4, damage);
   }
+}
+
+// Each fighter's reach on the ground before it, one bar per ground attack
+// (neutral, up, down: where the other's anchor must stand for it to land),
+// in the fighter's colour and from its own side's pictures; and the
+// distance between the anchors.
+void DrawReach(TCanvas& c, const BattleState& state) {
+  const char* names[] = {"N", "U", "D"};
+  for (int side = 0; side < 2; ++side) {
+    const TPlayer& f = state.Fighters[side];
+    const int facing = side == 0 ? 1 : -1;
+    const Color color = kHitBoxColors[side].hurt;
+    for (uint8_t kind = 1; kind <= 3; ++kind) {
+      // The knife stabs one way whatever the direction.
+      if (f.FSpecial == 2 && kind > 1) break;
+      const ReachSpan r = ReachOf(state, side, kind);
+      if (r.Empty()) continue;
+      const int y = 446 + 5 * (kind - 1) + 16 * side;
+      const int a = static_cast<int>(f.X) + facing * r.lo, b = static_cast<int>(f.X) + facing * r.hi;
+      c.Brush.Style = TCanvas::TBrushStyle::bsSolid;
+      c.Brush.Color = color;
+      c.Pen.Color = color;
+      c.Rectangle(std::min(a, b), y, std::max(a, b) + 1, y + 2);
+      c.Rectangle(b, y - 2, b + 1, y + 4);
+      c.Font.Color = color;
+      c.Brush.Style = TCanvas::TBrushStyle::bsClear;
+      c.TextOut(side == 0 ? b + 2 : b - 8, y - 5, names[kind - 1]);
+    }
+  }
+  const int gap = static_cast<int>(std::fabs(state.Fighters[1].X - state.Fighters[0].X));
+  const std::string distance = TextWith(TextKey::TrainingDistance, {std::to_string(gap)});
+  Label(c, 320 - c.TextWidth(distance) / 2, kSignY + kLine + 2, distance);
 }
 
 std::string ControlsText(Controls k) {
@@ -120,7 +171,8 @@ void DrawTraining(const TrainingTools& tools) {
   TCanvas& c = Form1->DXDraw->Canvas();
   c.Font.Size = 9;
   if (tools.hitBoxes) DrawHitBoxes(c, state, tools.Tested());
-  if (tools.frameData) DrawFrameData(c, tools.Frames());
+  if (tools.frameData) DrawFrameData(c, tools, state);
+  if (tools.reach) DrawReach(c, state);
   if (tools.inputs) DrawInputs(c, {tools.History(0), tools.History(1)});
   std::string status = DummyText(tools.Dummy());
   if (tools.Paused()) status = Text(TextKey::TrainingPaused) + (status.empty() ? "" : "  " + status);

@@ -194,6 +194,13 @@ enum class TextKey : uint8_t {
   TrainingRefilledSign,
   // F2's line for a magic shot: %1 the frame it was cast in, %2 the frames it flew, %3 how far.
   TrainingShot,
+  // The same while the shot flies, and once it has flown off (%1 the cast frame).
+  TrainingShotFlying,
+  TrainingShotMissed,
+  // F2's damage line: %1 hit points left, %2 the last hit's damage, %3 the total since the refill.
+  TrainingDamage,
+  // F11's distance between the anchors, %1 in pixels.
+  TrainingDistance,
   // The online bout's indicator (%1 ping, %2 rollback depth, %3 stalls).
   OnlineIndicator,
   // Online, while another window has the focus: the match goes on, this

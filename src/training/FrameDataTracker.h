@@ -32,16 +32,27 @@ class FrameDataTracker {
     int FirstActive() const { return cutShort ? frames.startup : frames.startup + 1; }
   };
 
+  // A magic shot: the attack frame it was cast in, the frames it flew and
+  // how far (until it hit, or left the screen).
+  struct Shot {
+    bool seen = false, flying = false, hit = false;
+    int castFrame = 0, flew = 0;
+    int Distance() const { return flew * kShotSpeed; }
+  };
+  static constexpr int kShotSpeed = 5;
+
   void Observe(const BattleState& before, const BattleState& after);
   // Forgets a count in progress (the bout was put back to a saved state).
   void Interrupt();
   void Clear() { *this = FrameDataTracker{}; }
 
   const Attack& Last(int side) const { return sides_[side].attack; }
+  const Shot& LastShot(int side) const { return sides_[side].shot; }
 
  private:
   struct Side {
     Attack attack;
+    Shot shot;
     int diveFrames = 0;
     int ticks = 0;
     // Counting after a hit: steps since, and when each could act again

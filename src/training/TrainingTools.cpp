@@ -47,12 +47,24 @@ void AppendAttack(std::string& s, const FrameDataTracker::Attack& a) {
   s += ",\"advantage\":" + (a.advantageKnown ? std::to_string(a.advantage) : std::string("null")) + "}";
 }
 
+void AppendShot(std::string& s, const FrameDataTracker::Shot& shot) {
+  if (!shot.seen) {
+    s += "null";
+    return;
+  }
+  s += "{\"cast\":" + std::to_string(shot.castFrame) + ",\"flew\":" + std::to_string(shot.flew) +
+       ",\"distance\":" + std::to_string(shot.Distance());
+  s += shot.flying ? ",\"flying\":true" : ",\"flying\":false";
+  s += shot.hit ? ",\"hit\":true}" : ",\"hit\":false}";
+}
+
 }  // namespace
 
 // What is shown stays as the player left it; the bout's own tools start over.
 void TrainingTools::Reset() {
   TrainingTools fresh;
   fresh.help = help, fresh.hitBoxes = hitBoxes, fresh.frameData = frameData, fresh.inputs = inputs;
+  fresh.reach = reach;
   fresh.helpFound = helpFound;
   *this = std::move(fresh);
 }
@@ -86,6 +98,7 @@ TrainingTools::Actions TrainingTools::ReadKeys(const platform::KeyboardState& ke
   if (Pressed(keys, kHitBoxesKey)) hitBoxes = !hitBoxes;
   if (Pressed(keys, kFrameDataKey)) frameData = !frameData;
   if (Pressed(keys, kInputsKey)) inputs = !inputs;
+  if (Pressed(keys, kReachKey)) reach = !reach;
   if (Pressed(keys, kPauseKey)) {
     paused_ = !paused_;
     advance_ = false;
@@ -112,6 +125,7 @@ TrainingTools::Actions TrainingTools::ReadKeys(const platform::KeyboardState& ke
     RefillHitPoints(refilled);
     bout.Restore(refilled, bout.LastInput);
     done.refilled = true;
+    for (Damage& d : damage_) d.total = 0;
     ShowSign(Sign::Refilled);
   }
   if (Pressed(keys, kRecordKey)) dummy_.ToggleRecording();
@@ -132,6 +146,10 @@ void TrainingTools::Drive(TickInput& input, const BattleState& state, const Tick
 
 void TrainingTools::Observe(const BattleState& before, const BattleState& after, const TickInput& input) {
   frames_.Observe(before, after);
+  for (int side = 0; side < 2; ++side) {
+    const int lost = before.Fighters[side].FHitPoints - after.Fighters[side].FHitPoints;
+    if (lost > 0) damage_[side].last = lost, damage_[side].total += lost;
+  }
   for (int side = 0; side < 2; ++side) {
     // A box live before the step, or made in it, tested in it; if the step
     // then took it away (its last frame, or a hit) it is kept to be seen.
@@ -159,6 +177,7 @@ std::string TrainingTools::TraceJson() const {
   AppendBool(s, "hitBoxes", hitBoxes);
   AppendBool(s, "frameData", frameData);
   AppendBool(s, "inputs", inputs);
+  AppendBool(s, "reach", reach);
   AppendBool(s, "paused", paused_);
   AppendBool(s, "saved", saved_.has_value());
   const char* signs[] = {"none", "saved", "loaded", "nothingSaved", "refilled"};
@@ -177,6 +196,14 @@ std::string TrainingTools::TraceJson() const {
   AppendAttack(s, frames_.Last(0));
   s += ",\"p2\":";
   AppendAttack(s, frames_.Last(1));
+  s += "},\"damage\":{";
+  for (int side = 0; side < 2; ++side)
+    s += std::string(side ? ",\"p2\":" : "\"p1\":") + "{\"last\":" + std::to_string(damage_[side].last) +
+         ",\"total\":" + std::to_string(damage_[side].total) + "}";
+  s += "},\"shots\":{\"p1\":";
+  AppendShot(s, frames_.LastShot(0));
+  s += ",\"p2\":";
+  AppendShot(s, frames_.LastShot(1));
   s += "}}";
   return s;
 }

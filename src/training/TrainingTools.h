@@ -38,6 +38,7 @@ class TrainingTools {
     kRefillKey = 0x77,     // F8
     kRecordKey = 0x78,     // F9
     kDummyKey = 0x79,      // F10
+    kReachKey = 0x7A,      // F11
     kHelpKey = 0x7B,       // F12
   };
 
@@ -66,7 +67,7 @@ class TrainingTools {
   // The tools' states as a JSON object for the trace.
   std::string TraceJson() const;
 
-  bool help = false, hitBoxes = false, frameData = false, inputs = false;
+  bool help = false, hitBoxes = false, frameData = false, inputs = false, reach = false;
   // F12 has been pressed once: the line naming it is no longer needed.
   bool helpFound = false;
   // The short sign of what F6, F7 or F8 just did, shown for a while.
@@ -77,6 +78,12 @@ class TrainingTools {
   const TrainingDummy& Dummy() const { return dummy_; }
   const FrameDataTracker& Frames() const { return frames_; }
   const InputHistory& History(int side) const { return history_[side]; }
+  // The hit points a side lost to the last hit it took, and in all since the
+  // bout began or was last refilled.
+  struct Damage {
+    int last = 0, total = 0;
+  };
+  const Damage& DamageTaken(int side) const { return damage_[side]; }
   // Each side's slash box that tested in the last step though the step took it away.
   const TestedBox* Tested() const { return tested_; }
 
@@ -98,6 +105,7 @@ class TrainingTools {
   InputHistory history_[2];
   TickInput lastUsed_;
   TestedBox tested_[2];
+  Damage damage_[2];
   bool wasDown_[256] = {};
 };
 
