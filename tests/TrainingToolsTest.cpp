@@ -126,6 +126,22 @@ TEST(TrainingTools, FrameDataIsTheAttackTablesAndWhatTheRunShows) {
     // the start-up and the active frames both.
     EXPECT_EQ(frames + 1, startup - 1 + active + recovery);
     EXPECT_EQ(slashFrame, startup);
+
+    // The frame meter's cells of the attack, as the step that ended it
+    // shows them, are those frames in order.
+    std::string meter;
+    bool attacking = false;
+    for (const std::string& l : lines) {
+      if (JsonField(l, "screen") != "3") continue;
+      if (P1(l, "attackFrame") != "0") attacking = true;
+      if (attacking && P1(l, "attackFrame") == "0" && meter.empty())
+        meter = JsonField(JsonField(JsonField(l, "training"), "meter"), "p1");
+    }
+    const std::string cells = std::string(static_cast<size_t>(startup - 1), 's') +
+                              std::string(static_cast<size_t>(active), 'a') +
+                              std::string(static_cast<size_t>(recovery), 'r');
+    EXPECT_NE(meter.find(cells), std::string::npos) << meter;
+    EXPECT_EQ(std::count(meter.begin(), meter.end(), 'a'), active) << meter;
   }
 }
 

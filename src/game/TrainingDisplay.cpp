@@ -91,6 +91,37 @@ void DrawFrameData(TCanvas& c, const TrainingTools& tools, const BattleState& st
   }
 }
 
+// The frame meter: a row of cells per fighter, one per step of the last
+// hundred, newest on the right, over the stage's sky (clear of the fighters),
+// with the advantage of the last hit once both could act.
+void DrawMeter(TCanvas& c, const TrainingTools& tools) {
+  constexpr int kCell = 4, kLeft = 320 - FrameMeter::kCells * kCell / 2, kTop = 128;
+  for (int side = 0; side < 2; ++side) {
+    const std::string cells = tools.Meter().Cells(side);
+    const int y = kTop + side * 9;
+    c.Brush.Style = TCanvas::TBrushStyle::bsSolid;
+    c.Brush.Color = kPanel;
+    c.Pen.Color = kPanel;
+    c.Rectangle(kLeft - 1, y - 1, kLeft + FrameMeter::kCells * kCell + 1, y + 8);
+    for (size_t i = 0; i < cells.size(); ++i) {
+      const int x = kLeft + static_cast<int>(FrameMeter::kCells - cells.size() + i) * kCell;
+      Color color{70, 70, 70};  // idle
+      if (cells[i] == FrameMeter::kStartup) color = Color{60, 200, 90};
+      if (cells[i] == FrameMeter::kActive) color = Color{240, 60, 60};
+      if (cells[i] == FrameMeter::kRecovery) color = Color{70, 120, 255};
+      if (cells[i] == FrameMeter::kHit) color = Color{255, 220, 40};
+      c.Brush.Color = color;
+      c.Pen.Color = color;
+      c.Rectangle(x, y, x + kCell - 1, y + 7);
+    }
+    const FrameDataTracker::Attack& a = tools.Frames().Last(side);
+    const std::string name = side == 0 ? "P1" : "P2";
+    Label(c, kLeft - 4 - c.TextWidth(name), y - 3, name);
+    if (a.seen && a.hit && a.advantageKnown)
+      Label(c, kLeft + FrameMeter::kCells * kCell + 4, y - 3, Signed(a.advantage));
+  }
+}
+
 // Each fighter's reach on the ground before it, one bar per ground attack
 // (neutral, up, down: where the other's anchor must stand for it to land),
 // in the fighter's colour and from its own side's pictures; and the
@@ -172,6 +203,7 @@ void DrawTraining(const TrainingTools& tools) {
   c.Font.Size = 9;
   if (tools.hitBoxes) DrawHitBoxes(c, state, tools.Tested());
   if (tools.frameData) DrawFrameData(c, tools, state);
+  if (tools.frameData) DrawMeter(c, tools);
   if (tools.reach) DrawReach(c, state);
   if (tools.inputs) DrawInputs(c, {tools.History(0), tools.History(1)});
   std::string status = DummyText(tools.Dummy());

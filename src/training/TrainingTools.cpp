@@ -146,6 +146,7 @@ void TrainingTools::Drive(TickInput& input, const BattleState& state, const Tick
 
 void TrainingTools::Observe(const BattleState& before, const BattleState& after, const TickInput& input) {
   frames_.Observe(before, after);
+  meter_.Observe(before, after);
   for (int side = 0; side < 2; ++side) {
     const int lost = before.Fighters[side].FHitPoints - after.Fighters[side].FHitPoints;
     if (lost > 0) damage_[side].last = lost, damage_[side].total += lost;
@@ -196,6 +197,7 @@ std::string TrainingTools::TraceJson() const {
   AppendAttack(s, frames_.Last(0));
   s += ",\"p2\":";
   AppendAttack(s, frames_.Last(1));
+  s += "},\"meter\":{\"p1\":\"" + meter_.Cells(0) + "\",\"p2\":\"" + meter_.Cells(1) + "\"";
   s += "},\"damage\":{";
   for (int side = 0; side < 2; ++side)
     s += std::string(side ? ",\"p2\":" : "\"p1\":") + "{\"last\":" + std::to_string(damage_[side].last) +

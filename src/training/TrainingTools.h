@@ -7,6 +7,7 @@
 #include "battle/BattleState.h"
 #include "battle/TickInput.h"
 #include "training/FrameDataTracker.h"
+#include "training/FrameMeter.h"
 #include "training/InputHistory.h"
 #include "training/TrainingDummy.h"
 #include "view/HitBoxView.h"
@@ -77,6 +78,7 @@ class TrainingTools {
   bool HasSaved() const { return saved_.has_value(); }
   const TrainingDummy& Dummy() const { return dummy_; }
   const FrameDataTracker& Frames() const { return frames_; }
+  const FrameMeter& Meter() const { return meter_; }
   const InputHistory& History(int side) const { return history_[side]; }
   // The hit points a side lost to the last hit it took, and in all since the
   // bout began or was last refilled.
@@ -102,6 +104,7 @@ class TrainingTools {
   std::optional<Saved> saved_;
   TrainingDummy dummy_;
   FrameDataTracker frames_;
+  FrameMeter meter_;
   InputHistory history_[2];
   TickInput lastUsed_;
   TestedBox tested_[2];
