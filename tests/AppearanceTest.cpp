@@ -14,14 +14,14 @@
 #include <vector>
 
 #include "app/Appearance.h"
-#include "app/BoutSupervisor.h"
+#include "screens/BoutSupervisor.h"
 #include "app/MainForm.h"
 #include "app/Player2Colours.h"
 #include "app/TMenuPanel.h"
-#include "game/Battle.h"
+#include "screens/Battle.h"
 #include "platform/PngWriter.h"
 #include "platform/sdl/SdlFonts.h"
-#include "select/WeaponCatalogue.h"
+#include "screens/WeaponCatalogue.h"
 #include "support/BattleFixture.h"
 #include "support/NullPlatform.h"
 #include "support/OnePad.h"
@@ -242,7 +242,7 @@ TEST(Appearance, TheStatusLineNamesEachWeaponInTheLanguageShown) {
       TWeapon& chosen = player1 ? MineWeapon : EnemyPlayer.Weapon;
       chosen.Category = c.category, chosen.Index = c.index;
       TWeapon record;
-      FillWeapon(player1, record);
+      FillWeapon(player1, record, nullptr);
       SetLanguage(Language::English);
       EXPECT_EQ(StatusText(record), c.english);
       SetLanguage(Language::Japanese);

@@ -4,13 +4,14 @@
 // plays nothing).
 #include <gtest/gtest.h>
 
-#include "app/BoutSupervisor.h"
+#include "screens/BoutSupervisor.h"
 #include "app/ControlsPage.h"
 #include "app/ControlsSetup.h"
 #include "app/MainForm.h"
 #include "app/TMenuPanel.h"
 #include "support/NullPlatform.h"
 #include "support/OnePad.h"
+#include "support/RunGame.h"
 
 namespace varnel {
 namespace {
@@ -118,6 +119,26 @@ TEST_F(ControlsPageTest, VolumeStepsApplyAtOnceWithinTheirRange) {
   EXPECT_EQ(form->Preferences.Int("audio.cues"), 0);
   EXPECT_DOUBLE_EQ(np.audio.volume, 0.0);
   EXPECT_EQ(panel.CueVolume.Value->Caption, "0%");
+}
+
+// A step that could not be saved (here: no config folder) says so on the
+// settings page, in the page's language, until a save succeeds.
+TEST_F(ControlsPageTest, ASettingThatCouldNotBeSavedSaysSoOnThePage) {
+  panel.SetActivePageIndex(1);
+  auto shown = [&](const std::string& text) {
+    for (const auto& child : panel.Config->Children())
+      if (auto* label = dynamic_cast<widgets::TLabel*>(child.get()); label && label->Caption == text)
+        return true;
+    return false;
+  };
+  EXPECT_FALSE(shown("設定を保存できませんでした"));
+  panel.MusicVolume.Down->Click();
+  EXPECT_TRUE(shown("設定を保存できませんでした"));
+  EXPECT_EQ(panel.MusicVolume.Value->Caption, "90%");  // applied all the same
+  // With a folder to save in, the next step clears it.
+  form->Platform.configFolder = testing::TempDir("page-unsaved").string() + "/";
+  panel.CueVolume.Down->Click();
+  EXPECT_FALSE(shown("設定を保存できませんでした"));
 }
 
 using testing::OnePad;

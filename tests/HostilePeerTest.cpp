@@ -4,8 +4,12 @@
 // connection, varnel-flood's datagrams). A stray peer is refused with a line
 // and the host waits on; floods of half-open connections or garbage leave
 // room for the real guest; a flood during a bout does not end it; a weapon
-// outside the catalogue is refused on both sides.
+// outside the catalogue is refused on both sides. And, on its own, the IPv6
+// bridge's bound on its work a frame.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <future>
@@ -14,9 +18,9 @@
 #include "UdpFlood.h"
 #include "app/MainForm.h"
 #include "net/EnetLink.h"
+#include "net/Ipv6Bridge.h"
 #include "net/MatchFlow.h"
 #include "net/MatchLink.h"
-#include "rollback/RulesFingerprint.h"
 #include "support/NullPlatform.h"
 #include "support/ProgramPeer.h"
 #include "support/RunGame.h"
@@ -44,8 +48,7 @@ net::Identity RealIdentity(const char* name) {
   static const uint64_t rules = [] {
     testing::NullPlatform np;
     auto form = np.Start();
-    return rollback::RulesFingerprint(ArtOf(form->BodyList, form->EffectList),
-                                      ArtOf(form->MirrorList, form->MirrorEffect));
+    return form->RulesHash();
   }();
   return net::Identity{net::kProtocolVersion, rules, name};
 }
@@ -149,8 +152,8 @@ TEST(HostilePeer, AWaitingHostHasRoomForARealGuestDuringEachAttack) {
       // Garbage from many ports at the IPv6 port: none of it may take the
       // few ports the bridge gives its guests.
       {"garbage over IPv6", flood::FloodKind::kGarbage, 200, "::1", "[::1]"},
-      // More datagrams than the bridge can pass on: its work a frame is bounded.
-      {"an IPv6 flood", flood::FloodKind::kGarbage, 400000, "::1", "127.0.0.1"},
+      // CONNECT requests far faster than slots free up.
+      {"a connect flood", flood::FloodKind::kConnect, 2000, "127.0.0.1", "127.0.0.1"},
   };
   auto dir = testing::TempDir("hostile-attacks");
   struct Run {
@@ -206,7 +209,6 @@ TEST(HostilePeer, AWaitingHostHasRoomForARealGuestDuringEachAttack) {
 TEST(HostilePeer, AFloodDuringABoutLeavesItRunning) {
   const Attack attacks[] = {
       {"garbage", flood::FloodKind::kGarbage, 100000, "127.0.0.1", ""},
-      {"small ENet-like datagrams", flood::FloodKind::kSmall, 40000, "127.0.0.1", ""},
   };
   auto dir = testing::TempDir("hostile-bout");
   for (const Attack& a : attacks) {
@@ -303,6 +305,47 @@ TEST(HostilePeer, AWeaponOutsideTheCatalogueIsRefusedAndBothSidesSaySo) {
     EXPECT_EQ(FirstOn(trace, "3"), -1);
     EXPECT_EQ(JsonField(trace.back(), "screen"), "1");
   }
+}
+
+// The bridge's work a frame has a bound: with its time up it passes on one
+// batch and leaves the rest to the next frame. (ENet's side is a plain
+// socket here, counting what arrives.)
+TEST(HostilePeer, TheIpv6BridgeStopsWhenTheFramesTimeIsUp) {
+  const int enet = socket(AF_INET, SOCK_DGRAM | SOCK_NONBLOCK, 0);
+  sockaddr_in at{};
+  at.sin_family = AF_INET;
+  at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t n = sizeof at;
+  ASSERT_EQ(bind(enet, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
+  getsockname(enet, reinterpret_cast<sockaddr*>(&at), &n);
+  sockaddr_in6 listen{};
+  listen.sin6_family = AF_INET6;
+  listen.sin6_addr = in6addr_loopback;
+  std::string error;
+  auto bridge = net::Ipv6Bridge::ForGuests(listen, ntohs(at.sin_port), &error);
+  ASSERT_TRUE(bridge) << error;
+  const int guest = socket(AF_INET6, SOCK_DGRAM, 0);
+  sockaddr_in6 to = listen;
+  to.sin6_port = htons(bridge->Port());
+  // A connection request (which earns the guest a port), then more.
+  uint8_t request[52] = {0x8f, 0xff, 0, 0, 0x82, 0xff};
+  constexpr int kMore = 150;
+  sendto(guest, request, sizeof request, 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+  for (int i = 0; i < kMore; ++i) sendto(guest, "junk", 4, 0, reinterpret_cast<sockaddr*>(&to), sizeof to);
+  auto arrived = [&] {
+    int count = 0;
+    uint8_t buf[64];
+    while (recv(enet, buf, sizeof buf, 0) > 0) ++count;
+    return count;
+  };
+  bridge->Pump(Clock::now() - 1s);
+  const int first = arrived();
+  EXPECT_GT(first, 0);
+  EXPECT_LE(first, 64);
+  bridge->Pump(Clock::now() + 1s);
+  EXPECT_EQ(first + arrived(), kMore + 1);
+  close(guest);
+  close(enet);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // Online play through the real program: two headless peers on 127.0.0.1
 // with --host / --join, driven by replays, paced at 60 Hz, traced.
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -163,12 +165,14 @@ TEST(OnlineProgram, AWindowWithoutTheFocusKeepsTheMatchGoingWithItsKeysReleased)
     return host.Run(hostReplay, {"--host", std::to_string(port), "--frames", "660", "--screenshot",
                                  "450:" + inactive, "--screenshot", "640:" + active});
   });
-  int g = guest.Run(Loadout(190), {"--join", "127.0.0.1:" + std::to_string(port), "--frames", "660"});
+  // The guest runs longer, so the host's last shot is still of the bout.
+  int g = guest.Run(Loadout(190), {"--join", "127.0.0.1:" + std::to_string(port), "--frames", "800"});
   ASSERT_EQ(h.get(), 0) << host.Errors();
   ASSERT_EQ(g, 0) << guest.Errors();
   auto ht = host.Trace(), gt = guest.Trace();
   ASSERT_EQ(ht.size(), 660u);
-  ASSERT_EQ(gt.size(), 660u);
+  ASSERT_EQ(gt.size(), 800u);
+  ASSERT_EQ(JsonField(ht[639], "screen"), "3") << host.Errors();
   // The guest never lost the match: once in the bout it stays there, well
   // past the host's time without the focus. (The side that stops first
   // leaves the other to go back to the title at the very end.)
@@ -208,6 +212,8 @@ std::pair<std::filesystem::path, std::filesystem::path> DesyncFilesIn(const std:
   return found;
 }
 
+// In the desync tests the host is varnel-desync-peer: the game with online
+// rules that leave the game's at bout tick 100.
 TEST(OnlineProgram, AForcedDesyncStopsBothSidesNamingTheSameTickAndEachLeavesItsReplayAndTrace) {
   auto dir = testing::TempDir("online-desync");
   Peer host{dir, "host"}, guest{dir, "guest"};
@@ -216,7 +222,7 @@ TEST(OnlineProgram, AForcedDesyncStopsBothSidesNamingTheSameTickAndEachLeavesIts
   auto h = std::async(std::launch::async, [&] {
     return host.Run(Loadout(150) + "170 key Right down\n",
                     {"--host", std::to_string(port), "--frames", "500", "--config", hostConfig.string()},
-                    "VARNEL_TEST_DESYNC_AT=100");
+                    "VARNEL_TEST_DESYNC_AT=100", VARNEL_DESYNC_PEER_EXE);
   });
   int g = guest.Run(Loadout(150), {"--join", "127.0.0.1:" + std::to_string(port), "--frames", "500",
                                    "--config", guestConfig.string()});
@@ -290,7 +296,7 @@ TEST(OnlineProgram, DesyncFilesThatCannotBeWrittenCostOneLineAndNothingElse) {
     return host.Run(
         Loadout(150),
         {"--host", std::to_string(port), "--frames", "400", "--config", (dir / "host-config").string()},
-        "VARNEL_TEST_DESYNC_AT=100");
+        "VARNEL_TEST_DESYNC_AT=100", VARNEL_DESYNC_PEER_EXE);
   });
   int g = guest.Run(Loadout(150), {"--join", "127.0.0.1:" + std::to_string(port), "--frames", "400",
                                    "--config", guestConfig.string()});
@@ -428,6 +434,84 @@ TEST(OnlineProgram, AfterTheResultBothMustWantARematchAndANoSendsBothToTheTitle)
     }
   }
   std::filesystem::remove_all(dir);
+}
+
+// The CPU plays either side of an online match (--cpu 1 on the host, --cpu 2
+// on the guest): both fighters move, both sides keep their replay with the
+// CPU named as the player of its own side and the other side remote, and
+// each replay watches to its end. F1 tapped within one tick shows the
+// online indicator.
+TEST(OnlineProgram, ACpuPlaysEitherSideAndBothKeepTheirReplays) {
+  namespace fs = std::filesystem;
+  auto dir = testing::TempDir("online-cpu");
+  Peer host{dir, "host"}, guest{dir, "guest"};
+  const fs::path hostData = dir / "host-data", guestData = dir / "guest-data";
+  int port = FreePort();
+  constexpr int kBefore = 390, kTap = 400, kAfter = 410;
+  const std::string shot = (dir / "host-").string();
+  auto h = std::async(std::launch::async, [&] {
+    return host.Run(
+        Loadout(200) + std::to_string(kTap) + " key F1 down\n" + std::to_string(kTap) + " key F1 up\n",
+        {"--host", std::to_string(port), "--cpu", "1:3", "--frames", "600", "--screenshot",
+         std::to_string(kBefore) + ":" + shot + "before.png", "--screenshot",
+         std::to_string(kAfter) + ":" + shot + "after.png"},
+        "XDG_DATA_HOME=" + ShellQuote(hostData.string()));
+  });
+  int g = guest.Run(Loadout(190),
+                    {"--join", "127.0.0.1:" + std::to_string(port), "--cpu", "2:2", "--frames", "600"},
+                    "XDG_DATA_HOME=" + ShellQuote(guestData.string()));
+  ASSERT_EQ(h.get(), 0) << host.Errors();
+  ASSERT_EQ(g, 0) << guest.Errors();
+  struct Side {
+    const Peer& peer;
+    fs::path data;
+    int cpuSide;
+    int level;
+  } sides[] = {{host, hostData, 0, 3}, {guest, guestData, 1, 2}};
+  for (const Side& side : sides) {
+    SCOPED_TRACE(side.peer.name);
+    // The CPU's fighter left its start.
+    const std::vector<std::string> trace = side.peer.Trace();
+    std::string first, last;
+    for (const std::string& l : trace)
+      if (JsonField(l, "screen") == "3") (first.empty() ? first : last) = l;
+    ASSERT_FALSE(last.empty()) << side.peer.Errors();
+    const char* fighter = side.cpuSide == 0 ? "p1" : "p2";
+    EXPECT_NE(JsonField(JsonField(first, fighter), "x"), JsonField(JsonField(last, fighter), "x"));
+    const std::vector<fs::path> files = replay::ReplayStore(side.data / "varnel" / "replays").Files();
+    ASSERT_EQ(files.size(), 1u) << side.peer.Errors();
+    std::string error;
+    std::optional<replay::BoutReplay> replay = replay::LoadReplayFile(files[0], &error);
+    ASSERT_TRUE(replay) << error;
+    EXPECT_EQ(replay->header.mode, replay::ReplayMode::kOnline);
+    const replay::ReplaySide& cpu = replay->header.side[side.cpuSide];
+    EXPECT_EQ(cpu.kind, replay::PlayerKind::kCpu);
+    EXPECT_EQ(cpu.cpuLevel, side.level);
+    EXPECT_EQ(replay->header.side[1 - side.cpuSide].kind, replay::PlayerKind::kRemote);
+    EXPECT_GT(replay->ticks, 200u);
+    auto watched = testing::RunGame("", {"--watch", files[0].string()});
+    EXPECT_EQ(watched.status, 0) << watched.errors;
+  }
+  // The indicator's corner, before and after the tap.
+  auto corner = [](const std::string& png) {
+    std::vector<uint32_t> pixels;
+    SDL_Surface* loaded = IMG_Load(png.c_str());
+    EXPECT_NE(loaded, nullptr) << png;
+    if (!loaded) return pixels;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_XRGB8888, 0);
+    SDL_FreeSurface(loaded);
+    for (int y = 458; y < 478; ++y)
+      for (int x = 0; x < 200; ++x)
+        pixels.push_back(static_cast<const uint32_t*>(s->pixels)[y * s->pitch / 4 + x] & 0xFFFFFF);
+    SDL_FreeSurface(s);
+    return pixels;
+  };
+  const auto before = corner(shot + "before.png"), after = corner(shot + "after.png");
+  ASSERT_EQ(before.size(), after.size());
+  int lit = 0;
+  for (size_t i = 0; i < before.size(); ++i) lit += before[i] != after[i] && after[i] == 0xFFFFFF;
+  EXPECT_GT(lit, 20) << "the indicator did not show";
+  fs::remove_all(dir);
 }
 
 TEST(OnlineProgram, OnlineOptionsAreCheckedBeforeStartUp) {

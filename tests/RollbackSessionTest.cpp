@@ -10,7 +10,6 @@
 #include "rollback/BattleGame.h"
 #include "rollback/DesyncCheck.h"
 #include "rollback/RollbackSession.h"
-#include "rollback/RulesFingerprint.h"
 #include "rollback/TimeSync.h"
 #include "support/ToyGame.h"
 
@@ -81,11 +80,11 @@ struct Wire {
     return h;
   }
 
-  template <class S>
-  void Play(S& a, S& b, Side& sa, Side& sb, int frames) {
+  template <class A, class B>
+  void Play(A& a, B& b, Side& sa, Side& sb, int frames) {
     std::mt19937 rng(seed);
     for (int f = 0; f < frames && !(a.DecidedTick() && b.DecidedTick()); ++f) {
-      auto run = [&](S& s, Side& me, Side& other) {
+      auto run = [&](auto& s, Side& me, Side& other) {
         while (!me.inbox.empty() && me.inbox.front().due <= f) {
           Deliver(s, me.inbox.front());
           me.inbox.pop_front();
@@ -187,14 +186,12 @@ TEST(RollbackSession, CuesOfRerunTicksPlayOnceAndTakenBackOnesAreCutShort) {
   EXPECT_EQ(u.AdvanceFrame(none).cues, (std::vector<CueAction>{{CueAction::Kind::kStop, 1, 6}}));
 }
 
-TEST(RollbackSession, ATamperedSideIsFoundAtTheNextCheckpointOnBoth) {
+TEST(RollbackSession, ASideThatLeftTheRulesIsFoundAtTheNextCheckpointOnBoth) {
   Wire wire{1, 2, 0};
   Wire::Side sa = Wire::MakeSide(3), sb = Wire::MakeSide(4);
   Session a(ToyGame::State{}, {0, 1});
-  Session b(ToyGame::State{}, {1, 1});
-  wire.Play(a, b, sa, sb, 40);
-  b.TamperForTest([](ToyGame::State& s) { s.hp[0] -= 5; });
-  wire.Play(a, b, sa, sb, 120);
+  rollback::RollbackSession<testing::ToyGameChangedAt<40>> b(ToyGame::State{}, {1, 1});
+  wire.Play(a, b, sa, sb, 160);
   ASSERT_TRUE(a.DesyncTick());
   ASSERT_TRUE(b.DesyncTick());
   EXPECT_EQ(*a.DesyncTick(), *b.DesyncTick());
@@ -244,15 +241,14 @@ TEST(RollbackSession, TheSideAheadSkipsAtMostOneTickInTen) {
 }
 
 // The real core under the session: a bout of seeded controls over the wire
-// confirms the same hashes as played offline, and the rules' fingerprint is
-// stable but tells pictures of another size apart.
+// confirms the same hashes as played offline.
 TEST(RollbackSession, TheBattleCoreRollsBackLikeTheToy) {
   SideArt art;
   for (auto& p : art.body) p = {24, 40, 8};
   for (auto& p : art.effect) p = {32, 16, 4};
   BattleDef def;
-  def.fighters[0] = {1, 2, 5, 4, ""};
-  def.fighters[1] = {2, 0, 6, 5, ""};
+  def.fighters[0] = {1, 2, 5, 4, 0};
+  def.fighters[1] = {2, 0, 6, 5, 0};
   def.art[0] = def.art[1] = art;
   BattleState start = NewBout(def);
   using BattleSession = rollback::RollbackSession<rollback::BattleGame>;
@@ -271,10 +267,6 @@ TEST(RollbackSession, TheBattleCoreRollsBackLikeTheToy) {
     ASSERT_EQ(hb[t], Hash(offline)) << t;
   }
   EXPECT_GT(a.Stats().rollbacks + b.Stats().rollbacks, 20);
-  EXPECT_EQ(rollback::RulesFingerprint(art, art), rollback::RulesFingerprint(art, art));
-  SideArt other = art;
-  other.effect[0].width = 33;
-  EXPECT_NE(rollback::RulesFingerprint(art, art), rollback::RulesFingerprint(art, other));
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include "Arena.h"
 #include "battle/Battle.h"
 #include "battle/FrameData.h"
-#include "select/WeaponCatalogue.h"
+#include "match/Catalogue.h"
 #include "training/TrainingTools.h"
 #include "view/HitBoxView.h"
 
@@ -16,7 +16,7 @@ namespace {
 
 BattleState BoutWith(const WeaponRow& w, const arena::Art& art, double ahead, int side) {
   BattleDef def;
-  def.fighters[0] = def.fighters[1] = FighterDef{w.index, w.category, w.power, w.size, w.name};
+  def.fighters[0] = def.fighters[1] = FighterDef{w.index, w.category, w.power, w.size, w.special};
   def.art[0] = art.side[0];
   def.art[1] = art.side[1];
   BattleState s = NewBout(def);

@@ -103,10 +103,8 @@ int RunGame(platform::Platform& p, const Options& options, const std::vector<Rep
   pump();
   auto form = std::make_unique<TForm1>(p);
   form->Bout.SyncTestDepth = options.synctest;
-  for (int player = 0; player < 2; ++player) {
-    form->CpuLevel[player] = options.cpuLevel[player];
-    form->CpuSeed[player] = options.cpuSeed[player];
-  }
+  for (int player = 0; player < 2; ++player)
+    form->CommandLineCpu[player] = CpuPlan{options.cpuLevel[player], options.cpuSeed[player]};
   form->CpuSeedOverride = options.menuCpuSeed;
   if (!Application.Terminated) form->DXDraw->Initialize();
   // Closed before the first tick, as --frames 0 closes.
@@ -167,8 +165,9 @@ int RunGame(platform::Platform& p, const Options& options, const std::vector<Rep
     for (const auto& [n, path] : options.screenshots) {
       if (n != tick) continue;
       const Surface& frame = form->DXDraw->Presented();
-      if (!WritePng(path, frame.Width(), frame.Height(), frame.Pixels())) {
-        std::fprintf(stderr, "varnel: cannot write the screenshot %s\n", path.c_str());
+      std::string why;
+      if (!WritePng(path, frame.Width(), frame.Height(), frame.Pixels(), &why)) {
+        std::fprintf(stderr, "varnel: cannot write the screenshot %s: %s\n", path.c_str(), why.c_str());
         shotFailed = true;
       }
     }

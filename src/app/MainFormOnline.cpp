@@ -7,6 +7,7 @@
 #include "app/MainForm.h"
 #include "app/OnlinePlay.h"
 #include "app/TMenuPanel.h"
+#include "screens/WeaponCatalogue.h"
 #include "text/GameText.h"
 
 namespace varnel {
@@ -91,10 +92,11 @@ bool TForm1::StartOnline(bool host, const std::string& address, int port, int de
   }
   std::string error;
   OnlineNotice failure;
-  Online = host ? OnlinePlay::Host(*this, port, onlineDelay_, &error, &failure)
-                : OnlinePlay::Join(*this, address, port, &error, &failure);
+  Online = host ? OnlinePlay::Host(*this, *this, port, onlineDelay_, &error, &failure)
+                : OnlinePlay::Join(*this, *this, address, port, &error, &failure);
   if (!Online) {
-    std::fprintf(stderr, "varnel: online: %s\n", error.c_str());
+    // What the player typed is echoed in the line: cut, whatever its length.
+    std::fprintf(stderr, "varnel: online: %.300s%s\n", error.c_str(), error.size() > 300 ? "..." : "");
     onlineNotice_ = failure;
   }
   OnlineTitleFrame();
@@ -178,6 +180,50 @@ void TForm1::OnlineTitleFrame() {
   panel.IpPicture->Pattern = panel.AddressEdit->Focused() ? 1 : 0;
   panel.OnlineCancelButton->Caption =
       Text(Online && Online->Pending() ? TextKey::OnlineCancel : TextKey::ControlsBack);
+}
+
+// --- What the online match asks of the screens ------------------------------------
+
+bool TForm1::BoutDecided() const {
+  return BoutOver;
+}
+
+void TForm1::EnterOnlineLoadout(bool ownIsPlayer2) {
+  PlayMode = pmVersus;
+  ChengeWindowMode(smTitle, smLoadout);
+  // The loadout edits the record EnemySelecting names: this side's own.
+  EnemySelecting = ownIsPlayer2;
+}
+
+std::pair<uint8_t, int8_t> TForm1::OwnChoice(int ownSide) const {
+  const TWeapon& own = ownSide == 0 ? MineWeapon : EnemyPlayer.Weapon;
+  return {own.Category, own.Index};
+}
+
+void TForm1::OtherChose(int otherSide, uint8_t category, int8_t index) {
+  TWeapon& theirs = otherSide == 1 ? EnemyPlayer.Weapon : MineWeapon;
+  theirs.Category = category;
+  theirs.Index = index;
+  TWeapon filled;
+  FillWeapon(otherSide == 0, filled, &WeaponList);
+  theirs = filled;
+}
+
+void TForm1::StartOnlineBout() {
+  ChengeWindowMode(smLoadout, smBattle);
+}
+
+void TForm1::OnlineRematch(bool ownIsPlayer2) {
+  const TWeapon mine = MineWeapon, theirs = EnemyPlayer.Weapon;
+  ChengeWindowMode(ScreenMode, smLoadout);
+  MineWeapon = mine;
+  EnemyPlayer.Weapon = theirs;
+  EnemySelecting = ownIsPlayer2;
+}
+
+void TForm1::OnlineEnded() {
+  if (ScreenMode != smTitle) ChengeWindowMode(ScreenMode, smTitle);
+  ShowOnlinePage();
 }
 
 }  // namespace varnel

@@ -4,38 +4,22 @@
 #include <ctime>
 #include <iostream>
 
-#include "app/BoutWatch.h"
+#include "match/BoutWatch.h"
 #include "app/MainForm.h"
 #include "app/OnlinePlay.h"
 #include "app/ReplayRow.h"
-#include "app/ReplayRules.h"
+#include "match/ReplayRules.h"
+#include "match/RulesHash.h"
 #include "app/TApplication.h"
 #include "app/TMenuPanel.h"
-#include "game/Battle.h"
+#include "screens/Battle.h"
 #include "platform/TCanvas.h"
-#include "select/WeaponCatalogue.h"
+#include "screens/WeaponCatalogue.h"
 #include "text/GameText.h"
 #include "view/BoutView.h"
 
 namespace varnel {
 namespace {
-
-// The catalogue's record of a weapon: the knife has one row whatever its
-// index. Nothing when the pair has no row.
-std::optional<TWeapon> CatalogueRecord(const replay::ReplayWeapon& weapon, TDXImageList& pictures) {
-  for (const WeaponRow& row : CatalogueRows()) {
-    if (row.category != weapon.category || (row.category != wcKnife && row.index != weapon.index)) continue;
-    TWeapon record;
-    record.Category = weapon.category;
-    record.Index = weapon.index;
-    record.Name = row.name;
-    record.Power = row.power;
-    record.Size = row.size;
-    record.Picture = pictures.Items(row.picture);
-    return record;
-  }
-  return std::nullopt;
-}
 
 // The list's rows.
 constexpr size_t kListed = replay::ReplayStore::kKeep;
@@ -73,8 +57,14 @@ void TForm1::ReplaysButtonClick() {
     if (MenuMode->Pages(i) == MenuMode->Replays) MenuMode->SetActivePageIndex(i);
 }
 
+// The headers are read off the frame loop from start-up on, so the page
+// shows at once.
+void TForm1::WarmReplayList() {
+  replayListing_.Warm(ReplayFolder(), kListed);
+}
+
 void TForm1::ReplaysShow() {
-  replayEntries_ = ReplayFolder().List(kListed);
+  replayEntries_ = replayListing_.List(ReplayFolder(), kListed);
   std::vector<std::string> rows;
   for (const replay::ReplayEntry& entry : replayEntries_) rows.push_back(ReplayRowText(entry));
   MenuMode->ReplayList->SetItems(std::move(rows));
@@ -112,52 +102,84 @@ replay::ReplayStore TForm1::ReplayFolder() const {
   return replay::ReplayStore(replay::ReplayStore::DefaultFolder());
 }
 
-uint64_t TForm1::RulesHash() {
-  if (!rulesHash_)
-    rulesHash_ = RulesFingerprint(ArtOf(BodyList, EffectList), ArtOf(MirrorList, MirrorEffect));
-  return *rulesHash_;
+uint64_t TForm1::RulesHash() const {
+  return varnel::RulesHash(ArtOf(BodyList, EffectList), ArtOf(MirrorList, MirrorEffect));
+}
+
+MatchMode TForm1::NextMode() const {
+  const OnlineView* online = OnlineSide();
+  return ModeOf(watchNext_ || Watch, online ? std::optional<bool>(Online->IsHost()) : std::nullopt,
+                PlayMode == pmTraining, CpuBout);
+}
+
+MatchSetup TForm1::NextSetup() {
+  MatchSetup setup;
+  setup.mode = NextMode();
+  setup.slot[0].record = MineWeapon;
+  // Training: the dummy carries player 1's weapon.
+  setup.slot[1].record = setup.Training() ? MineWeapon : EnemyPlayer.Weapon;
+  for (int p = 0; p < 2; ++p) {
+    if (CommandLineCpu[p].level <= 0) continue;
+    // Online the CPU plays this machine's own side only.
+    if (setup.Online() && p != setup.OwnSide()) {
+      std::fprintf(stderr, "varnel: online: player %d is the other machine's; --cpu %d is not used\n", p + 1,
+                   p + 1);
+      continue;
+    }
+    setup.slot[p].cpuLevel = CommandLineCpu[p].level;
+    setup.slot[p].cpuSeed = CommandLineCpu[p].seed.value_or(1);
+  }
+  if (setup.mode == MatchMode::VsCpu) {
+    // A bout from the menu gets a fresh seed; logged, so it can be repeated.
+    const uint64_t seed = SeedOrClock(CpuSeedOverride);
+    setup.slot[1].cpuLevel = MenuCpuLevel;
+    setup.slot[1].cpuSeed = seed;
+    std::fprintf(stderr, "varnel: CPU bout: player 2 at level %d, seed %llu (--cpu-seed %llu repeats it)\n",
+                 MenuCpuLevel, static_cast<unsigned long long>(seed), static_cast<unsigned long long>(seed));
+  }
+  setup.rules = NextRules();
+  return setup;
+}
+
+MatchRules TForm1::NextRules() const {
+  if (watchRules_) return *watchRules_;
+  const MatchMode mode = NextMode();
+  if (mode != MatchMode::Versus && mode != MatchMode::VsCpu) return MatchRules{};
+  const std::string& rounds = Preferences.Text("match.rounds");
+  if (rounds == "single") return MatchRules{};
+  return MatchRules{static_cast<uint8_t>(rounds == "5" ? 3 : 2),
+                    static_cast<uint8_t>(Preferences.Text("match.timer") == "60" ? 60 : 99)};
+}
+
+// single → 3 rounds 99 s → 3 rounds 60 s → 5 rounds 99 s → 5 rounds 60 s.
+void TForm1::StepRules() {
+  static const std::pair<const char*, const char*> kOrder[] = {
+      {"single", "99"}, {"3", "99"}, {"3", "60"}, {"5", "99"}, {"5", "60"}};
+  const std::string& rounds = Preferences.Text("match.rounds");
+  const std::string& timer = Preferences.Text("match.timer");
+  size_t at = 0;
+  for (size_t i = 0; i < std::size(kOrder); ++i)
+    if (rounds == kOrder[i].first && (rounds == "single" || timer == kOrder[i].second)) at = i;
+  const auto& next = kOrder[(at + 1) % std::size(kOrder)];
+  Settings changed = Preferences;
+  changed.Set("match.rounds", next.first);
+  changed.Set("match.timer", next.second);
+  CommitSettings(changed, nullptr);
+  PlayCue(0);
 }
 
 void TForm1::BoutStarted() {
-  replay::ReplayHeader header;
-  header.rulesHash = RulesHash();
-  header.mode = PlayMode == pmTraining ? replay::ReplayMode::kTraining : replay::ReplayMode::kVersus;
+  replay::ReplayHeader header =
+      Game.Header(RulesHash(), PlayerName, Game.Setup().Online() ? Online->OtherName() : std::string());
   header.date = static_cast<int64_t>(std::time(nullptr));
-  header.side[0].name = PlayerName;
-  for (int p = 0; p < 2; ++p) {
-    replay::ReplaySide& side = header.side[p];
-    side.weapon = {Bout.Records[p].Category, Bout.Records[p].Index};
-    // The CPU's controls are saved like a player's; its level and seed say
-    // who it was.
-    if (Cpu[p]) {
-      // A bout from the menu's CPU button has its level and seed from there.
-      const bool fromMenu = p == 1 && CpuBout && PlayMode == pmVersus;
-      side.kind = replay::PlayerKind::kCpu;
-      side.cpuLevel = static_cast<uint8_t>(fromMenu ? MenuCpuLevel : CpuLevel[p]);
-      side.cpuSeed = fromMenu ? MenuCpuSeed : CpuSeed[p];
-      side.name = "CPU";
-      // Training against a CPU stays training: the mode is the screen's.
-      if (PlayMode == pmVersus) header.mode = replay::ReplayMode::kCpu;
-    }
-  }
-  if (Online && Online->Active()) Online->DescribeSides(header);
-  Recording.Start(header, Bout.State);
+  Recording.Start(header, Bout.State, Bout.Round);
+  if (Game.Setup().Online()) Game.SetDriver(Online.get());
 }
 
 void TForm1::BoutLeft() {
   Recording.End(ReplayFolder(), std::cerr);
+  Game.Leave();
   Watch.reset();
-}
-
-StepEvents TForm1::BoutTick(const TickInput& input) {
-  if (Watch) {
-    StepEvents events = Watch->Frame(Platform.keyboard, Bout.State);
-    BoutOver = events.boutOver;
-    return events;
-  }
-  StepEvents events = Bout.Step(input);
-  Recording.Step(input, Bout.State);
-  return events;
 }
 
 bool TForm1::StartWatching(const std::string& path, std::string* error) {
@@ -166,7 +188,7 @@ bool TForm1::StartWatching(const std::string& path, std::string* error) {
   std::optional<TWeapon> records[2];
   for (int p = 0; p < 2; ++p) {
     const replay::ReplayWeapon& w = replay->header.side[p].weapon;
-    records[p] = CatalogueRecord(w, WeaponList);
+    records[p] = CatalogueRecord(w.category, w.index, &WeaponList);
     if (!records[p]) {
       *error = path + ": player " + std::to_string(p + 1) + "'s weapon (category " +
                std::to_string(w.category) + ", index " + std::to_string(w.index) +
@@ -177,11 +199,17 @@ bool TForm1::StartWatching(const std::string& path, std::string* error) {
   PlayMode = replay->header.mode == replay::ReplayMode::kTraining ? pmTraining : pmVersus;
   MineWeapon = *records[0];
   EnemyPlayer.Weapon = *records[1];
+  // The bout starts under the replay's match rules.
+  watchRules_ = MatchRules{replay->header.roundsToWin, replay->header.roundSeconds};
+  watchNext_ = true;
   ChengeWindowMode(ScreenMode, smBattle);
+  watchNext_ = false;
+  watchRules_.reset();
   // A watched bout is not saved again.
   Recording.Cancel();
   // The bout as this game makes it from the replay's weapons is its start.
-  Watch = std::make_unique<BoutWatch>(std::move(*replay), Bout.State, RulesHash());
+  Watch = std::make_unique<BoutWatch>(std::move(*replay), Bout.State, Bout.Round, RulesHash(), Platform.keyboard);
+  Game.SetDriver(Watch.get());
   return true;
 }
 
@@ -200,25 +228,6 @@ bool TForm1::WatchStops(bool headless) {
     return true;
   }
   return false;
-}
-
-void TForm1::DrawWatchStatus() {
-  if (!Watch || ScreenMode != smBattle) return;
-  TCanvas& c = DXDraw->Canvas();
-  c.Brush.Style = TCanvas::TBrushStyle::bsClear;
-  c.Font.Color = Color{255, 255, 255};
-  c.Font.Size = 12;
-  c.Font.Name = "ＭＳ Ｐゴシック";
-  c.TextOut(8, 446, Text(TextKey::WatchKeys));
-  const std::string status = Watch->StatusLine();
-  // A difference makes the line long: smaller, it still fits the screen.
-  while (c.Font.Size > 9 && 8 + c.TextWidth(status) > 632) c.Font.Size = c.Font.Size - 1;
-  c.TextOut(8, 462, status);
-  // The training tools' keys at the right, where the status leaves room.
-  const std::string tools = Text(TextKey::WatchTools);
-  const int toolsX = 632 - c.TextWidth(tools);
-  if (8 + c.TextWidth(status) + 16 <= toolsX) c.TextOut(toolsX, 462, tools);
-  c.Release();
 }
 
 }  // namespace varnel

@@ -1,10 +1,9 @@
 #include "app/OnlinePlay.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
 
-#include "app/BoutSupervisor.h"
+#include "screens/BoutSupervisor.h"
 #include "app/DesyncFiles.h"
 #include "app/MainForm.h"
 #include "input/TDXInput.h"
@@ -12,9 +11,8 @@
 #include "net/MatchLink.h"
 #include "net/OnlineBout.h"
 #include "replay/BoutReplay.h"
-#include "rollback/BattleGame.h"
-#include "rollback/RulesFingerprint.h"
-#include "select/WeaponCatalogue.h"
+#include "app/OnlineRules.h"
+#include "screens/WeaponCatalogue.h"
 #include "text/GameText.h"
 #include "view/BoutView.h"
 
@@ -26,28 +24,25 @@ constexpr int kF1 = 0x3B;  // DirectInput's code of the F1 key
 
 net::Identity IdentityOf(const TForm1& form) {
   net::Identity me;
-  me.rulesHash = rollback::RulesFingerprint(ArtOf(form.BodyList, form.EffectList),
-                                            ArtOf(form.MirrorList, form.MirrorEffect));
+  me.rulesHash = form.RulesHash();
   me.name = form.PlayerName;
   return me;
 }
 
 }  // namespace
 
-struct OnlinePlay::Bout : net::OnlineBout<rollback::BattleGame> {
+struct OnlinePlay::Bout : net::OnlineBout<OnlineRules> {
   using OnlineBout::OnlineBout;
 };
 
-OnlinePlay::OnlinePlay(TForm1& form, std::unique_ptr<net::MatchLink> link)
+OnlinePlay::OnlinePlay(TForm1& form, OnlineScreens& screens, std::unique_ptr<net::MatchLink> link)
     : form_(form),
+      screens_(screens),
       link_(std::move(link)),
       flow_(std::make_unique<net::MatchFlow>(*link_)),
       cues_(form.DXWaveList) {
-  if (const char* at = std::getenv("VARNEL_TEST_DESYNC_AT")) desyncAt_ = std::atoi(at);
   flow_->SetCatalogue([](uint8_t category, uint8_t index) {
-    for (const WeaponRow& row : CatalogueRows())
-      if (row.category == category && row.index == static_cast<int8_t>(index)) return true;
-    return false;
+    return CatalogueRow(category, static_cast<int8_t>(index)) != nullptr;
   });
 }
 
@@ -55,8 +50,8 @@ OnlinePlay::~OnlinePlay() {
   if (link_ && !ended_) link_->Close(net::LeaveReason::kQuit);
 }
 
-std::unique_ptr<OnlinePlay> OnlinePlay::Host(TForm1& form, int port, int delay, std::string* error,
-                                             OnlineNotice* failure) {
+std::unique_ptr<OnlinePlay> OnlinePlay::Host(TForm1& form, OnlineScreens& screens, int port, int delay,
+                                             std::string* error, OnlineNotice* failure) {
   net::MatchLink::SetupFailure why{};
   auto link = net::MatchLink::Host("", static_cast<uint16_t>(port), IdentityOf(form), delay, error, &why);
   if (!link) {
@@ -67,11 +62,11 @@ std::unique_ptr<OnlinePlay> OnlinePlay::Host(TForm1& form, int port, int delay, 
     return nullptr;
   }
   std::fprintf(stderr, "varnel: online: waiting for a guest on port %d\n", port);
-  return std::unique_ptr<OnlinePlay>(new OnlinePlay(form, std::move(link)));
+  return std::unique_ptr<OnlinePlay>(new OnlinePlay(form, screens, std::move(link)));
 }
 
-std::unique_ptr<OnlinePlay> OnlinePlay::Join(TForm1& form, const std::string& host, int port,
-                                             std::string* error, OnlineNotice* failure) {
+std::unique_ptr<OnlinePlay> OnlinePlay::Join(TForm1& form, OnlineScreens& screens, const std::string& host,
+                                             int port, std::string* error, OnlineNotice* failure) {
   net::MatchLink::SetupFailure why{};
   auto link = net::MatchLink::Join(host, static_cast<uint16_t>(port), IdentityOf(form), error, &why);
   if (!link) {
@@ -81,7 +76,7 @@ std::unique_ptr<OnlinePlay> OnlinePlay::Join(TForm1& form, const std::string& ho
                      : OnlineNotice{TextKey::OnlineNetworkFailed, {}};
     return nullptr;
   }
-  auto play = std::unique_ptr<OnlinePlay>(new OnlinePlay(form, std::move(link)));
+  auto play = std::unique_ptr<OnlinePlay>(new OnlinePlay(form, screens, std::move(link)));
   play->target_ =
       (host.find(':') != std::string::npos ? "[" + host + "]" : host) + ":" + std::to_string(port);
   return play;
@@ -120,8 +115,7 @@ void OnlinePlay::End(const std::string& why, OnlineNotice notice) {
   endNotice_ = std::move(notice);
   std::fprintf(stderr, "varnel: online: %s\n", why.c_str());
   bout_.reset();
-  if (form_.ScreenMode != smTitle) form_.ChengeWindowMode(form_.ScreenMode, smTitle);
-  form_.ShowOnlinePage();
+  screens_.OnlineEnded();
 }
 
 void OnlinePlay::Ready() {
@@ -131,8 +125,8 @@ void OnlinePlay::Ready() {
 
 // This side's record, sent whenever its category or index changed.
 void OnlinePlay::SendChoiceIfChanged() {
-  const TWeapon& own = IsHost() ? MineWeapon : EnemyPlayer.Weapon;
-  std::pair<uint8_t, uint8_t> now{own.Category, static_cast<uint8_t>(own.Index)};
+  const auto [category, index] = screens_.OwnChoice(IsHost() ? 0 : 1);
+  std::pair<uint8_t, uint8_t> now{category, static_cast<uint8_t>(index)};
   if (sentChoice_ == now) return;
   sentChoice_ = now;
   flow_->Choose(now.first, now.second);
@@ -164,39 +158,29 @@ void OnlinePlay::Frame() {
     std::fprintf(stderr, "varnel: online: %s\n", flow_->Status().c_str());
   }
   // F1 shows or hides the indicator.
-  bool toggle = form_.Platform.keyboard.DikDown(kF1);
-  if (toggle && !toggleHeld_) indicator_ = !indicator_;
-  toggleHeld_ = toggle;
-  if (bout_ && form_.ScreenMode == smBattle && BoutOver && ResultFrame()) return;
+  if (presses_.Dik(form_.Platform.keyboard, kF1)) indicator_ = !indicator_;
+  if (bout_ && screens_.CurrentScreen() == smBattle && screens_.BoutDecided() && ResultFrame()) return;
   if (bout_ && flow_->GetStage() == net::MatchFlow::Stage::kLoadout) Rematch();
   // Leaving the loadout or the bout by its own buttons (Back, Escape) ends
   // the match for both.
-  if (enteredLoadout_ && form_.ScreenMode == smTitle) {
+  if (enteredLoadout_ && screens_.CurrentScreen() == smTitle) {
     bool decided = bout_ && bout_->GetSession().DecidedTick();
     flow_->Leave();
     End(decided ? "the bout is over; the match has ended" : "the match was ended here",
         {decided ? TextKey::OnlineBoutOver : TextKey::OnlineEndedHere, {}});
     return;
   }
-  if (connected && form_.ScreenMode == smTitle && flow_->GetStage() == net::MatchFlow::Stage::kLoadout) {
-    PlayMode = pmVersus;
-    form_.ChengeWindowMode(smTitle, smLoadout);
-    // The loadout edits the record EnemySelecting names: this side's own.
-    EnemySelecting = !IsHost();
+  if (connected && screens_.CurrentScreen() == smTitle &&
+      flow_->GetStage() == net::MatchFlow::Stage::kLoadout) {
+    screens_.EnterOnlineLoadout(!IsHost());
     enteredLoadout_ = true;
   }
-  if (form_.ScreenMode != smLoadout) return;
+  if (screens_.CurrentScreen() != smLoadout) return;
   SendChoiceIfChanged();
-  if (const auto& other = flow_->Other()) {
-    TWeapon& theirs = IsHost() ? EnemyPlayer.Weapon : MineWeapon;
-    theirs.Category = other->category;
-    theirs.Index = static_cast<int8_t>(other->index);
-    TWeapon filled;
-    FillWeapon(!IsHost(), filled);
-    theirs = filled;
-  }
+  if (const auto& other = flow_->Other())
+    screens_.OtherChose(IsHost() ? 1 : 0, other->category, static_cast<int8_t>(other->index));
   if (flow_->TakeBoutStart()) {
-    form_.ChengeWindowMode(smLoadout, smBattle);
+    screens_.StartOnlineBout();
     bout_ = std::make_unique<Bout>(*link_, form_.Bout.State, flow_->Bout());
     prompt_ = RematchPrompt();
     traceLines_.Clear();
@@ -229,12 +213,8 @@ bool OnlinePlay::ResultFrame() {
 // Both asked for a rematch: the loadout again, each side's choice as it
 // was, neither ready.
 void OnlinePlay::Rematch() {
-  const TWeapon mine = MineWeapon, theirs = EnemyPlayer.Weapon;
   bout_.reset();
-  form_.ChengeWindowMode(form_.ScreenMode, smLoadout);
-  MineWeapon = mine;
-  EnemyPlayer.Weapon = theirs;
-  EnemySelecting = !IsHost();
+  screens_.OnlineRematch(!IsHost());
   std::fprintf(stderr, "varnel: online: a rematch: back to the loadout\n");
 }
 
@@ -264,36 +244,15 @@ void OnlinePlay::KeepTraceLine(std::string line) {
   if (bout_) traceLines_.Add(std::move(line));
 }
 
-void OnlinePlay::DescribeSides(replay::ReplayHeader& header) const {
-  header.mode = replay::ReplayMode::kOnline;
-  const int own = IsHost() ? 0 : 1;
-  header.side[own].name = form_.PlayerName;
-  header.side[own].kind = replay::PlayerKind::kLocal;
-  header.side[1 - own].name = link_->OtherName();
-  header.side[1 - own].kind = replay::PlayerKind::kRemote;
+std::string OnlinePlay::ResultLine() const {
+  if (ended_ || !bout_) return "";
+  return RematchPrompt::Line(prompt_.Answer(), flow_->OtherRematch(), link_->OtherName());
 }
 
-void OnlinePlay::DrawResultLine() {
-  if (ended_ || !bout_) return;
-  const std::string line = RematchPrompt::Line(prompt_.Answer(), flow_->OtherRematch(), link_->OtherName());
-  TCanvas& canvas = form_.DXDraw->Canvas();
-  canvas.Font.Name = "ＭＳ Ｐゴシック";
-  canvas.Font.Size = 12;
-  canvas.Brush.Style = TCanvas::TBrushStyle::bsClear;
-  canvas.Font.Color = Color{255, 255, 255};
-  canvas.TextOut((640 - canvas.TextWidth(line)) / 2, 300, line);
-  canvas.Release();
-}
-
-StepEvents OnlinePlay::StepBout(Controls local) {
+StepEvents OnlinePlay::Step(const TickInput& read) {
   StepEvents events;
   if (!bout_) return events;
-  // Test hook: VARNEL_TEST_DESYNC_AT=N changes this side's state once at
-  // bout tick N, so the two sides no longer agree.
-  if (desyncAt_ && *desyncAt_ == bout_->GetSession().Tick()) {
-    bout_->GetSession().TamperForTest([](BattleState& s) { s.Fighters[0].FHitPoints -= 1; });
-    desyncAt_.reset();
-  }
+  const Controls local = read.player[IsHost() ? 0 : 1];
   const auto& r = bout_->Frame(local);
   form_.Bout.State = bout_->GetSession().Current();
   lastRollback_ = r.rollback;
@@ -308,23 +267,16 @@ StepEvents OnlinePlay::StepBout(Controls local) {
   return events;
 }
 
-void OnlinePlay::DrawIndicator() {
-  if (!indicator_ || !bout_ || form_.ScreenMode != smBattle) return;
+std::string OnlinePlay::IndicatorLine() const {
+  if (!indicator_ || !bout_ || screens_.CurrentScreen() != smBattle) return "";
   const auto& stats = bout_->GetSession().Stats();
-  const std::string text =
-      TextWith(TextKey::OnlineIndicator, {std::to_string(link_->RoundTripMs()), std::to_string(lastRollback_),
-                                          std::to_string(stats.stalls + stats.syncSkips)});
-  TCanvas& canvas = form_.DXDraw->Canvas();
-  canvas.Font.Size = 12;
-  canvas.Brush.Style = TCanvas::TBrushStyle::bsClear;
-  canvas.Font.Color = Color{255, 255, 255};
-  canvas.TextOut(4, 460, text);
-  canvas.Release();
+  return TextWith(TextKey::OnlineIndicator, {std::to_string(link_->RoundTripMs()), std::to_string(lastRollback_),
+                                             std::to_string(stats.stalls + stats.syncSkips)});
 }
 
 std::string OnlinePlay::TraceJson() const {
   std::string s = std::string("{\"role\":\"") + (IsHost() ? "host" : "guest") + "\",\"boutTick\":";
-  if (bout_ && form_.ScreenMode == smBattle) {
+  if (bout_ && screens_.CurrentScreen() == smBattle) {
     const auto& session = bout_->GetSession();
     s += std::to_string(session.Tick() - 1) + ",\"confirmed\":" + std::to_string(session.Confirmed());
     s += ",\"rollback\":" + std::to_string(lastRollback_);

@@ -21,10 +21,8 @@ BattleState Trial(const BattleState& s, int side, int ahead) {
   BattleDef def;
   for (int i = 0; i < 2; ++i) {
     const TPlayer& f = s.Fighters[i];
-    // Only the name's special move matters to the bout: the second-jump
-    // sword is the one named.
-    def.fighters[i] = FighterDef{f.FWeapon.Index, f.FWeapon.Category, f.FWeapon.Power, f.FWeapon.Size,
-                                 f.FSpecial == 1 ? "フリューゲル" : ""};
+    def.fighters[i] =
+        FighterDef{f.FWeapon.Index, f.FWeapon.Category, f.FWeapon.Power, f.FWeapon.Size, f.FSpecial};
     def.art[i] = s.Art[i];
   }
   BattleState t = NewBout(def);

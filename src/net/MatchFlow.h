@@ -47,7 +47,6 @@ class MatchFlow {
   // The bout has its result (or was stopped); then this side's answer.
   void BoutOver();
   void AnswerRematch(bool again);
-  std::optional<bool> OwnRematch() const { return ownRematch_; }
   std::optional<bool> OtherRematch() const { return otherRematch_; }
 
   // Ends the match for both (Escape).

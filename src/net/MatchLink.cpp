@@ -179,9 +179,9 @@ void MatchLink::OnConnected(uint32_t peer) {
 }
 
 void MatchLink::OnPacket(uint32_t peer, const std::vector<uint8_t>& data) {
+  // A packet from a peer not in the match is dropped before the codec.
   if (peer != other_) {
     if (role_ == Role::kHost && phase_ == Phase::kWaiting) return OnCandidatePacket(peer, data);
-    ++stray_;
     return;
   }
   lastHeard_ = Clock::now();
@@ -219,17 +219,14 @@ void MatchLink::OnCandidatePacket(uint32_t peer, const std::vector<uint8_t>& dat
   auto it = std::find_if(candidates_.begin(), candidates_.end(),
                          [peer](const Candidate& c) { return c.peer == peer; });
   const Greeting g = it != candidates_.end() ? Greeting::Of(data, me_) : Greeting{};
-  if (g.verdict == Greeting::Verdict::kNothing) {
-    ++stray_;
-    return;
-  }
+  if (g.verdict == Greeting::Verdict::kNothing) return;
   candidates_.erase(it);
   if (g.verdict == Greeting::Verdict::kRefuse) {
     SendTo(peer, Refuse{g.reason, me_.version, me_.rulesHash});
     link_->DisconnectLater(peer);
-    Note("refused a guest: " +
-         Mismatch(g.reason == RefuseReason::kVersion ? Ending::kVersion : Ending::kRules, g.hello.version) +
-         "; still waiting");
+    lastRefusal_ = g.reason == RefuseReason::kVersion ? Ending::kVersion : Ending::kRules;
+    refusedVersion_ = g.hello.version;
+    Note("refused a guest: " + Mismatch(lastRefusal_, g.hello.version) + "; still waiting");
     return;
   }
   other_ = peer;

@@ -83,6 +83,10 @@ class MatchLink {
   // Ends the match because the other side's choice is not one this game
   // has: it is told so, and `what` (the choice) goes in this side's notice.
   void RefuseChoice(const std::string& what);
+  // A waiting host's last refusal of a guest whose game does not fit: kVersion
+  // (RefusedVersion: the protocol it spoke) or kRules; kNone if none yet.
+  Ending LastRefusal() const { return lastRefusal_; }
+  uint16_t RefusedVersion() const { return refusedVersion_; }
   // With kBadChoice: the choice refused, as "category C, index I".
   const std::string& BadChoice() const { return badChoice_; }
   // Lines about peers refused or dropped while waiting, oldest first, once.
@@ -105,8 +109,6 @@ class MatchLink {
   // The port guests reach this host on.
   uint16_t Port() const { return bridgeOnly_ ? bridge_->Port() : link_->Port(); }
   const DropCounts& Drops() const { return drops_; }
-  // Every packet dropped before the codec saw it (from a peer not in the match).
-  int64_t StrayPackets() const { return stray_; }
 
  private:
   MatchLink(std::unique_ptr<EnetLink> link, Role role, const Identity& me, int delay);
@@ -141,12 +143,13 @@ class MatchLink {
   std::string notice_;
   std::string otherName_;
   std::string badChoice_;
+  Ending lastRefusal_ = Ending::kNone;
+  uint16_t refusedVersion_ = 0;
   uint16_t otherVersion_ = 0;
   LeaveReason otherLeave_ = LeaveReason::kQuit;
   uint32_t other_ = 0;  // the peer of the match, once connected
   DecodeWindow window_;
   DropCounts drops_;
-  int64_t stray_ = 0;
   std::deque<Message> inbox_;
   std::vector<Candidate> candidates_;  // a waiting host's peers not yet greeted
   std::vector<std::string> notes_;

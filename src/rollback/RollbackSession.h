@@ -126,7 +126,6 @@ class RollbackSession {
 
   // This side's inputs the other has not acknowledged, oldest first.
   int32_t UnackedFirst() const { return remoteAck_ + 1; }
-  int UnackedCount() const { return std::min(localNewest_ - remoteAck_, kMaxInputsPerPacket); }
   Controls LocalInput(int32_t tick) const { return inputs_[tick].player[local_]; }
   // Newest tick of the other side's inputs known here (the acknowledgement to send).
   int32_t RemoteNewest() const { return remoteNewest_; }
@@ -148,15 +147,6 @@ class RollbackSession {
   const SessionStats& Stats() const { return stats_; }
   double Ahead() const { return timeSync_.Ahead(); }
   int Delay() const { return delay_; }
-  int LocalPlayer() const { return local_; }
-
-  // Test hook: changes this side's state once, saved copies included, so the
-  // two sides no longer agree.
-  template <class F>
-  void TamperForTest(F change) {
-    change(state_);
-    for (size_t i = 0; i < kFrameRing; ++i) change(frames_[static_cast<int64_t>(i)].before);
-  }
 
  private:
   struct Frame {

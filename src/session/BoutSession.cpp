@@ -7,13 +7,13 @@ namespace varnel {
 namespace {
 
 FighterDef DefOf(const TWeapon& w) {
-  return FighterDef{w.Index, w.Category, w.Power, w.Size, w.Name};
+  return FighterDef{w.Index, w.Category, w.Power, w.Size, w.Special};
 }
 
 }  // namespace
 
 void BoutSession::Start(const TWeapon& player1, const TWeapon& player2, const SideArt& art1,
-                        const SideArt& art2) {
+                        const SideArt& art2, const MatchRules& rules) {
   Records[0] = player1;
   Records[1] = player2;
   BattleDef def;
@@ -22,13 +22,17 @@ void BoutSession::Start(const TWeapon& player1, const TWeapon& player2, const Si
   def.art[0] = art1;
   def.art[1] = art2;
   State = NewBout(def);
+  Round = NewRounds(rules);
+  LastTick = MatchEvents{};
   LastInput = TickInput{};
   steps_ = 0;
 }
 
 StepEvents BoutSession::Step(const TickInput& input) {
-  if (SyncTestDepth > 0) ring_[steps_ % kMaxSyncTestDepth] = Saved{State, input};
-  StepEvents events = varnel::Step(State, input);
+  if (SyncTestDepth > 0) ring_[steps_ % kMaxSyncTestDepth] = Saved{State, Round, input};
+  LastTick = StepMatch(State, Round, input);
+  StepEvents events = LastTick.step;
+  events.boutOver = LastTick.matchOver;
   LastInput = input;
   ++steps_;
   if (SyncTestDepth > 0 && !FirstMismatch) SyncTest();
@@ -46,8 +50,9 @@ void BoutSession::SyncTest() {
   const uint32_t depth = std::min<uint32_t>(static_cast<uint32_t>(SyncTestDepth), steps_);
   const uint32_t first = steps_ - depth;
   BattleState rerun = ring_[first % kMaxSyncTestDepth].before;
-  for (uint32_t i = first; i < steps_; ++i) varnel::Step(rerun, ring_[i % kMaxSyncTestDepth].input);
-  const uint64_t played = Hash(State), again = Hash(rerun);
+  RoundState round = ring_[first % kMaxSyncTestDepth].round;
+  for (uint32_t i = first; i < steps_; ++i) StepMatch(rerun, round, ring_[i % kMaxSyncTestDepth].input);
+  const uint64_t played = MatchHash(), again = varnel::MatchHash(rerun, round);
   if (played != again) FirstMismatch = Mismatch{steps_, played, again};
 }
 

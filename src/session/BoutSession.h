@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "battle/Battle.h"
+#include "battle/MatchRules.h"
 #include "session/TWeapon.h"
 
 namespace varnel {
@@ -25,16 +26,25 @@ class BoutSession {
     uint64_t played, rerun;
   };
 
-  // A new bout between these records, drawn with these pictures' sizes.
-  void Start(const TWeapon& player1, const TWeapon& player2, const SideArt& art1, const SideArt& art2);
-  // One tick of the bout.
+  // A new bout between these records, drawn with these pictures' sizes,
+  // under these match rules (a single bout unless rounds are asked for).
+  void Start(const TWeapon& player1, const TWeapon& player2, const SideArt& art1, const SideArt& art2,
+             const MatchRules& rules = {});
+  // One tick of the match: the bout's step (and the round's); the events'
+  // boutOver says the match is decided. LastTick says more.
   StepEvents Step(const TickInput& input);
+  // The hash of the bout and its round (the bout's own under single rules).
+  uint64_t MatchHash() const { return varnel::MatchHash(State, Round); }
   // Puts the bout into another state with these last controls (the training
   // mode's load state and hit-point refill); the sync test starts over from
   // it, since the steps before it no longer lead here.
   void Restore(const BattleState& state, const TickInput& last);
 
   BattleState State;
+  // The round around the bout.
+  RoundState Round = NewRounds(MatchRules{});
+  // What the last tick did to the match.
+  MatchEvents LastTick;
   TWeapon Records[2];
   // The controls of the last step (none before the first).
   TickInput LastInput;
@@ -48,6 +58,7 @@ class BoutSession {
   // The states before each of the last steps and those steps' inputs.
   struct Saved {
     BattleState before;
+    RoundState round;
     TickInput input;
   };
   std::array<Saved, kMaxSyncTestDepth> ring_{};

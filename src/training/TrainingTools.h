@@ -6,6 +6,7 @@
 
 #include "battle/BattleState.h"
 #include "battle/TickInput.h"
+#include "platform/KeyPresses.h"
 #include "training/FrameDataTracker.h"
 #include "training/FrameMeter.h"
 #include "training/InputHistory.h"
@@ -15,9 +16,6 @@
 namespace varnel {
 
 class BoutSession;
-namespace platform {
-class KeyboardState;
-}
 
 // The training mode's tools, worked with function keys the bout does not
 // use: hit boxes, frame data and the input display shown or hidden, pause
@@ -75,7 +73,6 @@ class TrainingTools {
   enum class Sign : uint8_t { None, Saved, Loaded, NothingSaved, Refilled };
   Sign ShownSign() const { return signFrames_ > 0 ? sign_ : Sign::None; }
   bool Paused() const { return paused_; }
-  bool HasSaved() const { return saved_.has_value(); }
   const TrainingDummy& Dummy() const { return dummy_; }
   const FrameDataTracker& Frames() const { return frames_; }
   const FrameMeter& Meter() const { return meter_; }
@@ -107,9 +104,9 @@ class TrainingTools {
   FrameMeter meter_;
   InputHistory history_[2];
   TickInput lastUsed_;
+  platform::KeyPresses presses_;
   TestedBox tested_[2];
   Damage damage_[2];
-  bool wasDown_[256] = {};
 };
 
 // The refill key's change: every fighter still standing back to full hit

@@ -45,18 +45,23 @@ mv "$work/first" "$work/moved"
 prefix=$work/moved/usr
 watch_bout "$prefix/bin/varnel" moved
 
-# The tune nowhere: one beep, and the line names every folder tried.
-mv "$prefix/share/varnel/2.ptcop" "$work/2.ptcop"
+# The tune and save.dat nowhere: one beep, and the lines name every folder
+# tried.
+mv "$prefix/share/varnel/2.ptcop" "$prefix/share/varnel/save.dat" "$work/"
 (cd / && game_env "$prefix/bin/varnel" --headless --frames 3 --trace "$work/none.trace" 2>"$work/none.err") ||
   fail "without the tune the game exited with $?"
 grep -q '^{"frame":1,.*"beeps":1,"music":"none"' "$work/none.trace" || fail "no beep without the tune"
-grep -q "it is in none of /, $prefix/share/varnel/, $work/no-shared-data/varnel/\$" "$work/none.err" ||
-  fail "the missing tune's line does not name every folder tried: $(cat "$work/none.err")"
-# ... and a tune in a folder of $XDG_DATA_DIRS is found there.
+grep -qF "the tune \"2.ptcop\" could not be loaded; it is in none of /, $prefix/share/varnel/, $work/no-shared-data/varnel/" \
+  "$work/none.err" || fail "the missing tune's line does not name every folder tried: $(cat "$work/none.err")"
+grep -qF "save.dat not found; it is in none of $work/config/varnel/, $prefix/bin/, $prefix/share/varnel/, $work/no-shared-data/varnel/;" \
+  "$work/none.err" || fail "the missing save.dat's line does not name every folder tried: $(cat "$work/none.err")"
+# ... and both are found in a folder of $XDG_DATA_DIRS.
 mkdir -p "$work/shared/varnel"
-mv "$work/2.ptcop" "$work/shared/varnel/2.ptcop"
+mv "$work/2.ptcop" "$work/save.dat" "$work/shared/varnel/"
 (cd / && XDG_DATA_DIRS="$work/shared" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" \
   "$prefix/bin/varnel" --headless --frames 3 --trace "$work/shared.trace" 2>"$work/shared.err") ||
   fail "with the tune in XDG_DATA_DIRS the game exited with $?"
-grep -q '^{"frame":1,.*"beeps":0,"music":"stopped"' "$work/shared.trace" || fail "the tune in XDG_DATA_DIRS was not found: $(cat "$work/shared.err")"
-echo "ok: the missing tune names every folder; one in XDG_DATA_DIRS is found"
+grep -q '^{"frame":1,.*"beeps":0,"music":"stopped"' "$work/shared.trace" ||
+  fail "the tune in XDG_DATA_DIRS was not found: $(cat "$work/shared.err")"
+if grep -q "not found" "$work/shared.err"; then fail "save.dat in XDG_DATA_DIRS was not found: $(cat "$work/shared.err")"; fi
+echo "ok: a missing tune and save.dat name every folder tried; in XDG_DATA_DIRS they are found"

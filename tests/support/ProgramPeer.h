@@ -46,16 +46,17 @@ struct Peer {
     std::ifstream in(Path("err"));
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
-  // Runs the game to its end; its pid is written first, so it can be killed.
-  int Run(const std::string& replay, const std::vector<std::string>& args,
-          const std::string& env = "") const {
+  // Runs the game (or another program of the build, `exe`) to its end; its
+  // pid is written first, so it can be killed.
+  int Run(const std::string& replay, const std::vector<std::string>& args, const std::string& env = "",
+          const std::string& exe = VARNEL_EXE) const {
     std::ofstream(Path("replay")) << replay;
     // The user's own settings and replays stay out of it: a folder of the
     // peer's own, unless `env` (which comes later and wins) names others.
     const std::string own = "XDG_CONFIG_HOME=" + ShellQuote((dir / (name + "-config")).string()) +
                             " XDG_DATA_HOME=" + ShellQuote(TestDataHome()) + " ";
     std::string cmd = "cd " + ShellQuote(std::filesystem::path(VARNEL_EXE).parent_path().string()) + " && (" +
-                      own + env + " " + ShellQuote(VARNEL_EXE) + " --headless --replay " +
+                      own + env + " " + ShellQuote(exe) + " --headless --replay " +
                       ShellQuote(Path("replay")) + " --trace " + ShellQuote(Path("trace"));
     for (const std::string& a : args) cmd += " " + ShellQuote(a);
     cmd += " 2>" + ShellQuote(Path("err")) + " & echo $! >" + ShellQuote(Path("pid")) + "; wait $!)";
