@@ -68,10 +68,17 @@ TEST_F(ControlsPageTest, KeysTakenOrReservedAreRefusedWithAMessageAndEscapeGives
   EXPECT_EQ(Keys(0, 4), "Z");
   EXPECT_EQ(Keys(0, 5), "");
   EXPECT_EQ(panel.BindButton[0][4]->Caption, "Z");
-  // Nothing reaches the game before Apply.
+  // Nothing reaches the game before Apply, and an action left without a
+  // key is not applied.
   EXPECT_EQ(form->Preferences.Text("player1.jump"), "X");
   panel.ApplyButton->Click();
+  EXPECT_EQ(page.Message(), "1Pの「攻撃」に何も割り当てられていません");
+  EXPECT_EQ(form->Preferences.Text("player1.jump"), "X");
+  panel.BindButton[0][5]->Click();
+  Press('X');
+  panel.ApplyButton->Click();
   EXPECT_EQ(form->Preferences.Text("player1.jump"), "Z");
+  EXPECT_EQ(form->Preferences.Text("player1.attack"), "X");
   EXPECT_EQ(page.Message(), "適用しました (保存できませんでした)");  // no config folder here
 }
 

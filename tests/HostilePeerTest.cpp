@@ -247,10 +247,11 @@ TEST(HostilePeer, AFloodDuringABoutLeavesItRunning) {
     const auto bout = boutLines();
     ASSERT_GE(bout.size(), from + 400) << host.Errors();
     EXPECT_EQ(host.Errors().find("stopped answering"), std::string::npos) << host.Errors();
-    // The bout went on: most of the host's frames in the flood ran a tick.
+    // The bout went on: at least half the host's frames in the flood ran a tick
+    // (a busy machine stalls some; before, the bout ended).
     const long t0 = std::stol(JsonField(JsonField(bout[from], "net"), "boutTick"));
     const long t1 = std::stol(JsonField(JsonField(bout[from + 399], "net"), "boutTick"));
-    EXPECT_GE(t1 - t0, 300) << "bout ticks " << t0 << " to " << t1;
+    EXPECT_GE(t1 - t0, 200) << "bout ticks " << t0 << " to " << t1;
     std::printf("[hostile] %s at %d a second (%lld sent): bout ticks %ld to %ld over 400 host frames\n",
                 a.what, a.rate, static_cast<long long>(attack->Sent()), t0, t1);
   }

@@ -194,6 +194,17 @@ void ControlsPage::Apply() {
       all.insert(all.end(), keys.begin(), keys.end());
     if (int taken = TakenByOther(0, all)) return Say(TextWith(TextKey::KeyOnBothPlayers, {Quoted(taken)}));
   }
+  // An action left without a key (its key moved to another) is not
+  // applied: settings.ini's reading would skip it too (BindingRules).
+  for (int p = 0; p < 2; ++p) {
+    const std::string device = DeviceOf(p);
+    if (device != "keyboard" && !device.starts_with("pad:")) continue;
+    const PlayerBindings b = BindingsOf(draft_, p);
+    for (int a = 0; a < kActionCount; ++a)
+      if (device == "keyboard" ? b.keys[a].empty() : b.pad[a].empty())
+        return Say(TextWith(TextKey::ActionUnbound,
+                            {std::to_string(p + 1), Text(static_cast<TextKey>(static_cast<int>(TextKey::ActionLeft) + a))}));
+  }
   form_.PlayCue(0);
   if (draft_ == form_.Preferences) return Say(Text(TextKey::ControlsUnchanged));
   std::string error;

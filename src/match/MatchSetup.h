@@ -35,13 +35,16 @@ struct PlayerSlot {
   uint64_t cpuSeed = 0;
 };
 
+// Whether a match of that kind is played with another machine.
+inline bool IsOnline(MatchMode mode) { return mode == MatchMode::OnlineHost || mode == MatchMode::OnlineGuest; }
+
 struct MatchSetup {
   MatchMode mode = MatchMode::Versus;
   PlayerSlot slot[2];
   // A single bout, or rounds (with their clock).
   MatchRules rules;
 
-  bool Online() const { return mode == MatchMode::OnlineHost || mode == MatchMode::OnlineGuest; }
+  bool Online() const { return IsOnline(mode); }
   bool Watching() const { return mode == MatchMode::Watch; }
   bool Training() const { return mode == MatchMode::Training; }
   // The side this machine plays online (the host player 1, the guest

@@ -27,6 +27,8 @@ enum class TextKey : uint8_t {
   ReplaysNone,
   ReplaysCannotWatch,
   ReplaysCannotDelete,
+  // After a first press of 削除: a second one deletes.
+  ReplaysDeleteAgain,
   ReplayRow,
   ReplayRowUnreadable,
   ReplayModeTraining,
@@ -140,6 +142,7 @@ enum class TextKey : uint8_t {
   KeyTakenByPlayer1,
   KeyTakenByPlayer2,
   KeyOnBothPlayers,
+  ActionUnbound,
   ControlsUnchanged,
   ControlsApplied,
   ControlsAppliedNotSaved,
@@ -227,6 +230,15 @@ enum class TextKey : uint8_t {
   ResultKeys,
   OnlineWaitingForAnswer,
   OnlineOtherWantsRematch,
+  // Rooms by code through a lobby (%1: the code).
+  OnlineRoomAsking,
+  OnlineRoomWaiting,
+  OnlineRoomJoining,
+  OnlineRoomUnknown,
+  OnlineRoomRefused,
+  OnlineLobbySilent,
+  OnlineNoPath,
+  OnlineNoLobby,
   // Messages: the pad component's failures and a missing picture (%s: its name).
   InputCreateFailed,
   InputKeyboardFailed,
