@@ -3,7 +3,8 @@
 # --host PORT --lobby makes a room and says its code, a guest with --room CODE
 # joins it, and both reach the loadout of the match over the path found: a
 # cone host and a port-restricted guest (punched), a UPnP host and a symmetric
-# guest (mapped). A guest with a code nobody holds is told so. Headless
+# guest (mapped), two symmetric ones (relayed through coturn: the guest's ENet
+# through its loopback forwarder). A guest with a code nobody holds is told so. Headless
 # programs at 60 ticks a second; what they did is read from their traces and
 # standard error. Usage: game_rooms.sh BUILD_DIR. Exits 77 (skipped) where
 # namespaces cannot be made.
@@ -22,14 +23,18 @@ check() {
 }
 has() { grep -qE "$2" "$BED_DIR/$1" || { echo "  $1 lacks '$2':"; tail -5 "$BED_DIR/$1" | sed 's/^/    /'; return 1; }; }
 
-bed_coturn "bed-secret"  # miniupnpd's STUN check asks it
+bed_coturn "bed-secret"  # the relay, which miniupnpd's STUN check asks too
+echo "bed-secret" >"$BED_DIR/relay-secret"
 bed_home 1 cone
 bed_home 2 restricted
 bed_home 3 symmetric
 bed_home 4 upnp
+bed_home 5 symmetric
 LOBBY=203.0.113.10:7350
-bed_bg srv "$BED_DIR/lobby.log" "$BUILD/varnel-lobby" --listen "$LOBBY"
+bed_bg srv "$BED_DIR/lobby.log" "$BUILD/varnel-lobby" --listen "$LOBBY" --relay 203.0.113.10:3478 \
+  --relay-secret-file "$BED_DIR/relay-secret"
 bed_wait_line "$BED_DIR/lobby.log" "listening on" || exit 1
+bed_wait_line "$BED_DIR/coturn.log" "IO method \(admin thread\)" 200 || exit 1
 bed_wait_line "$BED_DIR/miniupnpd-4.log" "Listening for NAT-PMP" 450 || exit 1
 
 # game HOME NAME FRAMES ARGS...: the game headless in hHOME, its own config folder.
@@ -69,6 +74,7 @@ pair() {
 
 pair 1 2 punched punched
 pair 4 3 mapped mapped
+pair 5 3 relayed relayed
 game 2 nobody 400 --room KXRTQM --lobby "$LOBBY"
 check "an unknown code: the game goes on and says why" has nobody.err "room KXRTQM: the lobby refused: no room has that code"
 echo "$passes passed, $failures failed"
