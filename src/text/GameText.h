@@ -217,6 +217,8 @@ enum class TextKey : uint8_t {
   // Online, while another window has the focus: the match goes on, this
   // side's keys read as released.
   WindowNotActive,
+  // Online, after a first Escape mid-bout.
+  OnlineEscapeAgain,
   // Round rules: the call at a round's start (%1 its number), the word of its
   // end, a drawn round; on the loadout the rules' row and its choices (%1
   // rounds, %2 seconds).
