@@ -200,6 +200,9 @@ enum class TextKey : uint8_t {
   TrainingRefilledSign,
   TrainingAutoRefillOnSign,
   TrainingAutoRefillOffSign,
+  TrainingFullSpeedSign,
+  TrainingHalfSpeedSign,
+  TrainingQuarterSpeedSign,
   // F2's line for a magic shot: %1 the frame it was cast in, %2 the frames it flew, %3 how far.
   TrainingShot,
   // The same while the shot flies, and once it has flown off (%1 the cast frame).
