@@ -1,5 +1,7 @@
 #pragma once
 
+#include <time.h>
+
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -26,15 +28,28 @@ struct PeerRun {
   int64_t malformed = 0;  // of those, the ones no honest peer sends
   bool finished = false;
   int maxDepth = 0;
+  // Per bout frame: 0 stepped, 1 stalled, 2 waited for the clock; and the
+  // rollback depth of that frame.
+  std::vector<uint8_t> frameKinds;
+  std::vector<uint8_t> frameRollbacks;
+  double cpuSeconds = 0;      // this peer's thread, over the bout
+  double decidedSeconds = 0;  // from the bout's start until it was decided here
 };
+
+inline double ThreadCpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
 
 // Plays one toy bout over a match link at 60 frames a second: each side
 // chooses, is ready, and begins when it knows both are. After the
 // result it keeps the link up a moment so the other side's last
 // acknowledgements get through. `tamperAtFrame` (>= 0) changes this side's
 // state once, to force a desync.
-inline PeerRun PlayScripted(net::MatchLink& link, uint32_t seed, int tamperAtFrame = -1,
-                            std::chrono::seconds limit = std::chrono::seconds(30)) {
+template <class G = ToyGame>
+PeerRun PlayScripted(net::MatchLink& link, uint32_t seed, int tamperAtFrame = -1,
+                     std::chrono::seconds limit = std::chrono::seconds(30)) {
   using Clock = std::chrono::steady_clock;
   constexpr auto kFrame = std::chrono::nanoseconds(1000000000 / 60);
   PeerRun run;
@@ -62,14 +77,21 @@ inline PeerRun PlayScripted(net::MatchLink& link, uint32_t seed, int tamperAtFra
     return run;
   }
   std::vector<Controls> script = ScriptedControls(seed, 4000);
-  net::OnlineBout<ToyGame> bout(link, ToyGame::State{}, flow.Bout());
+  net::OnlineBout<G> bout(link, typename G::State{}, flow.Bout());
   auto& s = bout.GetSession();
   auto boutStart = Clock::now();
+  const double cpuStart = ThreadCpuSeconds();
   int after = 0;
   while (pace()) {
-    if (run.frames == tamperAtFrame) s.TamperForTest([](ToyGame::State& st) { st.mix ^= 0x5a5a; });
+    if (run.frames == tamperAtFrame) s.TamperForTest([](typename G::State& st) { st.mix ^= 0x5a5a; });
     const auto& r = bout.Frame(script[size_t(s.LocalNewest() + 1)]);
     ++run.frames;
+    if (s.DecidedTick() && run.decidedSeconds == 0)
+      run.decidedSeconds = std::chrono::duration<double>(Clock::now() - boutStart).count();
+    if (!s.DecidedTick() || r.stepped || r.rollback) {
+      run.frameKinds.push_back(r.stepped ? 0 : r.stalled ? 1 : 2);
+      run.frameRollbacks.push_back(static_cast<uint8_t>(r.rollback));
+    }
     for (const auto& c : r.confirmed) run.confirmedHashes.push_back(c.hash);
     // Stopped or over: a little longer, so the last messages get out.
     if (bout.Stopped() && ++after > 30) break;
@@ -77,6 +99,7 @@ inline PeerRun PlayScripted(net::MatchLink& link, uint32_t seed, int tamperAtFra
     if (bout.Finished() && ++after > 30) break;
   }
   run.seconds = std::chrono::duration<double>(Clock::now() - boutStart).count();
+  run.cpuSeconds = ThreadCpuSeconds() - cpuStart;
   run.stats = s.Stats();
   run.desync = bout.DesyncTick();
   run.drops = link.Drops().Total();
