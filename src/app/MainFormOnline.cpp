@@ -92,7 +92,7 @@ bool TForm1::StartOnline(bool host, const std::string& address, int port, int de
   std::string error;
   OnlineNotice failure;
   Online = host ? OnlinePlay::Host(*this, port, onlineDelay_, &error, &failure)
-                : OnlinePlay::Join(*this, address, port, &error, &failure);
+                : OnlinePlay::Join(*this, address, port, onlineDelay_, &error, &failure);
   if (!Online) {
     std::fprintf(stderr, "varnel: online: %s\n", error.c_str());
     onlineNotice_ = failure;

@@ -44,6 +44,8 @@ OnlineNotice NoticeOf(const net::MatchLink& link, const std::string& target) {
           return {TextKey::OnlineOtherBackToPage, {}};
         case net::LeaveReason::kDesync:
           return {TextKey::OnlineOtherFoundDesync, {}};
+        case net::LeaveReason::kLost:
+          return {TextKey::OnlineVanished, {}};
         case net::LeaveReason::kQuit:
           break;
       }

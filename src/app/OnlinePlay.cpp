@@ -1,5 +1,7 @@
 #include "app/OnlinePlay.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -21,7 +23,14 @@ namespace varnel {
 
 namespace {
 
-constexpr int kF1 = 0x3B;  // DirectInput's code of the F1 key
+constexpr int kF1 = 0x3B;    // DirectInput's code of the F1 key
+constexpr int kLess = 0xBD;  // the virtual key of "-": a smaller input delay
+constexpr int kMore = 0xBB;  // and of "=": a larger one
+
+// How long a match waits for a silent other side (settings.ini).
+std::chrono::milliseconds GraceOf(const TForm1& form) {
+  return std::chrono::seconds(form.Preferences.Int("online.wait"));
+}
 
 net::Identity IdentityOf(const TForm1& form) {
   net::Identity me;
@@ -43,6 +52,11 @@ OnlinePlay::OnlinePlay(TForm1& form, std::unique_ptr<net::MatchLink> link)
       flow_(std::make_unique<net::MatchFlow>(*link_)),
       cues_(form.DXWaveList) {
   if (const char* at = std::getenv("VARNEL_TEST_DESYNC_AT")) desyncAt_ = std::atoi(at);
+  link_->SetGrace(GraceOf(form));
+  const auto& keys = form.Platform.keyboard;
+  f1Seen_ = keys.DikPresses(kF1);
+  lessSeen_ = keys.VkPresses(kLess);
+  moreSeen_ = keys.VkPresses(kMore);
 }
 
 OnlinePlay::~OnlinePlay() {
@@ -61,10 +75,12 @@ std::unique_ptr<OnlinePlay> OnlinePlay::Host(TForm1& form, int port, int delay, 
     return nullptr;
   }
   std::fprintf(stderr, "varnel: online: waiting for a guest on port %d\n", port);
-  return std::unique_ptr<OnlinePlay>(new OnlinePlay(form, std::move(link)));
+  auto play = std::unique_ptr<OnlinePlay>(new OnlinePlay(form, std::move(link)));
+  play->flow_->SetDelay(delay);
+  return play;
 }
 
-std::unique_ptr<OnlinePlay> OnlinePlay::Join(TForm1& form, const std::string& host, int port,
+std::unique_ptr<OnlinePlay> OnlinePlay::Join(TForm1& form, const std::string& host, int port, int delay,
                                              std::string* error, OnlineNotice* failure) {
   net::MatchLink::SetupFailure why{};
   auto link = net::MatchLink::Join(host, static_cast<uint16_t>(port), IdentityOf(form), error, &why);
@@ -76,6 +92,7 @@ std::unique_ptr<OnlinePlay> OnlinePlay::Join(TForm1& form, const std::string& ho
     return nullptr;
   }
   auto play = std::unique_ptr<OnlinePlay>(new OnlinePlay(form, std::move(link)));
+  play->flow_->SetDelay(delay);
   play->target_ =
       (host.find(':') != std::string::npos ? "[" + host + "]" : host) + ":" + std::to_string(port);
   return play;
@@ -155,10 +172,17 @@ void OnlinePlay::Frame() {
     announced_ = true;
     std::fprintf(stderr, "varnel: online: %s\n", flow_->Status().c_str());
   }
-  // F1 shows or hides the indicator.
-  bool toggle = form_.Platform.keyboard.DikDown(kF1);
-  if (toggle && !toggleHeld_) indicator_ = !indicator_;
-  toggleHeld_ = toggle;
+  // F1 shows or hides the indicator; each press counts, however short.
+  const auto& keys = form_.Platform.keyboard;
+  if ((keys.DikPresses(kF1) - f1Seen_) % 2 == 1) indicator_ = !indicator_;
+  f1Seen_ = keys.DikPresses(kF1);
+  // "-" and "=" change this side's input delay until it is ready.
+  const int less = static_cast<int>(keys.VkPresses(kLess) - lessSeen_);
+  const int more = static_cast<int>(keys.VkPresses(kMore) - moreSeen_);
+  lessSeen_ = keys.VkPresses(kLess);
+  moreSeen_ = keys.VkPresses(kMore);
+  if (form_.ScreenMode == smLoadout && !flow_->Own().ready && less != more)
+    flow_->SetDelay(flow_->OwnDelay() + more - less);
   if (bout_ && form_.ScreenMode == smBattle && BoutOver && ResultFrame()) return;
   if (bout_ && flow_->GetStage() == net::MatchFlow::Stage::kLoadout) Rematch();
   // Leaving the loadout or the bout by its own buttons (Back, Escape) ends
@@ -189,8 +213,12 @@ void OnlinePlay::Frame() {
   }
   if (flow_->TakeBoutStart()) {
     form_.ChengeWindowMode(smLoadout, smBattle);
-    bout_ = std::make_unique<Bout>(*link_, form_.Bout.State, flow_->Bout());
+    bout_ = std::make_unique<Bout>(*link_, form_.Bout.State, flow_->Bout(), flow_->BoutDelay());
+    std::fprintf(stderr, "varnel: online: bout %d begins with input delay %d\n", flow_->Bout(),
+                 flow_->BoutDelay());
     prompt_ = RematchPrompt();
+    recentRollbacks_.fill(0);
+    boutFrames_ = 0;
     traceLines_.Clear();
     cues_.Clear();
   }
@@ -285,7 +313,10 @@ StepEvents OnlinePlay::StepBout(Controls local) {
   }
   const auto& r = bout_->Frame(local);
   form_.Bout.State = bout_->GetSession().Current();
+  // The clock sync moves this side's frames a little later.
+  if (r.postponeNs > 0) form_.DXTimer.Postpone(static_cast<uint64_t>(r.postponeNs));
   lastRollback_ = r.rollback;
+  recentRollbacks_[boutFrames_++ % recentRollbacks_.size()] = static_cast<uint8_t>(r.rollback);
   // Cues are played here, a taken-back one cut short; none goes out with
   // the events.
   for (const auto& cue : r.cues) cues_.Apply(cue);
@@ -297,17 +328,54 @@ StepEvents OnlinePlay::StepBout(Controls local) {
   return events;
 }
 
+std::optional<int> OnlinePlay::InterruptedSecondsLeft() const {
+  if (ended_) return std::nullopt;
+  const auto held = bout_ && form_.ScreenMode == smBattle ? bout_->Interrupted() : link_->Interrupted();
+  if (!held) return std::nullopt;
+  const auto left = std::max(std::chrono::milliseconds(0), link_->Grace() - *held);
+  return static_cast<int>((left.count() + 999) / 1000);
+}
+
+std::string OnlinePlay::DelayLine() const {
+  const auto& other = flow_->Other();
+  return TextWith(TextKey::OnlineDelayLine,
+                  {std::to_string(flow_->AgreedDelay()), std::to_string(flow_->OwnDelay()),
+                   other ? std::to_string(other->delay) : std::string("-")});
+}
+
+std::string OnlinePlay::SuggestionLine() const {
+  if (!link_->RoundTripKnown()) return {};
+  return TextWith(TextKey::OnlineDelaySuggested,
+                  {std::to_string(link_->RoundTripMs()),
+                   std::to_string(net::MatchFlow::SuggestedDelay(link_->RoundTripMs()))});
+}
+
 void OnlinePlay::DrawIndicator() {
-  if (!indicator_ || !bout_ || form_.ScreenMode != smBattle) return;
-  const auto& stats = bout_->GetSession().Stats();
-  const std::string text =
-      TextWith(TextKey::OnlineIndicator, {std::to_string(link_->RoundTripMs()), std::to_string(lastRollback_),
-                                          std::to_string(stats.stalls + stats.syncSkips)});
+  if (!bout_ || form_.ScreenMode != smBattle) return;
   TCanvas& canvas = form_.DXDraw->Canvas();
-  canvas.Font.Size = 12;
   canvas.Brush.Style = TCanvas::TBrushStyle::bsClear;
-  canvas.Font.Color = Color{255, 255, 255};
-  canvas.TextOut(4, 460, text);
+  if (const auto left = InterruptedSecondsLeft()) {
+    // Over the sky, below the status: the fighters stay in view.
+    const std::string notice = TextWith(TextKey::OnlineInterrupted, {std::to_string(*left)});
+    canvas.Font.Size = 14;
+    canvas.Font.Color = Color{255, 255, 96};
+    canvas.TextOut((640 - canvas.TextWidth(notice)) / 2, 64, notice);
+  }
+  if (indicator_) {
+    const auto& session = bout_->GetSession();
+    int worst = 0;
+    for (uint8_t d : recentRollbacks_) worst = std::max<int>(worst, d);
+    char ahead[16];
+    std::snprintf(ahead, sizeof ahead, "%+.1f", session.Ahead());
+    const std::string text =
+        TextWith(TextKey::OnlineIndicator,
+                 {std::to_string(link_->RoundTripMs()), std::to_string(session.Delay()), ahead,
+                  std::to_string(lastRollback_), std::to_string(worst), std::to_string(link_->LossPercent())});
+    // The floor's strip at the foot, under the fighters' feet.
+    canvas.Font.Size = 11;
+    canvas.Font.Color = Color{255, 255, 255};
+    canvas.TextOut(4, 464, text);
+  }
   canvas.Release();
 }
 
@@ -317,10 +385,12 @@ std::string OnlinePlay::TraceJson() const {
     const auto& session = bout_->GetSession();
     s += std::to_string(session.Tick() - 1) + ",\"confirmed\":" + std::to_string(session.Confirmed());
     s += ",\"rollback\":" + std::to_string(lastRollback_);
-    s += ",\"stalls\":" + std::to_string(session.Stats().stalls + session.Stats().syncSkips) + "}";
+    s += ",\"stalls\":" + std::to_string(session.Stats().stalls + session.Stats().syncSkips);
   } else {
-    s += "null,\"confirmed\":null,\"rollback\":0,\"stalls\":0}";
+    s += "null,\"confirmed\":null,\"rollback\":0,\"stalls\":0";
   }
+  const auto left = InterruptedSecondsLeft();
+  s += ",\"interrupted\":" + (left ? std::to_string(*left) : std::string("null")) + "}";
   return s;
 }
 

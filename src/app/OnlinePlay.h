@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -37,8 +38,8 @@ class OnlinePlay {
   // for the online page.
   static std::unique_ptr<OnlinePlay> Host(TForm1& form, int port, int delay, std::string* error,
                                           OnlineNotice* failure = nullptr);
-  static std::unique_ptr<OnlinePlay> Join(TForm1& form, const std::string& host, int port, std::string* error,
-                                          OnlineNotice* failure = nullptr);
+  static std::unique_ptr<OnlinePlay> Join(TForm1& form, const std::string& host, int port, int delay,
+                                          std::string* error, OnlineNotice* failure = nullptr);
   ~OnlinePlay();
 
   // Every frame, before the screen's own work.
@@ -62,8 +63,16 @@ class OnlinePlay {
   bool OtherReady() const;
   std::string OtherName() const;
   int RoundTripMs() const;
-  // The indicator F1 toggles in the bout: ping, rollback depth, stalls.
+  // The loadout's lines on the input delay: the one played (the larger of
+  // the two sides'), this side's and the other's, and what the ping suggests.
+  std::string DelayLine() const;
+  std::string SuggestionLine() const;
+  // The bout's indicator (shown from the start, F1 hides it): ping, delay,
+  // frame advantage, rollback now and the worst of the last second, loss;
+  // and while the other side is not heard, the notice with the seconds left.
   void DrawIndicator();
+  // The notice's seconds left, while the match is interrupted.
+  std::optional<int> InterruptedSecondsLeft() const;
   // The trace's "net" value.
   std::string TraceJson() const;
   // A trace line of this tick, kept while a bout runs (see BoutTraceLines).
@@ -92,10 +101,12 @@ class OnlinePlay {
   std::string target_;  // what a guest joins, as the page names it
   bool enteredLoadout_ = false;
   std::optional<int32_t> desyncAt_;
-  bool indicator_ = false;
-  bool toggleHeld_ = false;
+  bool indicator_ = true;
+  uint32_t f1Seen_ = 0, lessSeen_ = 0, moreSeen_ = 0;  // key press counts read so far
   bool announced_ = false;
   int lastRollback_ = 0;
+  std::array<uint8_t, 60> recentRollbacks_{};  // the last second's, by frame
+  size_t boutFrames_ = 0;
   std::optional<std::pair<uint8_t, uint8_t>> sentChoice_;
   RollbackCues cues_;
   RematchPrompt prompt_;

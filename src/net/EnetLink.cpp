@@ -95,10 +95,11 @@ EnetLink::~EnetLink() {
   enet_host_destroy(host_);
 }
 
-// The game watches the link's silence itself (a vanished peer must be noticed
-// within seconds); ENet's own time-out is only the last resort.
+// The game watches the link's silence itself and waits out an interruption
+// of up to 30 s before it gives up; ENet's own time-out must not end the
+// link first, and its throttle must not hold back the inputs after one.
 void EnetLink::Tune(ENetPeer* peer) {
-  enet_peer_timeout(peer, 0, 5000, 8000);
+  enet_peer_timeout(peer, 0, 40000, 40000);
   enet_peer_ping_interval(peer, 250);
 }
 
@@ -110,6 +111,9 @@ EnetLink::Event EnetLink::Poll() {
       case ENET_EVENT_TYPE_CONNECT:
         if (!ev.peer->data) ev.peer->data = reinterpret_cast<void*>(uintptr_t(nextId_++));
         Tune(ev.peer);
+        // Once connected (the handshake compares these): this side never
+        // slows its own unreliable packets down.
+        ev.peer->packetThrottleDeceleration = 0;
         out.kind = Event::Kind::kConnected;
         out.peer = static_cast<uint32_t>(IdOf(ev.peer));
         return out;
@@ -146,6 +150,36 @@ void EnetLink::Send(uint32_t peer, std::span<const uint8_t> bytes, Channel chann
       channel == Channel::kReliable ? ENET_PACKET_FLAG_RELIABLE : ENET_PACKET_FLAG_UNSEQUENCED;
   ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), flags);
   if (packet && enet_peer_send(p, static_cast<enet_uint8>(channel), packet) != 0) enet_packet_destroy(packet);
+}
+
+void EnetLink::SendTo(uint32_t peer, std::span<const uint8_t> bytes, Channel channel) {
+  if (bytes.empty())
+    DisconnectLater(peer);
+  else
+    Send(peer, bytes, channel);
+  // Out now: waiting for the next frame's service would cost the other side
+  // a frame of every input.
+  Flush();
+}
+
+void EnetLink::ReceiveAll(std::vector<Transport::Event>& events) {
+  for (;;) {
+    Event ev = Poll();
+    using K = Transport::Event::Kind;
+    switch (ev.kind) {
+      case Event::Kind::kNone:
+        return;
+      case Event::Kind::kConnected:
+        events.push_back({K::kConnected, ev.peer, {}});
+        break;
+      case Event::Kind::kReceived:
+        events.push_back({K::kReceived, ev.peer, std::move(ev.data)});
+        break;
+      case Event::Kind::kDisconnected:
+        events.push_back({K::kDisconnected, ev.peer, {}});
+        break;
+    }
+  }
 }
 
 void EnetLink::Flush() {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "net/Transport.h"
+
 struct _ENetHost;
 struct _ENetPeer;
 
@@ -14,10 +16,11 @@ namespace varnel::net {
 // A UDP endpoint over ENet: a host that listens for peers, or a guest that
 // connects to one. Reliable messages go on one channel; bout inputs go
 // unsequenced on another, since each repeats what an earlier one lost. Peers
-// are named by small ids; every call returns at once.
-class EnetLink {
+// are named by small ids; every call returns at once. As the match's
+// Transport, every packet goes out as it is sent.
+class EnetLink : public Transport {
  public:
-  enum class Channel : uint8_t { kReliable = 0, kInputs = 1 };
+  using Channel = Transport::Channel;
 
   struct Event {
     enum class Kind { kNone, kConnected, kReceived, kDisconnected } kind = Kind::kNone;
@@ -30,7 +33,7 @@ class EnetLink {
   static std::unique_ptr<EnetLink> Listen(const std::string& address, uint16_t port, std::string* error);
   // Starts connecting to HOST:PORT (a name is looked up); peer id 1.
   static std::unique_ptr<EnetLink> Connect(const std::string& host, uint16_t port, std::string* error);
-  ~EnetLink();
+  ~EnetLink() override;
   EnetLink(const EnetLink&) = delete;
   EnetLink& operator=(const EnetLink&) = delete;
 
@@ -44,6 +47,9 @@ class EnetLink {
   // Drops a peer at once, without a word.
   void Drop(uint32_t peer);
   int RoundTripMs(uint32_t peer) const;
+
+  void SendTo(uint32_t peer, std::span<const uint8_t> bytes, Channel channel) override;
+  void ReceiveAll(std::vector<Transport::Event>& events) override;
   uint16_t Port() const;
 
  private:

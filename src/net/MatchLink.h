@@ -1,16 +1,19 @@
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
-#include "net/EnetLink.h"
 #include "net/Ipv6Bridge.h"
 #include "net/Messages.h"
 #include "net/PacketCodec.h"
+#include "net/Transport.h"
 
 namespace varnel::net {
 
@@ -21,16 +24,26 @@ struct Identity {
   std::string name;        // the player's name from its settings
 };
 
-// The link of one match between a host and a guest: the handshake (protocol
-// version and rules hash; a mismatch ends it on both sides with a message),
-// refusing a second guest while a match runs, the liveness watch (a peer
-// silent for kSilenceLimit is gone) and decoding every packet through the
-// one codec, with drops counted. The loadout and the bout read and write
-// messages through it.
+// The link of one match between a host and a guest, over a Transport: the
+// handshake (protocol version and rules hash; a mismatch ends it on both
+// sides with a message), refusing a second guest while a match runs, the
+// link's clock (round trip, the other's clock) and its liveness, and
+// decoding every packet through the one codec, with drops counted. The
+// loadout and the bout read and write messages through it.
+//
+// Liveness: a side not heard for kNoticeAfter, or one that says it hears
+// nothing of this one, makes the link Interrupted(); after the grace period
+// (10 s unless set) this side gives up, tells the other if it still can, and
+// the match ends. The silence is measured before the datagrams that queued
+// up meanwhile are read, so a side that was itself stopped for longer than
+// the grace period knows at once that the other has given up.
 class MatchLink {
  public:
   using Clock = std::chrono::steady_clock;
-  static constexpr auto kSilenceLimit = std::chrono::milliseconds(2500);
+  using NowFunction = std::function<Clock::time_point()>;
+  static constexpr auto kNoticeAfter = std::chrono::milliseconds(250);
+  static constexpr auto kDefaultGrace = std::chrono::seconds(10);
+  static constexpr auto kHandshakeLimit = std::chrono::milliseconds(2500);
   static constexpr auto kAliveEvery = std::chrono::milliseconds(100);
   static constexpr auto kConnectLimit = std::chrono::milliseconds(5000);
   static constexpr size_t kInboxLimit = 256;
@@ -48,6 +61,11 @@ class MatchLink {
   // (IPv4 preferred where it has both).
   static std::unique_ptr<MatchLink> Join(const std::string& host, uint16_t port, const Identity& me,
                                          std::string* error, SetupFailure* why = nullptr);
+  // A link over any transport: a guest says Hello once the transport says
+  // it is connected. NOW is the clock (the steady clock unless given).
+  static std::unique_ptr<MatchLink> Over(std::unique_ptr<Transport> transport, Role role, const Identity& me,
+                                         int delay, NowFunction now = {});
+  ~MatchLink();
 
   // Polls the link: connections, the handshake, liveness, and incoming
   // messages into the inbox. Call once per frame.
@@ -56,9 +74,19 @@ class MatchLink {
   void Send(const Message& message);
   // Ends the match for both sides with a reason the other is told.
   void Close(LeaveReason reason);
+  // This side waited long enough (the bout had no usable input for the
+  // grace period): tells the other and ends as if it had vanished.
+  void GiveUp();
 
   // Where bout messages must fall to be taken.
   void SetWindow(const DecodeWindow& window) { window_ = window; }
+  void SetGrace(std::chrono::milliseconds grace) { grace_ = grace; }
+  std::chrono::milliseconds Grace() const { return grace_; }
+
+  // While connected: how long the link has been interrupted (this side
+  // hears nothing, or the other says it hears nothing), once that is
+  // kNoticeAfter or more.
+  std::optional<std::chrono::milliseconds> Interrupted() const;
 
   Role GetRole() const { return role_; }
   Phase GetPhase() const { return phase_; }
@@ -68,32 +96,48 @@ class MatchLink {
   // With kVersion: the protocol the other side speaks. With kLeft: why it left.
   uint16_t OtherVersion() const { return otherVersion_; }
   LeaveReason OtherLeave() const { return otherLeave_; }
+  // The host's input delay, from its page (the guest learns it in Welcome).
   int Delay() const { return delay_; }
   const std::string& OtherName() const { return otherName_; }
-  int RoundTripMs() const;
+  // The measured round trip (0 until measured).
+  int RoundTripMs() const { return rttMs_ < 0 ? 0 : rttMs_; }
+  bool RoundTripKnown() const { return rttMs_ >= 0; }
+  // The share of the other's packets lost on the way here, in per cent, over
+  // the last two seconds or so (its Alive messages, numbered, tell).
+  int LossPercent() const { return lossPercent_; }
   // The port guests reach this host on.
-  uint16_t Port() const { return bridgeOnly_ ? bridge_->Port() : link_->Port(); }
+  uint16_t Port() const { return port_; }
   const DropCounts& Drops() const { return drops_; }
-  // Every packet dropped before the codec saw it (from a peer not in the match).
-  int64_t StrayPackets() const { return stray_; }
+
+  // The link's clock: now, this side's milliseconds, and where a moment of
+  // the other side's clock falls here (once the other's clock is known).
+  Clock::time_point Now() const { return now_ ? now_() : Clock::now(); }
+  uint32_t ClockMs() const { return ClockMsAt(Now()); }
+  std::optional<Clock::time_point> LocalTimeOf(uint32_t otherMs) const;
 
  private:
-  MatchLink(std::unique_ptr<EnetLink> link, Role role, const Identity& me, int delay);
+  MatchLink(std::unique_ptr<Transport> transport, Role role, const Identity& me, int delay, NowFunction now);
   void OnConnected(uint32_t peer);
   void OnPacket(uint32_t peer, const std::vector<uint8_t>& data);
   void OnDisconnected(uint32_t peer);
+  void OnAlive(const Alive& a);
   void Handshake(const Message& m);
   void End(Ending ending, const std::string& notice);
   void SendTo(uint32_t peer, const Message& message);
+  void SendAlive();
+  void Drain();
   std::string Mismatch(Ending ending, uint16_t version) const;
+  uint32_t ClockMsAt(Clock::time_point t) const;
+  std::chrono::milliseconds Silence() const;
 
   void Pump() {
     if (bridge_) bridge_->Pump();
   }
 
-  std::unique_ptr<EnetLink> link_;
+  std::unique_ptr<Transport> transport_;
   std::unique_ptr<Ipv6Bridge> bridge_;  // IPv6 peers, when there may be any
-  bool bridgeOnly_ = false;             // hosting on an IPv6 address alone
+  NowFunction now_;
+  uint16_t port_ = 0;
   Role role_;
   Identity me_;
   int delay_;
@@ -106,11 +150,31 @@ class MatchLink {
   uint32_t other_ = 0;  // the peer of the match, once connected
   DecodeWindow window_;
   DropCounts drops_;
-  int64_t stray_ = 0;
   std::deque<Message> inbox_;
+  std::vector<Transport::Event> events_;
+  std::chrono::milliseconds grace_ = kDefaultGrace;
   Clock::time_point started_;
   Clock::time_point lastHeard_;
-  Clock::time_point lastSent_;
+  Clock::time_point lastAliveSent_;
+  // The clock: the other's newest stamp and when it came (to echo), the
+  // round trip smoothed, and the other's clock less this side's, taken from
+  // the quickest of the recent round trips.
+  uint32_t otherStamp_ = 0;
+  Clock::time_point otherStampAt_;
+  int rttMs_ = -1;
+  struct ClockSample {
+    int rttMs = -1;
+    int64_t offsetMs = 0;
+  };
+  std::array<ClockSample, 16> clockSamples_{};
+  size_t clockSampleCount_ = 0;
+  uint16_t aliveSeq_ = 0;
+  std::optional<uint16_t> lossWindowFirst_;
+  int lossWindowHeard_ = 0;
+  int lossPercent_ = 0;
+  // How long the other said it has heard nothing of this side, and when.
+  uint16_t otherSilentMs_ = 0;
+  Clock::time_point otherSilentAt_;
 };
 
 }  // namespace varnel::net

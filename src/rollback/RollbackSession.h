@@ -10,6 +10,7 @@
 #include "battle/TickInput.h"
 #include "rollback/DesyncCheck.h"
 #include "rollback/RollbackGame.h"
+#include "rollback/SessionLimits.h"
 #include "rollback/SessionStats.h"
 #include "rollback/TickRing.h"
 #include "rollback/TimeSync.h"
@@ -32,13 +33,13 @@ template <RollbackGame G>
 class RollbackSession {
  public:
   using State = typename G::State;
-  static constexpr int kMaxPrediction = 8;
-  static constexpr int kMaxDelay = 4;
+  static constexpr int kMaxPrediction = rollback::kMaxPrediction;
+  static constexpr int kMaxDelay = rollback::kMaxDelay;
   // Frames kept: the prediction window plus the newest tick and a margin.
   static constexpr size_t kFrameRing = 16;
   // Inputs kept per player: enough for every input not yet acknowledged.
   static constexpr size_t kInputRing = 256;
-  static constexpr int kMaxInputsPerPacket = 64;
+  static constexpr int kMaxInputsPerPacket = rollback::kMaxInputsPerPacket;
 
   struct Config {
     int localPlayer = 0;  // 0: player 1 (the host), 1: player 2
@@ -51,6 +52,7 @@ class RollbackSession {
     bool stalled = false;
     bool skipped = false;
     int rollback = 0;
+    int64_t postponeNs = 0;  // the owner starts the next frame this much later (the clock sync)
     std::vector<CueAction> cues;
     std::vector<ConfirmedTick> confirmed;
   };
@@ -72,6 +74,7 @@ class RollbackSession {
   const FrameResult& AdvanceFrame(Controls localControls) {
     result_.stepped = result_.stalled = result_.skipped = false;
     result_.rollback = 0;
+    result_.postponeNs = 0;
     result_.cues.clear();
     result_.confirmed.clear();
     stats_.lastRollback = 0;
@@ -86,7 +89,9 @@ class RollbackSession {
       ++stats_.stalls;
       return result_;
     }
-    if (timeSync_.ShouldSkip()) {
+    const TimeSync::Pace pace = timeSync_.NextFrame();
+    result_.postponeNs = pace.postponeNs;
+    if (pace.wait) {
       result_.skipped = true;
       ++stats_.syncSkips;
       return result_;
@@ -126,7 +131,6 @@ class RollbackSession {
 
   // This side's inputs the other has not acknowledged, oldest first.
   int32_t UnackedFirst() const { return remoteAck_ + 1; }
-  int UnackedCount() const { return std::min(localNewest_ - remoteAck_, kMaxInputsPerPacket); }
   Controls LocalInput(int32_t tick) const { return inputs_[tick].player[local_]; }
   // Newest tick of the other side's inputs known here (the acknowledgement to send).
   int32_t RemoteNewest() const { return remoteNewest_; }
@@ -148,7 +152,6 @@ class RollbackSession {
   const SessionStats& Stats() const { return stats_; }
   double Ahead() const { return timeSync_.Ahead(); }
   int Delay() const { return delay_; }
-  int LocalPlayer() const { return local_; }
 
   // Test hook: changes this side's state once, saved copies included, so the
   // two sides no longer agree.

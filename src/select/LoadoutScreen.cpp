@@ -115,9 +115,24 @@ void DrawOnline(Surface& back, const OnlinePlay& online) {
   }
   c.Font.Size = 12;
   c.Font.Color = grey;
-  // The link's round trip, right-aligned at the foot.
-  const std::string ping = "ping " + std::to_string(online.RoundTripMs()) + " ms";
+  // The link's round trip, right-aligned at the foot, with the delay it
+  // suggests; above it the delay both play with and how to change it.
+  const std::string suggested = online.SuggestionLine();
+  const std::string ping =
+      suggested.empty() ? "ping " + std::to_string(online.RoundTripMs()) + " ms" : suggested;
   c.TextOut(636 - c.TextWidth(ping), 462, ping);
+  const std::string delay = online.DelayLine();
+  c.TextOut(636 - c.TextWidth(delay), 446, delay);
+  if (!online.OwnReady()) {
+    const std::string keys = Text(TextKey::OnlineDelayKeys);
+    c.TextOut(636 - c.TextWidth(keys), 430, keys);
+  }
+  if (const auto left = online.InterruptedSecondsLeft()) {
+    c.Font.Size = 14;
+    c.Font.Color = Color{255, 255, 96};
+    const std::string notice = TextWith(TextKey::OnlineInterrupted, {std::to_string(*left)});
+    c.TextOut((640 - c.TextWidth(notice)) / 2, 8, notice);
+  }
   c.Release();
 }
 

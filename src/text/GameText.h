@@ -100,6 +100,13 @@ enum class TextKey : uint8_t {
   OnlineChoosing,
   OnlineReady,
   OnlineWaitingForOther,
+  // The bout or loadout while the other side is not heard (%1 seconds left).
+  OnlineInterrupted,
+  // The loadout's delay line (%1 the delay played, %2 this side's, %3 the
+  // other's) and keys, and the page's and loadout's advice (%1 ping, %2 delay).
+  OnlineDelayLine,
+  OnlineDelayKeys,
+  OnlineDelaySuggested,
   // The controls page: the device row, the actions (left, right, up, down,
   // jump, attack in that order), its buttons.
   ControlsDevice,
@@ -183,7 +190,9 @@ enum class TextKey : uint8_t {
   TrainingDummyPlayback,
   TrainingPaused,
   TrainingHelp,
-  // The online bout's indicator (%1 ping, %2 rollback depth, %3 stalls).
+  // The online bout's indicator (%1 ping, %2 delay, %3 this side's frame
+  // advantage, %4 this frame's rollback, %5 the worst of the last second,
+  // %6 loss in per cent).
   OnlineIndicator,
   // The result of an online bout: the keys, and who waits for whom (%s: the
   // other player's name).

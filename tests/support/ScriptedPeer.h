@@ -2,6 +2,8 @@
 
 #include <time.h>
 
+#include <utility>
+
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -55,8 +57,9 @@ PeerRun PlayScripted(net::MatchLink& link, uint32_t seed, int tamperAtFrame = -1
   PeerRun run;
   auto start = Clock::now();
   auto next = start;
+  std::chrono::nanoseconds postpone{0};
   auto pace = [&] {
-    next += kFrame;
+    next += kFrame + std::exchange(postpone, std::chrono::nanoseconds(0));
     std::this_thread::sleep_until(next);
     return Clock::now() - start < limit;
   };
@@ -77,7 +80,7 @@ PeerRun PlayScripted(net::MatchLink& link, uint32_t seed, int tamperAtFrame = -1
     return run;
   }
   std::vector<Controls> script = ScriptedControls(seed, 4000);
-  net::OnlineBout<G> bout(link, typename G::State{}, flow.Bout());
+  net::OnlineBout<G> bout(link, typename G::State{}, flow.Bout(), flow.BoutDelay());
   auto& s = bout.GetSession();
   auto boutStart = Clock::now();
   const double cpuStart = ThreadCpuSeconds();
@@ -85,6 +88,7 @@ PeerRun PlayScripted(net::MatchLink& link, uint32_t seed, int tamperAtFrame = -1
   while (pace()) {
     if (run.frames == tamperAtFrame) s.TamperForTest([](typename G::State& st) { st.mix ^= 0x5a5a; });
     const auto& r = bout.Frame(script[size_t(s.LocalNewest() + 1)]);
+    postpone = std::chrono::nanoseconds(r.postponeNs);
     ++run.frames;
     if (s.DecidedTick() && run.decidedSeconds == 0)
       run.decidedSeconds = std::chrono::duration<double>(Clock::now() - boutStart).count();
