@@ -9,7 +9,7 @@
 #include "app/MainForm.h"
 #include "battle/Battle.h"
 #include "cpu/CpuPlayer.h"
-#include "game/Battle.h"
+#include "screens/Battle.h"
 #include "input/Ddidex.h"
 #include "input/TDXInput.h"
 #include "platform/Platform.h"
@@ -17,7 +17,7 @@
 #include "platform/sdl/SdlFonts.h"
 #include "rollback/BattleGame.h"
 #include "rollback/RollbackSession.h"
-#include "select/WeaponCatalogue.h"
+#include "screens/WeaponCatalogue.h"
 #include "view/BoutView.h"
 
 namespace varnel {
@@ -45,9 +45,9 @@ class BusyBout {
     form_->ChengeWindowMode(smTitle, smLoadout);
     PlayMode = pmVersus;
     MineWeapon.Category = wcMagic, MineWeapon.Index = 1;
-    FillWeapon(true, MineWeapon);
+    FillWeapon(true, MineWeapon, &form_->WeaponList);
     EnemyPlayer.Weapon.Category = wcSword, EnemyPlayer.Weapon.Index = 2;
-    FillWeapon(false, EnemyPlayer.Weapon);
+    FillWeapon(false, EnemyPlayer.Weapon, &form_->WeaponList);
     form_->ChengeWindowMode(smLoadout, smBattle);
   }
 
@@ -192,7 +192,7 @@ void BM_CpuWorstChoice(benchmark::State& state) {
   BusyBout bout(false);
   BattleDef def;
   for (const WeaponRow& row : CatalogueRows()) {
-    const FighterDef f{row.index, row.category, row.power, row.size, row.name};
+    const FighterDef f{row.index, row.category, row.power, row.size, row.special};
     if (row.category == wcMagic && row.index == 1) def.fighters[0] = f;
     if (row.category == wcSword && row.index == 3) def.fighters[1] = f;
   }

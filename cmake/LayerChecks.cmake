@@ -5,14 +5,21 @@
 #
 #   name             layer library     the include                 expected
 set(VARNEL_LAYER_CHECKS
-  "battle_to_app     varnel_battle     \"app/MainForm.h\"            missing"
-  "platform_to_app   varnel_platform   \"app/ReplayScript.h\"        missing"
-  "platform_to_sdl   varnel_platform   \"platform/sdl/SdlEvents.h\"  missing"
-  "view_to_app       varnel_view       \"app/MainForm.h\"            missing"
-  "session_to_select varnel_session    \"select/WeaponCatalogue.h\"  missing"
-  "app_to_sdl        varnel_app        <SDL.h>                     missing"
-  "view_to_battle    varnel_view       \"battle/BattleState.h\"      found"
-  "sdl_to_platform   varnel_sdl        \"platform/EventBackend.h\"   found")
+  "platform_to_app    varnel_platform   \"app/ReplayScript.h\"         missing"
+  "platform_to_sdl    varnel_platform   \"platform/sdl/SdlEvents.h\"   missing"
+  "session_to_screens varnel_session    \"screens/WeaponCatalogue.h\"  missing"
+  "screens_to_app     varnel_screens    \"app/OnlinePlay.h\"           missing"
+  "match_to_screens   varnel_match      \"screens/ScreenContext.h\"    missing"
+  "match_to_net       varnel_match      \"net/MatchLink.h\"            missing"
+  "app_to_sdl         varnel_app        <SDL.h>                      missing"
+  "view_to_battle     varnel_view       \"battle/BattleState.h\"       found"
+  "screens_to_match   varnel_screens    \"match/Match.h\"              found"
+  "sdl_to_platform    varnel_sdl        \"platform/EventBackend.h\"    found")
+# The form is the top of the game logic: no layer below it finds its header.
+foreach(library IN ITEMS text battle platform assets cpu replay input view session training rollback net
+                         match screens sdl)
+  list(APPEND VARNEL_LAYER_CHECKS "${library}_to_form varnel_${library} \"app/MainForm.h\" missing")
+endforeach()
 
 set(dir ${CMAKE_BINARY_DIR}/layer-checks)
 file(MAKE_DIRECTORY ${dir})
@@ -37,6 +44,11 @@ foreach(check IN LISTS VARNEL_LAYER_CHECKS)
       PASS_REGULAR_EXPRESSION "${header}: No such file or directory;'${header}' file not found")
   endif()
 endforeach()
+
+# Nor does any file outside src/app name it (main.cpp links the form's layer,
+# so only a scan can tell).
+add_test(NAME layers.form_only_in_app
+         COMMAND ${CMAKE_COMMAND} -DSRC=${CMAKE_SOURCE_DIR}/src -P ${CMAKE_SOURCE_DIR}/cmake/FormIncludeScan.cmake)
 
 # An include of SDL under another name (<SDL2/SDL.h>) would be found on the
 # system's own include path; no file of the game logic may name one.

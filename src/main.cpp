@@ -45,6 +45,10 @@ int main(int argc, char** argv) {
     std::fputs(OptionsHelp().c_str(), stdout);
     return 0;
   }
+  if (options->version) {
+    std::printf("varnel %s\n", VARNEL_VERSION);
+    return 0;
+  }
   std::vector<ReplayEvent> replay;
   if (!options->replayPath.empty()) {
     // Read with a bound: a replay is text of a few lines per tick.

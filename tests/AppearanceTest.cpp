@@ -14,14 +14,14 @@
 #include <vector>
 
 #include "app/Appearance.h"
-#include "app/BoutSupervisor.h"
+#include "screens/BoutSupervisor.h"
 #include "app/MainForm.h"
 #include "app/Player2Colours.h"
 #include "app/TMenuPanel.h"
-#include "game/Battle.h"
+#include "screens/Battle.h"
 #include "platform/PngWriter.h"
 #include "platform/sdl/SdlFonts.h"
-#include "select/WeaponCatalogue.h"
+#include "screens/WeaponCatalogue.h"
 #include "support/BattleFixture.h"
 #include "support/NullPlatform.h"
 #include "support/OnePad.h"
@@ -242,7 +242,7 @@ TEST(Appearance, TheStatusLineNamesEachWeaponInTheLanguageShown) {
       TWeapon& chosen = player1 ? MineWeapon : EnemyPlayer.Weapon;
       chosen.Category = c.category, chosen.Index = c.index;
       TWeapon record;
-      FillWeapon(player1, record);
+      FillWeapon(player1, record, nullptr);
       SetLanguage(Language::English);
       EXPECT_EQ(StatusText(record), c.english);
       SetLanguage(Language::Japanese);
@@ -298,9 +298,8 @@ TEST(Appearance, EnglishDrawsEveryScreensTextsFromItsTable) {
        {"設定", "プレイヤー名", "全画面表示", "設定を保存"}},
       {"loadout", {"Durandal", "Size", "Power", "PLAYER1"}, {"デュランダル", "大きさ", "威力", "PLAYER1"}},
       {"bout", {"Excalibur P:3 S:4", "Flügel P:2 S:3"}, {"エクスカリバーP:3S:4", "フリューゲルP:2S:3"}},
+      {"result", {"R / Start again   Space / Esc leave"}, {"R / Start もう一度   Space / Esc 戻る"}},
   });
-  // The result draws pictures only: the same in both.
-  EXPECT_EQ(en.frames.back(), ja.frames.back());
 }
 
 TEST(Appearance, EnglishDrawsTheOtherScreensTextsFromItsTableToo) {

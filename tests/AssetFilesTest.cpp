@@ -1,7 +1,8 @@
 // The asset files in data/ as the game and its loader expect them: every
 // picture an 8-bit bitmap of its catalogue size sharing one palette, every
-// cue in its exact PCM format, the tune a long Ogg loop, and all of them
-// exactly what the generator makes.
+// cue in its exact PCM format, the tune a long Ogg loop, the menu icons,
+// and all of them exactly what the generator makes.
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -238,6 +239,34 @@ TEST(AssetFilesTest, TuneIsAnOggVorbisLoopOfAtLeastFortySeconds) {
       << "the loop must cover the whole tune";
 }
 
+// The menu icons: one of each size a desktop asks for, with alpha, see-through
+// outside the plate's rounded corners and solid over it, and the same picture
+// as a scalable one.
+TEST(AssetFilesTest, IconsComeInEverySizeWithSeeThroughCorners) {
+  const fs::path icons = kData / "icons" / "hicolor";
+  for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+    const std::string name = std::to_string(size) + "x" + std::to_string(size);
+    const fs::path file = icons / name / "apps" / "varnel.png";
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    ASSERT_NE(loaded, nullptr) << file << ": " << IMG_GetError();
+    EXPECT_EQ(loaded->w, size);
+    EXPECT_EQ(loaded->h, size);
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    auto alpha = [&](int x, int y) { return static_cast<const uint32_t*>(s->pixels)[y * s->pitch / 4 + x] >> 24; };
+    EXPECT_EQ(alpha(0, 0), 0u) << name;
+    EXPECT_EQ(alpha(size - 1, size - 1), 0u) << name;
+    EXPECT_EQ(alpha(size / 2, size / 2), 255u) << name;
+    EXPECT_EQ(alpha(size / 2, size / 16), 255u) << name << ": the rim";
+    SDL_FreeSurface(s);
+  }
+  const std::vector<uint8_t> svg = ReadFile(icons / "scalable" / "apps" / "varnel.svg");
+  const std::string text(svg.begin(), svg.end());
+  EXPECT_NE(text.find("<svg xmlns=\"http://www.w3.org/2000/svg\""), std::string::npos);
+  EXPECT_NE(text.find("viewBox=\"0 0 256 256\""), std::string::npos);
+  EXPECT_NE(text.find("</svg>"), std::string::npos);
+}
+
 #ifdef VARNEL_ARTGEN
 TEST(AssetFilesTest, RegeneratingGivesByteIdenticalFiles) {
   const fs::path out = fs::temp_directory_path() / ("varnel-artgen-" + std::to_string(::getpid()));
@@ -245,7 +274,7 @@ TEST(AssetFilesTest, RegeneratingGivesByteIdenticalFiles) {
   const std::string command = std::string("\"") + VARNEL_ARTGEN + "\" \"" + out.string() + "\"";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
   std::set<std::string> committed, generated;
-  for (const char* sub : {"pictures", "sounds", "music"}) {
+  for (const char* sub : {"pictures", "sounds", "music", "icons"}) {
     for (const auto& e : fs::recursive_directory_iterator(kData / sub))
       if (e.is_regular_file()) committed.insert(fs::relative(e.path(), kData).string());
     for (const auto& e : fs::recursive_directory_iterator(out / sub))

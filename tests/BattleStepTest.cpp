@@ -8,6 +8,7 @@
 #include "app/TraceWriter.h"
 #include "support/BattleFixture.h"
 #include "support/RunGame.h"
+#include "text/GameText.h"
 
 namespace varnel {
 namespace {
@@ -174,9 +175,11 @@ TEST_F(BattleStepTest, SpritesKeepMovingAfterTheBoutIsOver) {
   Key(kVkRight, true);
   Tick(2);
   EXPECT_DOUBLE_EQ(Mine->X, 100 + 2 * 0.2 * 8);
+  // The result draws no status, only its keys.
   fonts.lines.clear();
   Tick();
-  EXPECT_TRUE(fonts.lines.empty());
+  ASSERT_EQ(fonts.lines.size(), 1u);
+  EXPECT_EQ(fonts.lines[0].text, Text(TextKey::ResultKeys));
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 // plays nothing).
 #include <gtest/gtest.h>
 
-#include "app/BoutSupervisor.h"
+#include "screens/BoutSupervisor.h"
 #include "app/ControlsPage.h"
 #include "app/ControlsSetup.h"
 #include "app/MainForm.h"

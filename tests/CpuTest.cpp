@@ -10,7 +10,7 @@
 #include "battle/Battle.h"
 #include "battle/WeaponCategory.h"
 #include "cpu/CpuPlayer.h"
-#include "select/WeaponCatalogue.h"
+#include "screens/WeaponCatalogue.h"
 #include "support/RunGame.h"
 
 namespace varnel {
@@ -101,8 +101,8 @@ TEST(Cpu, LevelFiveKeepsOutOfALoneShot) {
     for (int cpuSide = 0; cpuSide < 2; ++cpuSide) {
       BattleDef def;
       def.fighters[1 - cpuSide] =
-          FighterDef{magic->index, magic->category, magic->power, magic->size, magic->name};
-      def.fighters[cpuSide] = FighterDef{row.index, row.category, row.power, row.size, row.name};
+          FighterDef{magic->index, magic->category, magic->power, magic->size, magic->special};
+      def.fighters[cpuSide] = FighterDef{row.index, row.category, row.power, row.size, row.special};
       def.art[0] = art.side[0];
       def.art[1] = art.side[1];
       BattleState s = NewBout(def);

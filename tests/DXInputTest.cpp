@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "app/MainForm.h"
-#include "game/Battle.h"
+#include "screens/Battle.h"
 #include "input/InputStates.h"
 #include "input/TDXInput.h"
 #include "platform/KeyboardState.h"

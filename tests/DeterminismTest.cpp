@@ -10,7 +10,7 @@
 
 #include "SoakScript.h"
 #include "app/TraceWriter.h"
-#include "select/WeaponCatalogue.h"
+#include "screens/WeaponCatalogue.h"
 #include "support/BattleFixture.h"
 #include "support/RunGame.h"
 

@@ -114,7 +114,7 @@ TEST_F(FighterPoseTest, WeaponDecidesRatingsSpecialAndTrainingCopiesPlayerOne) {
   };
   const Case cases[] = {
       {MakeWeapon("フリューゲル", wcSword, 2, 3), 1},
-      {MakeWeapon("フリューゲル", wcKnife, 2, 3), 1},  // the name comes first
+      {MakeWeapon("フリューゲル", wcKnife, 2, 3), 1},  // the row's special, not the category
       {MakeWeapon("アサシンダガー", wcKnife, 5, 1), 2},
       {MakeWeapon("ガルム", wcMagic, 2, 3), 0},
   };

@@ -10,7 +10,7 @@
 
 #include "app/TMenuPanel.h"
 #include "platform/sdl/SdlFonts.h"
-#include "select/WeaponCatalogue.h"
+#include "screens/WeaponCatalogue.h"
 #include "support/BattleFixture.h"
 
 namespace varnel {

@@ -605,18 +605,21 @@ TEST_F(PadInputTest, RaiseDuringEnumerationReachesCallerAndLeaksNothing) {
   EXPECT_EQ(fake_.OpenInterfaces(), 0);
 }
 
-// Without a hook, a halt prints the line and ends the process with status 3.
-TEST(PadInputDeathTest, HaltWithoutHookExitsWithStatusThree) {
-  EXPECT_EXIT(
-      {
-        TDDIDEX::OnHalt = nullptr;
-        FakeBackend fake;
-        fake.Fail(Call::DirectInput8Create, dinput::E_FAIL);
-        TDDIDEX pad(fake);
-        pad.Loaded();
-        std::exit(0);
-      },
-      testing::ExitedWithCode(3), "DirectInputの作成に失敗しました\\(Error Code\\(80004005\\)\\)");
+// Without a hook, a halt prints the line and the component stops at the
+// failed step; the program goes on (ending it is the application's call).
+TEST(PadInput, HaltWithoutHookSaysSoAndLeavesTheProgramRunning) {
+  TDDIDEX::OnHalt = nullptr;
+  FakeBackend fake;
+  fake.Fail(Call::DirectInput8Create, dinput::E_FAIL);
+  testing::internal::CaptureStderr();
+  {
+    TDDIDEX pad(fake);
+    pad.Loaded();
+    EXPECT_EQ(pad.JoystickCount(), 0);
+  }
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("DirectInputの作成に失敗しました(Error Code(80004005))"), std::string::npos) << said;
+  EXPECT_EQ(fake.Count(Call::EnumDevices), 0);
 }
 
 }  // namespace

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "app/MainForm.h"
-#include "game/Battle.h"
+#include "screens/Battle.h"
 #include "platform/TPictureCollectionItem.h"
-#include "select/LoadoutScreen.h"
+#include "screens/LoadoutScreen.h"
 #include "support/NullPlatform.h"
 
 namespace varnel {

@@ -3,7 +3,7 @@
 
 #include "app/MainForm.h"
 #include "battle/Battle.h"
-#include "game/Battle.h"
+#include "screens/Battle.h"
 #include "input/InputStates.h"
 #include "input/TDXInput.h"
 #include "support/NullPlatform.h"
@@ -84,17 +84,15 @@ TEST_F(MainFormTest, LeavingTheBattleStopsTheTuneFreesEverySpriteAndShowsTheCurs
   form->ChengeWindowMode(smLoadout, smBattle);
   EXPECT_FALSE(np.video.cursorVisible);
   // The bout is a value inside the form: both fighters with their seven
-  // parts, and nothing of it in the sprite engine.
+  // parts.
   ASSERT_EQ(Mine, &form->Bout.State.Fighters[0]);
   ASSERT_EQ(Enemy, &form->Bout.State.Fighters[1]);
   EXPECT_EQ(SpriteCount(form->Bout.State), 2 * (1 + kPartCount));
-  EXPECT_EQ(form->DXSpriteEngine->SpriteCount(), 0);
   EXPECT_EQ(np.music.log.back(), "Start");
   EXPECT_EQ(Cues().back(), "Start");
   BoutOver = true;
   form->ChengeWindowMode(smBattle, smTitle);
   EXPECT_EQ(np.music.log.back(), "Stop");
-  EXPECT_EQ(form->DXSpriteEngine->SpriteCount(), 0);
   EXPECT_EQ(Mine, nullptr);
   EXPECT_EQ(Enemy, nullptr);
   EXPECT_TRUE(np.video.cursorVisible);
@@ -109,7 +107,6 @@ TEST_F(MainFormTest, ClosingDuringABoutStopsTheTuneBeforeReleasingIt) {
   form->FormClose();
   EXPECT_EQ(form->ScreenMode, 0);
   EXPECT_EQ(np.music.log, (std::vector<std::string>{"Stop", "TuneRelease", "Release"}));
-  EXPECT_EQ(form->DXSpriteEngine->SpriteCount(), 0);
 }
 
 TEST_F(MainFormTest, ClosingFromTheTitleFreesItsButtonsAndALateTickOnlyClears) {

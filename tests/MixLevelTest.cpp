@@ -89,9 +89,112 @@ TEST(MixLevel, ABoutWithCuesOverTheTuneStaysBelowFullScale) {
   std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
   ASSERT_GT(samples.size(), 44100u * 2 * 4) << "at least four seconds of sound";
   const float peak = Peak(samples);
+  std::printf("[mix] the bout's peak over the tune: %.2f dBFS\n", 20 * std::log10(peak));
   EXPECT_GT(peak, 0.4f) << "the bout was heard";
   EXPECT_LE(peak, sdl::SdlAudio::kMixCeiling);
   EXPECT_LT(peak, 1.0f);
+  std::filesystem::remove_all(dir);
+}
+
+// The bout above, recorded twice through the disk driver: once with the
+// cues alone (music at 0) and once with the music alone (cues at 0); the mix
+// is linear below the limiter, so each part is what it is in the full mix at
+// the default volumes (100/100). The runs line up on their first sound: the
+// first OK cue, and the tune's start with the bout's Start cue.
+struct Recorded {
+  std::vector<float> samples;                     // stereo, interleaved
+  std::vector<std::pair<int, std::string>> cues;  // tick, cues started
+};
+
+// The bout above and then single strikes: player 1's slash (one Hit), its
+// low slash (a Hit, and its shot's MagicHit).
+const std::string kLevelsBout =
+    std::string(kBout) +
+    "340 key Z down\n343 key Z up\n400 key Down down\n400 key Z down\n403 key Z up\n"
+    "403 key Down up\n";
+
+Recorded RecordBout(const std::string& config) {
+  const auto dir = testing::TempDir("mix-part");
+  const std::string audio = (dir / "part.f32").string();
+  ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+  ::setenv("SDL_AUDIODRIVER", "disk", 1);
+  ::setenv("SDL_DISKAUDIOFILE", audio.c_str(), 1);
+  auto run =
+      testing::RunGame(kLevelsBout, {"--frames", "480", "--trace", "-", "--config", config}, "", false);
+  for (const char* v : {"SDL_VIDEODRIVER", "SDL_AUDIODRIVER", "SDL_DISKAUDIOFILE"}) ::unsetenv(v);
+  Recorded r;
+  EXPECT_EQ(run.status, 0) << run.errors;
+  for (size_t i = 0; i < run.lines.size(); ++i)
+    if (JsonField(run.lines[i], "cues") != "[]")
+      r.cues.push_back({int(i) + 1, JsonField(run.lines[i], "cues")});
+  std::ifstream in(audio, std::ios::binary);
+  const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  r.samples.resize(bytes.size() / sizeof(float));
+  std::memcpy(r.samples.data(), bytes.data(), r.samples.size() * sizeof(float));
+  return r;
+}
+
+constexpr int kRate = 44100;
+
+// The first stereo frame at or after `from` louder than `threshold`.
+size_t Onset(const std::vector<float>& s, size_t from, float threshold) {
+  for (size_t i = from * 2; i + 1 < s.size(); i += 2)
+    if (std::fabs(s[i]) > threshold || std::fabs(s[i + 1]) > threshold) return i / 2;
+  return SIZE_MAX;
+}
+
+// The level in dBFS (RMS of both channels) of `frames` frames from `at`.
+double Level(const std::vector<float>& s, size_t at, size_t frames) {
+  double sum = 0;
+  size_t n = 0;
+  for (size_t i = at * 2; i < (at + frames) * 2 && i < s.size(); ++i, ++n) sum += double(s[i]) * s[i];
+  return n ? 10 * std::log10(std::max(sum / n, 1e-20)) : -200;
+}
+
+TEST(MixLevel, EachCueStandsAtLeast6dBOverTheMusicUnderItAtTheDefaultVolumes) {
+  const auto dir = testing::TempDir("mix-levels");
+  std::filesystem::create_directories(dir / "cues");
+  std::filesystem::create_directories(dir / "music");
+  std::ofstream(dir / "cues" / "settings.ini") << "[audio]\nmusic = 0\n";
+  std::ofstream(dir / "music" / "settings.ini") << "[audio]\ncues = 0\n";
+  const Recorded cues = RecordBout((dir / "cues").string());
+  const Recorded music = RecordBout((dir / "music").string());
+  ASSERT_EQ(cues.cues, music.cues) << "the same bout in both";
+  ASSERT_GE(cues.cues.size(), 5u);
+  const int firstTick = cues.cues.front().first;
+  int startTick = 0;
+  for (const auto& [tick, names] : cues.cues)
+    if (names == "[\"Start\"]") startTick = tick;
+  ASSERT_GT(startTick, 0);
+  const size_t cueZero = Onset(cues.samples, 0, 1e-3f), musicZero = Onset(music.samples, 0, 1e-4f);
+  ASSERT_NE(cueZero, SIZE_MAX);
+  ASSERT_NE(musicZero, SIZE_MAX);
+  const size_t window = kRate * 150 / 1000;
+  int measured = 0;
+  for (const auto& [tick, names] : cues.cues) {
+    if (tick <= startTick) continue;  // the menu's and the bout's opening cues
+    // Where the cue should start (ticks are real time, so give or take a
+    // little), and its 150 ms there: the loudest that start near it.
+    const size_t expected = cueZero + size_t(int64_t(tick - firstTick) * kRate / 60);
+    double cue = -200;
+    size_t at = expected;
+    for (size_t c = expected - kRate / 10; c <= expected + kRate / 10; c += kRate / 1000) {
+      const double level = Level(cues.samples, c, window);
+      if (level > cue) cue = level, at = c;
+    }
+    // The loudest 150 ms of the music within 0.3 s of the cue, to be safe
+    // from the runs' small drift.
+    const int64_t under =
+        int64_t(musicZero) + int64_t(tick - startTick) * kRate / 60 + (int64_t(at) - int64_t(expected));
+    double tune = -200;
+    for (int64_t m = under - kRate * 3 / 10; m <= under + kRate * 3 / 10; m += kRate / 100)
+      if (m >= 0) tune = std::max(tune, Level(music.samples, size_t(m), window));
+    std::printf("[mix] %s at tick %d: cue %.1f dBFS, music under it %.1f dBFS, %+.1f dB\n", names.c_str(),
+                tick, cue, tune, cue - tune);
+    EXPECT_GE(cue - tune, 6.0) << names << " at tick " << tick;
+    ++measured;
+  }
+  EXPECT_GE(measured, 6);
   std::filesystem::remove_all(dir);
 }
 

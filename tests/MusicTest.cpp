@@ -161,8 +161,10 @@ TEST_F(SdlSound, TheTuneLoopsFromItsBeginningAtEveryStart) {
   ASSERT_TRUE(music.Ready(2, 44100, 16, 0.1f));
   EXPECT_FALSE(music.TuneLoad("/nonexistent/2.ptcop"));
   ASSERT_TRUE(music.TuneLoad(VARNEL_SOURCE_DIR "/data/music/2.ptcop"));
+  // Full music volume is the tune's own level, under the cues.
   music.SetVolume(1.0);
-  EXPECT_EQ(Mix_VolumeMusic(-1), MIX_MAX_VOLUME);
+  EXPECT_EQ(Mix_VolumeMusic(-1), static_cast<int>(sdl::SdlMusic::kTuneLevel * MIX_MAX_VOLUME + 0.5));
+  EXPECT_LT(Mix_VolumeMusic(-1), MIX_MAX_VOLUME);
   music.SetLoop(true);
   music.Start(0, 0);
   EXPECT_TRUE(Mix_PlayingMusic());

@@ -103,14 +103,18 @@ TEST(OnlineFaults, StopsKillsAndOneWayOutagesThroughTheRealPrograms) {
         std::ofstream(config / "settings.ini") << "[online]\nwait = " << f.waitSeconds << "\n";
         args[p] = {"--config", config.string(), "--frames", "1500"};
       }
-      const int port = FreePort();
       std::unique_ptr<testing::UdpRelay> relay;
-      int reach = port;
       if (f.kind == Fault::Kind::kDark) {
         testing::RelaySettings rs;
         rs.jitterMs = 0;
         rs.duplicatePercent = rs.reorderPercent = 0;
-        relay = std::make_unique<testing::UdpRelay>(uint16_t(port), rs);
+        relay = std::make_unique<testing::UdpRelay>(uint16_t(0), rs);
+      }
+      // The host's port is found once the relay holds its own.
+      const int port = FreePort();
+      int reach = port;
+      if (relay) {
+        relay->SetHostPort(uint16_t(port));
         reach = relay->Port();
       }
       args[0].insert(args[0].end(), {"--host", std::to_string(port)});

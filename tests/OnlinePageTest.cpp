@@ -15,7 +15,6 @@
 #include "app/TMenuPanel.h"
 #include "net/MatchFlow.h"
 #include "net/MatchLink.h"
-#include "rollback/RulesFingerprint.h"
 #include "support/NullPlatform.h"
 #include "support/ProgramPeer.h"
 #include "support/RunGame.h"
@@ -64,8 +63,7 @@ struct OnlinePageTest : ::testing::Test {
   }
   net::Identity Guest() const {
     net::Identity me;
-    me.rulesHash = rollback::RulesFingerprint(ArtOf(form->BodyList, form->EffectList),
-                                              ArtOf(form->MirrorList, form->MirrorEffect));
+    me.rulesHash = form->RulesHash();
     me.name = "guest";
     return me;
   }
@@ -189,24 +187,22 @@ TEST_F(OnlinePageTest, TheStatusLineFollowsTheLinkAndSaysWhyItCouldNotStart) {
   EXPECT_EQ(form->ScreenMode, smTitle);
 }
 
-TEST_F(OnlinePageTest, AGuestThatDoesNotFitIsToldApartOnThePage) {
+TEST_F(OnlinePageTest, AGuestThatDoesNotFitIsToldWhyAndThePageWaitsOn) {
   struct Case {
     const char* name;
     uint16_t version;
     bool otherRules;
-    std::string says;
+    net::MatchLink::Ending ending;
   } cases[] = {
-      {"version", uint16_t(net::kProtocolVersion + 1), false,
-       "相手の通信プロトコルの版 (" + std::to_string(net::kProtocolVersion + 1) + ") がこのゲーム (" +
-           std::to_string(net::kProtocolVersion) + ") と違います"},
-      {"rules", net::kProtocolVersion, true, Said(TextKey::OnlineRulesMismatch)},
+      {"version", uint16_t(net::kProtocolVersion + 1), false, net::MatchLink::Ending::kVersion},
+      {"rules", net::kProtocolVersion, true, net::MatchLink::Ending::kRules},
   };
+  const int port = FreePort();
+  Fill("", std::to_string(port));
+  form->HostButtonClick();
+  ASSERT_TRUE(form->Online);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const int port = FreePort();
-    Fill("", std::to_string(port));
-    form->HostButtonClick();
-    ASSERT_TRUE(form->Online);
     net::Identity guest = Guest();
     guest.version = c.version;
     if (c.otherRules) guest.rulesHash ^= 1;
@@ -214,11 +210,20 @@ TEST_F(OnlinePageTest, AGuestThatDoesNotFitIsToldApartOnThePage) {
     auto link = net::MatchLink::Join("127.0.0.1", uint16_t(port), guest, &error);
     ASSERT_TRUE(link) << error;
     net::MatchFlow flow(*link);
-    Frames(std::chrono::seconds(5), &flow, [&] { return Status() == c.says; });
-    EXPECT_EQ(Status(), c.says);
+    Frames(std::chrono::seconds(5), &flow,
+           [&] { return link->GetPhase() == net::MatchLink::Phase::kClosed; });
+    EXPECT_EQ(link->GetEnding(), c.ending) << link->Notice();
+    EXPECT_EQ(Status(), Said(TextKey::OnlineWaiting, {std::to_string(port)}));
     EXPECT_EQ(form->ScreenMode, smTitle);
     EXPECT_EQ(panel.Pages(panel.ActivePageIndex()), panel.OnlineSheet);
   }
+  // The host still waits: a guest that fits is taken.
+  std::string error;
+  auto link = net::MatchLink::Join("127.0.0.1", uint16_t(port), Guest(), &error);
+  ASSERT_TRUE(link) << error;
+  net::MatchFlow flow(*link);
+  Frames(std::chrono::seconds(5), &flow, [&] { return form->ScreenMode == smLoadout; });
+  EXPECT_EQ(form->ScreenMode, smLoadout);
 }
 
 TEST_F(OnlinePageTest, TheLoadoutShowsTheOthersChoiceAndAMatchEndedGoesBackToThePageSayingWhy) {
@@ -261,6 +266,40 @@ TEST_F(OnlinePageTest, TheLoadoutShowsTheOthersChoiceAndAMatchEndedGoesBackToThe
   EXPECT_FALSE(form->Online);
   form->OnlineButtonClick();
   EXPECT_EQ(Status(), Said(TextKey::OnlineOtherEnded));
+}
+
+// After a match ended the page says why; what the player does next (a bad
+// port, then a good start) replaces that word rather than hiding under it.
+TEST_F(OnlinePageTest, ANewErrorReplacesTheWordOfAMatchThatEnded) {
+  const int port = FreePort();
+  Fill("", std::to_string(port));
+  form->HostButtonClick();
+  std::string error;
+  auto link = net::MatchLink::Join("127.0.0.1", uint16_t(port), Guest(), &error);
+  ASSERT_TRUE(link) << error;
+  net::MatchFlow flow(*link);
+  Frames(std::chrono::seconds(5), &flow, [&] { return form->ScreenMode == smLoadout; });
+  ASSERT_EQ(form->ScreenMode, smLoadout);
+  flow.Leave();
+  Frames(std::chrono::seconds(3), nullptr, [&] { return form->ScreenMode == smTitle; });
+  ASSERT_EQ(form->ScreenMode, smTitle);
+  form->DXTimerTimer(0);
+  ASSERT_EQ(Status(), Said(TextKey::OnlineOtherEnded));
+  Fill("", "70000");
+  form->HostButtonClick();
+  form->DXTimerTimer(0);
+  EXPECT_EQ(Status(), Said(TextKey::OnlineBadPort));
+  Fill("", "");
+  form->JoinButtonClick();
+  form->DXTimerTimer(0);
+  EXPECT_EQ(Status(), Said(TextKey::OnlineNoAddress));
+  // A good start after it says what the new match does.
+  Fill("", std::to_string(FreePort()));
+  form->HostButtonClick();
+  form->DXTimerTimer(0);
+  EXPECT_TRUE(form->Online && form->Online->Pending());
+  EXPECT_EQ(Status(), form->Online->Status().Words());
+  EXPECT_NE(Status(), Said(TextKey::OnlineBadPort));
 }
 
 // --- The real program ----------------------------------------------------------------

@@ -226,13 +226,14 @@ TEST(OnlineMatch, APulledCableEndsBothSidesOnceTheGracePeriodIsOver) {
       {host.get(), guest.get()}, [&] { return host->Interrupted() && guest->Interrupted(); },
       std::chrono::seconds(20)));
   ASSERT_TRUE(BothReach(*host, *guest, MatchLink::Phase::kClosed, std::chrono::seconds(20)));
-  EXPECT_GE(Clock::now() - cut, std::chrono::seconds(3));
+  // (The silence counts from the last datagram heard, a little before the cut.)
+  EXPECT_GE(Clock::now() - cut, std::chrono::milliseconds(2500));
   EXPECT_EQ(host->GetEnding(), MatchLink::Ending::kVanished);
   EXPECT_EQ(guest->GetEnding(), MatchLink::Ending::kVanished);
   EXPECT_NE(host->Notice().find("stopped answering"), std::string::npos);
 }
 
-TEST(OnlineMatch, MismatchedVersionOrRulesEndWithAMessageOnBothSides) {
+TEST(OnlineMatch, AMismatchedGuestIsToldWhyAndTheHostWaitsForTheNext) {
   struct Case {
     net::Identity guest;
     MatchLink::Ending ending;
@@ -241,16 +242,23 @@ TEST(OnlineMatch, MismatchedVersionOrRulesEndWithAMessageOnBothSides) {
       {Me("guest", 77, net::kProtocolVersion + 1), MatchLink::Ending::kVersion, "protocol"},
       {Me("guest", 78), MatchLink::Ending::kRules, "rules differ"},
   };
+  auto host = HostOnLoopback(2);
+  ASSERT_TRUE(host);
   for (const Case& c : cases) {
-    auto host = HostOnLoopback(2);
-    ASSERT_TRUE(host);
     auto guest = JoinLoopback(host->Port(), c.guest);
-    ASSERT_TRUE(BothReach(*host, *guest, MatchLink::Phase::kClosed, std::chrono::seconds(5)));
-    EXPECT_EQ(host->GetEnding(), c.ending);
+    ASSERT_TRUE(ServiceUntil(
+        {host.get(), guest.get()}, [&] { return guest->GetPhase() == MatchLink::Phase::kClosed; },
+        std::chrono::seconds(5)));
     EXPECT_EQ(guest->GetEnding(), c.ending);
-    EXPECT_NE(host->Notice().find(c.words), std::string::npos) << host->Notice();
     EXPECT_NE(guest->Notice().find(c.words), std::string::npos) << guest->Notice();
+    EXPECT_EQ(host->GetPhase(), MatchLink::Phase::kWaiting);
+    const auto notes = host->TakeNotes();
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_NE(notes[0].find(c.words), std::string::npos) << notes[0];
   }
+  auto right = JoinLoopback(host->Port());
+  ASSERT_TRUE(BothReach(*host, *right, MatchLink::Phase::kConnected, std::chrono::seconds(5)));
+  EXPECT_EQ(host->OtherName(), "guest");
 }
 
 TEST(OnlineMatch, ASecondGuestIsRefusedWhileTheMatchGoesOn) {

@@ -1,5 +1,7 @@
 // Online play through the real program: two headless peers on 127.0.0.1
 // with --host / --join, driven by replays, paced at 60 Hz, traced.
+#include <SDL.h>
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -16,6 +18,7 @@
 #include "replay/ReplayStore.h"
 #include "support/ProgramPeer.h"
 #include "support/RunGame.h"
+#include "support/Screenshot.h"
 
 namespace varnel {
 namespace {
@@ -109,6 +112,52 @@ TEST(OnlineProgram, TwoPeersChooseTheirOwnWeaponsAndAgreeOnEveryConfirmedTick) {
   EXPECT_GT(common, 150);
   // Both players moved: the fighters are not where they started.
   EXPECT_NE(JsonField(JsonField(last, "p1"), "x"), JsonField(JsonField(ht[ht.size() - 200], "p1"), "x"));
+}
+
+// Another window takes the focus mid-bout: this side goes on stepping (the
+// other would give up after 2.5 s), reads its held key as released, and says
+// "window not active" until the focus comes back.
+TEST(OnlineProgram, AWindowWithoutTheFocusKeepsTheMatchGoingWithItsKeysReleased) {
+  auto dir = testing::TempDir("online-focus");
+  Peer host{dir, "host"}, guest{dir, "guest"};
+  int port = FreePort();
+  const std::string inactive = (dir / "inactive.png").string(), active = (dir / "active.png").string();
+  const std::string hostReplay =
+      Loadout(200) + "240 key Right down\n300 focus lost\n560 focus gained\n600 key Right up\n";
+  auto h = std::async(std::launch::async, [&] {
+    return host.Run(hostReplay, {"--host", std::to_string(port), "--frames", "660", "--screenshot",
+                                 "450:" + inactive, "--screenshot", "640:" + active});
+  });
+  int g = guest.Run(Loadout(190), {"--join", "127.0.0.1:" + std::to_string(port), "--frames", "660"});
+  ASSERT_EQ(h.get(), 0) << host.Errors();
+  ASSERT_EQ(g, 0) << guest.Errors();
+  auto ht = host.Trace(), gt = guest.Trace();
+  ASSERT_EQ(ht.size(), 660u);
+  ASSERT_EQ(gt.size(), 660u);
+  // The guest never lost the match: once in the bout it stays there, well
+  // past the host's time without the focus. (The side that stops first
+  // leaves the other to go back to the title at the very end.)
+  size_t start = 0;
+  while (start < gt.size() && JsonField(gt[start], "screen") != "3") ++start;
+  ASSERT_LT(start, 300u) << guest.Errors();
+  for (size_t i = start; i < 620; ++i) ASSERT_EQ(JsonField(gt[i], "screen"), "3") << "line " << i + 1;
+  EXPECT_EQ(guest.Errors().find("stopped answering"), std::string::npos) << guest.Errors();
+  // Unfocused, the host's bout ran on, and its player stood still after the
+  // key it held read as released (a few ticks for the input delay).
+  auto boutTick = [&](int line) { return std::stol(JsonField(JsonField(ht[line - 1], "net"), "boutTick")); };
+  auto x = [&](int line) { return JsonField(JsonField(ht[line - 1], "p1"), "x"); };
+  ASSERT_EQ(JsonField(ht[299], "screen"), "3");
+  EXPECT_GE(boutTick(560) - boutTick(310), 240);
+  EXPECT_NE(x(240), x(299));
+  EXPECT_EQ(x(320), x(560));
+  // The notice shows while the window lacks the focus, and only then.
+  const testing::Screenshot off = testing::LoadScreenshot(inactive), on = testing::LoadScreenshot(active);
+  ASSERT_EQ(off.width, 640);
+  ASSERT_EQ(on.width, 640);
+  const Rect notice{250, 53, 390, 79};
+  EXPECT_GT(off.Count(notice, 0xFFFFFF), 50);
+  EXPECT_GT(off.Count(notice, 0x000000), notice.Width() * notice.Height() / 2);
+  EXPECT_LT(on.Count(notice, 0x000000), notice.Width() * notice.Height() / 2);
 }
 
 // The files a desync leaves in a side's config folder: (replay, trace).
@@ -234,7 +283,7 @@ std::string HostWinsBout() {
 }
 
 // Taps of KEY from FROM to TO: a yes at the result whenever the result
-// comes (Space does nothing in the bout or the loadout).
+// comes (R does nothing in the bout or the loadout).
 std::string Taps(int from, int to, const char* key) {
   std::string s;
   for (int t = from; t < to; t += 10)
@@ -273,18 +322,20 @@ std::string Press(int tick, const char* key) {
 TEST(OnlineProgram, AfterTheResultBothMustWantARematchAndANoSendsBothToTheTitle) {
   struct Case {
     const char* what;
+    const char* guestKey;  // the guest's answer; the host asks for a rematch first (R)
     bool rematch;
-  } cases[] = {{"both want a rematch", true}, {"the guest goes back", false}};
+    const char* name;
+  } cases[] = {{"both want a rematch", "R", true, "again"},
+               {"the guest goes back", "Escape", false, "back"},
+               {"Space goes back too", "Space", false, "space"}};
   struct Run {
     Peer host, guest;
     int hostStatus = -1, guestStatus = -1;
   };
   std::vector<Run> runs;
   auto dir = testing::TempDir("online-rematch");
-  for (const Case& c : cases) {
-    std::string name = c.rematch ? "again" : "back";
-    runs.push_back(Run{Peer{dir, name + "-host"}, Peer{dir, name + "-guest"}});
-  }
+  for (const Case& c : cases)
+    runs.push_back(Run{Peer{dir, std::string(c.name) + "-host"}, Peer{dir, std::string(c.name) + "-guest"}});
   // Both cases at once: each is a whole bout in real time.
   std::vector<std::future<void>> done;
   for (size_t i = 0; i < runs.size(); ++i) {
@@ -295,18 +346,18 @@ TEST(OnlineProgram, AfterTheResultBothMustWantARematchAndANoSendsBothToTheTitle)
       auto data = [&](const Peer& p) {
         return "XDG_DATA_HOME=" + ShellQuote((dir / (p.name + "-data")).string());
       };
-      // The yes answers and the second loadout's Start are tapped again and
-      // again from before the result can come: each counts only where it
-      // means something, so stalls of the bout cannot make one miss. A no
-      // (Escape) would leave the bout if it came early: it comes once, with
-      // some 1,300 frames to spare over the bout's 1,100 ticks.
-      std::string yes = Taps(1300, 2500, "Space");
+      // The yes answers (R) and the second loadout's Start are tapped again
+      // and again from before the result can come: each counts only where
+      // it means something, so stalls of the bout cannot make one miss. A no
+      // (Escape, Space) would leave the bout if it came early: it comes once,
+      // with some 1,300 frames to spare over the bout's 1,100 ticks.
+      std::string yes = Taps(1300, 2500, "R");
       std::string again = c.rematch ? StartClicks(1400, 2600) : "";
       auto h = std::async(std::launch::async, [&] {
         return r.host.Run(Merged({HostWinsBout(), yes, again}),
                           {"--host", std::to_string(port), "--frames", "2700"}, data(r.host));
       });
-      r.guestStatus = r.guest.Run(Merged({Loadout(150, 250), c.rematch ? yes : Press(2500, "Escape"), again}),
+      r.guestStatus = r.guest.Run(Merged({Loadout(150, 250), c.rematch ? yes : Press(2500, c.guestKey), again}),
                                   {"--join", "127.0.0.1:" + std::to_string(port), "--frames", "2700"},
                                   data(r.guest));
       r.hostStatus = h.get();
@@ -379,6 +430,83 @@ TEST(OnlineProgram, AfterTheResultBothMustWantARematchAndANoSendsBothToTheTitle)
     }
   }
   std::filesystem::remove_all(dir);
+}
+
+// The CPU plays either side of an online match (--cpu 1 on the host, --cpu 2
+// on the guest): both fighters move, both sides keep their replay with the
+// CPU named as the player of its own side and the other side remote, and
+// each replay watches to its end. F1 tapped within one tick shows the
+// online indicator.
+TEST(OnlineProgram, ACpuPlaysEitherSideAndBothKeepTheirReplays) {
+  namespace fs = std::filesystem;
+  auto dir = testing::TempDir("online-cpu");
+  Peer host{dir, "host"}, guest{dir, "guest"};
+  const fs::path hostData = dir / "host-data", guestData = dir / "guest-data";
+  int port = FreePort();
+  constexpr int kBefore = 390, kTap = 400, kAfter = 410;
+  const std::string shot = (dir / "host-").string();
+  auto h = std::async(std::launch::async, [&] {
+    return host.Run(Loadout(200) + std::to_string(kTap) + " key F1 down\n" + std::to_string(kTap) + " key F1 up\n",
+                    {"--host", std::to_string(port), "--cpu", "1:3", "--frames", "600", "--screenshot",
+                     std::to_string(kBefore) + ":" + shot + "before.png", "--screenshot",
+                     std::to_string(kAfter) + ":" + shot + "after.png"},
+                    "XDG_DATA_HOME=" + ShellQuote(hostData.string()));
+  });
+  int g = guest.Run(Loadout(190), {"--join", "127.0.0.1:" + std::to_string(port), "--cpu", "2:2", "--frames", "600"},
+                    "XDG_DATA_HOME=" + ShellQuote(guestData.string()));
+  ASSERT_EQ(h.get(), 0) << host.Errors();
+  ASSERT_EQ(g, 0) << guest.Errors();
+  struct Side {
+    const Peer& peer;
+    fs::path data;
+    int cpuSide;
+    int level;
+  } sides[] = {{host, hostData, 0, 3}, {guest, guestData, 1, 2}};
+  for (const Side& side : sides) {
+    SCOPED_TRACE(side.peer.name);
+    // The CPU's fighter left its start.
+    const std::vector<std::string> trace = side.peer.Trace();
+    std::string first, last;
+    for (const std::string& l : trace)
+      if (JsonField(l, "screen") == "3") (first.empty() ? first : last) = l;
+    ASSERT_FALSE(last.empty()) << side.peer.Errors();
+    const char* fighter = side.cpuSide == 0 ? "p1" : "p2";
+    EXPECT_NE(JsonField(JsonField(first, fighter), "x"), JsonField(JsonField(last, fighter), "x"));
+    const std::vector<fs::path> files = replay::ReplayStore(side.data / "varnel" / "replays").Files();
+    ASSERT_EQ(files.size(), 1u) << side.peer.Errors();
+    std::string error;
+    std::optional<replay::BoutReplay> replay = replay::LoadReplayFile(files[0], &error);
+    ASSERT_TRUE(replay) << error;
+    EXPECT_EQ(replay->header.mode, replay::ReplayMode::kOnline);
+    const replay::ReplaySide& cpu = replay->header.side[side.cpuSide];
+    EXPECT_EQ(cpu.kind, replay::PlayerKind::kCpu);
+    EXPECT_EQ(cpu.cpuLevel, side.level);
+    EXPECT_EQ(replay->header.side[1 - side.cpuSide].kind, replay::PlayerKind::kRemote);
+    EXPECT_GT(replay->ticks, 200u);
+    auto watched = testing::RunGame("", {"--watch", files[0].string()});
+    EXPECT_EQ(watched.status, 0) << watched.errors;
+  }
+  // The indicator's corner, before and after the tap: shown from the bout's
+  // start, the one short tap hides it.
+  auto corner = [](const std::string& png) {
+    std::vector<uint32_t> pixels;
+    SDL_Surface* loaded = IMG_Load(png.c_str());
+    EXPECT_NE(loaded, nullptr) << png;
+    if (!loaded) return pixels;
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_XRGB8888, 0);
+    SDL_FreeSurface(loaded);
+    for (int y = 458; y < 478; ++y)
+      for (int x = 0; x < 200; ++x)
+        pixels.push_back(static_cast<const uint32_t*>(s->pixels)[y * s->pitch / 4 + x] & 0xFFFFFF);
+    SDL_FreeSurface(s);
+    return pixels;
+  };
+  const auto before = corner(shot + "before.png"), after = corner(shot + "after.png");
+  ASSERT_EQ(before.size(), after.size());
+  int lit = 0;
+  for (size_t i = 0; i < before.size(); ++i) lit += before[i] != after[i] && before[i] == 0xFFFFFF;
+  EXPECT_GT(lit, 20) << "the indicator did not go";
+  fs::remove_all(dir);
 }
 
 TEST(OnlineProgram, OnlineOptionsAreCheckedBeforeStartUp) {

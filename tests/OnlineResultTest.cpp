@@ -26,9 +26,9 @@ TEST(RematchPrompt, AFreshPressAnswersAndAKeyHeldFromTheBoutDoesNot) {
     std::vector<Press> frames;
     std::optional<bool> answer;
   } cases[] = {
-      {"Space held from the bout", {{true, false}, {true, false}}, std::nullopt},
-      {"Space let go and pressed", {{true, false}, {false, false}, {true, false}}, true},
-      {"Escape", {{false, false}, {false, true}}, false},
+      {"R held from the bout", {{true, false}, {true, false}}, std::nullopt},
+      {"R let go and pressed", {{true, false}, {false, false}, {true, false}}, true},
+      {"Space or Escape", {{false, false}, {false, true}}, false},
       {"both at once: back", {{false, false}, {true, true}}, false},
       {"the first answer stands", {{false, false}, {true, false}, {false, false}, {false, true}}, true},
   };
@@ -45,11 +45,12 @@ TEST(RematchPrompt, TheLineSaysWhoWaitsForWhomInTheGamesLanguage) {
     Language language;
     std::string line;
   } cases[] = {
-      {std::nullopt, std::nullopt, Language::English, "Space rematch   Esc back"},
-      {std::nullopt, true, Language::English, "Kei wants a rematch  Space rematch   Esc back"},
+      {std::nullopt, std::nullopt, Language::English, "R / Start again   Space / Esc leave"},
+      {std::nullopt, true, Language::English, "Kei wants a rematch  R / Start again   Space / Esc leave"},
       {true, std::nullopt, Language::English, "Waiting for Kei to answer"},
       {true, std::nullopt, Language::Japanese, "Keiの返事を待っています"},
-      {std::nullopt, true, Language::Japanese, "Keiが再戦を望んでいます  Space 再戦   Esc 戻る"},
+      {std::nullopt, true, Language::Japanese,
+       "Keiが再戦を望んでいます  R / Start もう一度   Space / Esc 戻る"},
   };
   for (const Case& c : cases) {
     SetLanguage(c.language);

@@ -6,7 +6,9 @@
 #include <string>
 
 #include "input/TDXInput.h"
+#include "platform/KeyPresses.h"
 #include "platform/KeyboardState.h"
+#include "replay/ReplayStore.h"
 #include "support/RunGame.h"
 
 namespace varnel {
@@ -98,6 +100,60 @@ TEST(QuickTap, ATapIsSeenByTheNextReadOnly) {
   input.Refresh();
   input.Refresh();
   EXPECT_TRUE(HasState(InputState::Button1, input.States));
+}
+
+// The tools' keys are asked "pressed since the last tick" by press counts:
+// F1 tapped within one tick shows the hit boxes in training and while
+// watching, as a press held over a tick does.
+TEST(QuickTap, ToolKeysTappedInOneTickAct) {
+  namespace fs = std::filesystem;
+  const fs::path dir = testing::TempDir("quick-tap-tools");
+  const std::string savedHome = testing::TestDataHome();
+  testing::TestDataHome() = (dir / "data").string();
+  const std::string toTraining =
+      "0 pad attach\n" + testing::Click(2, 50, 150) + testing::Click(4, 507, 312) + testing::Click(8, 319, 455);
+  const std::string tap = "40 key F1 down\n40 key F1 up\n";
+  auto training = testing::RunGame(toTraining + tap, {"--frames", "60", "--trace", "-"});
+  ASSERT_EQ(training.status, 0) << training.errors;
+  ASSERT_EQ(training.lines.size(), 60u);
+  EXPECT_EQ(JsonField(JsonField(training.lines[38], "training"), "hitBoxes"), "false");
+  EXPECT_EQ(JsonField(JsonField(training.lines[39], "training"), "hitBoxes"), "true");
+  // That bout's replay, watched with the same tap.
+  const std::vector<fs::path> files = replay::ReplayStore(dir / "data" / "varnel" / "replays").Files();
+  ASSERT_EQ(files.size(), 1u);
+  auto watched =
+      testing::RunGame(tap, {"--watch", files[0].string(), "--frames", "45", "--trace", "-"});
+  ASSERT_EQ(watched.status, 0) << watched.errors;
+  ASSERT_EQ(watched.lines.size(), 45u);
+  EXPECT_EQ(JsonField(JsonField(watched.lines[38], "training"), "hitBoxes"), "false");
+  EXPECT_EQ(JsonField(JsonField(watched.lines[39], "training"), "hitBoxes"), "true");
+  testing::TestDataHome() = savedHome;
+  fs::remove_all(dir);
+}
+
+// The press reader's edges: a tap between asks counts once, a key held at
+// the first ask counts (as a key held when a screen opens), held on it does
+// not count again, and a tap the focus loss forgot is none.
+TEST(QuickTap, KeyPressesCountTapsOnce) {
+  constexpr int kF1Vk = 0x70, kF1Dik = 0x3B;
+  platform::KeyboardState keys;
+  platform::KeyPresses presses;
+  EXPECT_FALSE(presses.Vk(keys, kF1Vk));
+  keys.Set(kF1Dik, kF1Vk, true);
+  keys.Set(kF1Dik, kF1Vk, false);
+  EXPECT_TRUE(presses.Vk(keys, kF1Vk));
+  EXPECT_FALSE(presses.Vk(keys, kF1Vk));
+  EXPECT_FALSE(presses.Dik(keys, kF1Dik)) << "not asked before, and not held now";
+  keys.Set(kF1Dik, kF1Vk, true);
+  EXPECT_TRUE(presses.Vk(keys, kF1Vk));
+  EXPECT_FALSE(presses.Vk(keys, kF1Vk));
+  keys.Set(kF1Dik, kF1Vk, false);
+  keys.Set(kF1Dik, kF1Vk, true);
+  keys.ReleaseAll();
+  EXPECT_FALSE(presses.Vk(keys, kF1Vk));
+  platform::KeyPresses fresh;
+  keys.Set(kF1Dik, kF1Vk, true);
+  EXPECT_TRUE(fresh.Vk(keys, kF1Vk));
 }
 
 }  // namespace

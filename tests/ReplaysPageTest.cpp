@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "app/BoutWatch.h"
+#include "match/BoutWatch.h"
 #include "app/MainForm.h"
 #include "app/TMenuPanel.h"
 #include "replay/ReplayWriter.h"

@@ -10,7 +10,6 @@
 #include "rollback/BattleGame.h"
 #include "rollback/DesyncCheck.h"
 #include "rollback/RollbackSession.h"
-#include "rollback/RulesFingerprint.h"
 #include "rollback/TimeSync.h"
 #include "support/FakeLink.h"
 #include "support/ToyGame.h"
@@ -241,15 +240,14 @@ TEST(RollbackSession, TheSideAheadSlowsByItsLeadOnceAndTheOtherNever) {
 }
 
 // The real core under the session: a bout of seeded controls over the wire
-// confirms the same hashes as played offline, and the rules' fingerprint is
-// stable but tells pictures of another size apart.
+// confirms the same hashes as played offline.
 TEST(RollbackSession, TheBattleCoreRollsBackLikeTheToy) {
   SideArt art;
   for (auto& p : art.body) p = {24, 40, 8};
   for (auto& p : art.effect) p = {32, 16, 4};
   BattleDef def;
-  def.fighters[0] = {1, 2, 5, 4, ""};
-  def.fighters[1] = {2, 0, 6, 5, ""};
+  def.fighters[0] = {1, 2, 5, 4, 0};
+  def.fighters[1] = {2, 0, 6, 5, 0};
   def.art[0] = def.art[1] = art;
   BattleState start = NewBout(def);
   Wire<rollback::BattleGame> wire(1, 4, 5, 0, start);
@@ -269,10 +267,6 @@ TEST(RollbackSession, TheBattleCoreRollsBackLikeTheToy) {
     ASSERT_EQ(hb[t], Hash(offline)) << t;
   }
   EXPECT_GT(a.Stats().rollbacks + b.Stats().rollbacks, 20);
-  EXPECT_EQ(rollback::RulesFingerprint(art, art), rollback::RulesFingerprint(art, art));
-  SideArt other = art;
-  other.effect[0].width = 33;
-  EXPECT_NE(rollback::RulesFingerprint(art, art), rollback::RulesFingerprint(art, other));
 }
 
 }  // namespace

@@ -114,6 +114,63 @@ TEST_F(SdlWindow, ScaledAndFullScreenWindowsShowEachFramePixelWhereItLands) {
   }
 }
 
+// A click lands on what is drawn under it: on screens of several shapes, in
+// a scaled window and in full screen (bars beside or above a 4:3 frame),
+// every window point maps to the frame pixel the window shows there, and a
+// frame pixel maps to a window point that shows it. The frame's pixels carry
+// their own coordinates, so the window's picture is the reference.
+TEST_F(SdlWindow, WindowPointsMapToTheFramePixelsDrawnUnderThem) {
+  struct Case {
+    int scale;
+    bool fullScreen;
+    int width, height;  // the window's size; a full screen's is the screen's
+  } cases[] = {{1, false, 640, 480},   {2, false, 1280, 960},  {3, false, 1920, 1440},
+               {1, true, 1920, 1080},  {1, true, 1280, 1024},  {1, true, 1024, 768},
+               {1, true, 800, 600},    {1, true, 2560, 1080},  {1, true, 1366, 768}};
+  Surface frame(640, 480);
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) frame.WritableRow(y)[x] = static_cast<uint32_t>(y * 640 + x + 1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << (c.fullScreen ? " full screen" : ""));
+    sdl::SdlVideo video(c.scale, true);
+    ASSERT_TRUE(video.Initialize(c.fullScreen));
+    // The dummy driver's screen is 4:3: a window of the screen's size with
+    // the full screen's layout stands for any other screen.
+    SDL_SetWindowFullscreen(video.Window(), 0);
+    SDL_SetWindowSize(video.Window(), c.width, c.height);
+    video.Present(frame, nullptr);
+    SDL_Surface* s = SDL_GetWindowSurface(video.Window());
+    ASSERT_EQ(s->w, c.width);
+    ASSERT_EQ(s->h, c.height);
+    int wrong = 0, bars = 0;
+    for (int y = 0; y < c.height; y += 3)
+      for (int x = 0; x < c.width; x += 3) {
+        int fx = x, fy = y;
+        video.WindowToSurface(fx, fy);
+        const uint32_t shown = Shown(video, x, y);
+        if (shown == 0) {  // a bar: outside the frame
+          ++bars;
+          wrong += fx >= 0 && fx < 640 && fy >= 0 && fy < 480;
+          continue;
+        }
+        wrong += static_cast<uint32_t>(fy * 640 + fx + 1) != shown;
+      }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(bars > 0, c.fullScreen && c.width * 3 != c.height * 4);
+    wrong = 0;
+    for (int y = 0; y < 480; y += 7)
+      for (int x = 0; x < 640; x += 5) {
+        int wx = x, wy = y;
+        video.SurfaceToWindow(wx, wy);
+        int bx = wx, by = wy;
+        video.WindowToSurface(bx, by);
+        wrong += wx < 0 || wy < 0 || wx >= c.width || wy >= c.height ||
+                 Shown(video, wx, wy) != static_cast<uint32_t>(y * 640 + x + 1) || bx != x || by != y;
+      }
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
 // The copy on its own, onto a wide full screen (bars at the sides) in the
 // frame's format and onto a 16-bit one: inside the 4:3 area each pixel shows
 // its frame pixel, converted; outside the area nothing is touched.

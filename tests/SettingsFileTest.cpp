@@ -151,6 +151,50 @@ TEST(SettingsFileTest, StartUpReadsLimitsAndNameAndNeverWritesTheFile) {
   EXPECT_EQ(ReadFile(path), bytes);
 }
 
+// 設定を保存 keeps the name and full screen in settings.ini, even when
+// nothing else was changed; the next start takes the name over save.dat's
+// and opens in full screen. A name left empty falls back to save.dat's.
+TEST(SettingsFileTest, TheSaveButtonKeepsTheNameAndFullScreenForTheNextStart) {
+  std::string path = WriteFile("kept", "0\n3\n0\n2\n0\n" + kSjisName + "\n");
+  fs::path config = testing::TempDir("kept-config");
+  testing::NullPlatform np(fs::path(path).parent_path().string() + "/");
+  np.p.configFolder = config.string() + "/";
+  {
+    auto form = np.Start();
+    EXPECT_FALSE(np.video.fullScreen);
+    form->ConfigButtonClick();
+    form->MenuMode->NameEdit->SetText("剣士");
+    form->MenuMode->FullScreen->Checked = true;
+    form->SaveButtonClick();
+    EXPECT_TRUE(np.video.fullScreen);
+    form->FormClose();
+  }
+  const std::string ini = ReadFile((config / "settings.ini").string());
+  EXPECT_NE(ini.find("name = 剣士"), std::string::npos) << ini;
+  EXPECT_NE(ini.find("full_screen = on"), std::string::npos) << ini;
+  {
+    auto form = np.Start();
+    EXPECT_EQ(form->PlayerName, "剣士");
+    EXPECT_TRUE(np.video.fullScreen);
+    EXPECT_TRUE(form->IsFullScreen);
+    form->ConfigButtonClick();
+    EXPECT_EQ(form->MenuMode->NameEdit->Text(), "剣士");
+    EXPECT_TRUE(form->MenuMode->FullScreen->Checked);
+    // Back to a window and no name of its own.
+    form->MenuMode->NameEdit->SetText("");
+    form->MenuMode->FullScreen->Checked = false;
+    form->SaveButtonClick();
+    EXPECT_FALSE(np.video.fullScreen);
+    form->FormClose();
+  }
+  {
+    auto form = np.Start();
+    EXPECT_EQ(form->PlayerName, kName);
+    EXPECT_FALSE(np.video.fullScreen);
+    form->FormClose();
+  }
+}
+
 TEST(Cp932Test, DecodesTheCodePageLikeTheSystemConverter) {
   struct Case {
     std::string sjis, utf8;

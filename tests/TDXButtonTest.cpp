@@ -1,7 +1,7 @@
 // Image buttons: their size, their point test and their drawing.
 #include <gtest/gtest.h>
 
-#include "app/TDXButton.h"
+#include "screens/TDXButton.h"
 #include "platform/TDXDraw.h"
 #include "platform/TDXImageList.h"
 #include "platform/null/NullFonts.h"

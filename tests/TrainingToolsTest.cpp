@@ -341,7 +341,7 @@ TEST_F(HitBoxPicture, TheScreenshotOutlinesEveryBoxWhereTheStateHasIt) {
 
     TWeapon weapon;
     MineWeapon.Category = c.category, MineWeapon.Index = 0;
-    FillWeapon(true, weapon);
+    FillWeapon(true, weapon, nullptr);  // the record only: no picture
     StartBout(weapon, weapon, true, pmTraining);
     // The bout's first step is the run's tick kFirstStep.
     for (int t = kFirstStep; t <= c.shotTick; ++t) {

@@ -2,8 +2,9 @@
 // program enters a quiet bout and the tune plays past its loop point. Where
 // the tune ends the output must go on with its beginning, sample for sample,
 // so the loop has no gap and no step. The device mixes in floats and the
-// mix's master gain scales every sample, so a heard sample is the tune's
-// sample times that gain (the tune alone never reaches the limiter).
+// mix's master gain and the tune's level scale every sample, so a heard
+// sample is the tune's sample times both (the tune alone never reaches the
+// limiter).
 #include <gtest/gtest.h>
 #include <vorbis/vorbisfile.h>
 
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlMusic.h"
 #include "support/RunGame.h"
 
 namespace varnel {
@@ -66,7 +68,9 @@ TEST(TuneLoop, TheEndGoesOnWithTheBeginningSampleForSample) {
   const size_t n = 2 * 2048;
   std::vector<int16_t> seam(tune.end() - static_cast<std::ptrdiff_t>(n), tune.end());
   seam.insert(seam.end(), tune.begin(), tune.begin() + static_cast<std::ptrdiff_t>(n));
-  const float gain = sdl::SdlAudio::kMixGain;
+  const float gain = sdl::SdlAudio::kMixGain *
+                     static_cast<float>(static_cast<int>(sdl::SdlMusic::kTuneLevel * MIX_MAX_VOLUME + 0.5)) /
+                     MIX_MAX_VOLUME;
   auto same = [&](float heardSample, int16_t sample) {
     return std::fabs(heardSample - sample / 32768.0f * gain) <= 1e-6f;
   };

@@ -5,8 +5,8 @@
 #include "app/MainForm.h"
 #include "app/TraceWriter.h"
 #include "platform/TPictureCollectionItem.h"
-#include "select/WeaponCatalogue.h"
-#include "select/WeaponJson.h"
+#include "screens/WeaponCatalogue.h"
+#include "app/WeaponJson.h"
 #include "support/NullPlatform.h"
 #include "support/RunGame.h"
 
@@ -22,7 +22,7 @@ struct WeaponCatalogueTest : ::testing::Test {
     MineWeapon.Category = category;
     MineWeapon.Index = index;
     TWeapon w;
-    FillWeapon(true, w);
+    FillWeapon(true, w, &form->WeaponList);
     return w;
   }
 };
@@ -69,14 +69,14 @@ TEST_F(WeaponCatalogueTest, PairWithoutARowChangesOnlyCategoryAndIndex) {
     MineWeapon.Category = p.category;
     MineWeapon.Index = p.index;
     TWeapon empty;
-    FillWeapon(true, empty);
+    FillWeapon(true, empty, &form->WeaponList);
     EXPECT_EQ(empty.Name, "");
     EXPECT_EQ(empty.Power, 0);
     EXPECT_EQ(empty.Size, 0);
     EXPECT_EQ(empty.Picture, nullptr);
     // Whatever the caller's record held stays.
     TWeapon held{9, 9, "held", 1, 2, form->WeaponList.Items(7)};
-    FillWeapon(true, held);
+    FillWeapon(true, held, &form->WeaponList);
     EXPECT_EQ(held.Category, p.category);
     EXPECT_EQ(held.Index, p.index);
     EXPECT_EQ(held.Name, "held");
@@ -90,8 +90,8 @@ TEST_F(WeaponCatalogueTest, FillingReadsTheChosenPlayerAndLeavesItsRecord) {
   MineWeapon = TWeapon{1, wcSword, "", 0, 0, nullptr};
   EnemyPlayer.Weapon = TWeapon{2, wcMagic, "", 0, 0, nullptr};
   TWeapon one, two;
-  FillWeapon(true, one);
-  FillWeapon(false, two);
+  FillWeapon(true, one, &form->WeaponList);
+  FillWeapon(false, two, &form->WeaponList);
   EXPECT_EQ(one.Name, "ツヴァイハンダー");
   EXPECT_EQ(two.Name, "レヴァンティン");
   EXPECT_EQ(MineWeapon.Name, "");

@@ -2,7 +2,7 @@
 
 #include "app/TraceWriter.h"
 #include "battle/BattleState.h"
-#include "select/WeaponJson.h"
+#include "app/WeaponJson.h"
 
 namespace varnel {
 

@@ -103,10 +103,8 @@ int RunGame(platform::Platform& p, const Options& options, const std::vector<Rep
   pump();
   auto form = std::make_unique<TForm1>(p);
   form->Bout.SyncTestDepth = options.synctest;
-  for (int player = 0; player < 2; ++player) {
-    form->CpuLevel[player] = options.cpuLevel[player];
-    form->CpuSeed[player] = options.cpuSeed[player];
-  }
+  for (int player = 0; player < 2; ++player)
+    form->CommandLineCpu[player] = CpuPlan{options.cpuLevel[player], options.cpuSeed[player]};
   form->CpuSeedOverride = options.menuCpuSeed;
   if (!Application.Terminated) form->DXDraw->Initialize();
   // Closed before the first tick, as --frames 0 closes.
@@ -147,8 +145,10 @@ int RunGame(platform::Platform& p, const Options& options, const std::vector<Rep
     pump();
     if (form->CloseRequested() || Application.Terminated) break;
     tick = upcoming;
-    // No frame runs while another window has the input focus.
-    if (form->DXTimer.Enabled && (p.windowActive || !form->DXTimer.ActiveOnly)) form->DXTimerTimer(0);
+    // No frame runs while another window has the input focus, except online:
+    // the other side would wait for this one and give up.
+    if (form->DXTimer.Enabled && (p.windowActive || !form->DXTimer.ActiveOnly || form->Online))
+      form->DXTimerTimer(0);
     // Online the line is made every tick, traced or not: the bout keeps its
     // lines for the files a desync leaves.
     if (trace.Open() || form->Online) {

@@ -5,8 +5,8 @@
 #include <cstdio>
 
 #include "app/Appearance.h"
-#include "app/BoutSupervisor.h"
-#include "app/BoutWatch.h"
+#include "screens/BoutSupervisor.h"
+#include "match/BoutWatch.h"
 #include "app/ControlsPage.h"
 #include "app/ControlsSetup.h"
 #include "app/Player2Colours.h"
@@ -16,27 +16,19 @@
 #include "app/TMenuPanel.h"
 #include "assets/AssetLoader.h"
 #include "assets/Catalogue.h"
-#include "game/Battle.h"
+#include "screens/Battle.h"
 #include "input/Ddidex.h"
 #include "input/TDXInput.h"
 #include "platform/ControllerBackend.h"
-#include "select/LoadoutScreen.h"
-#include "select/WeaponCatalogue.h"
+#include "platform/DataFolders.h"
+#include "screens/LoadoutScreen.h"
+#include "screens/WeaponCatalogue.h"
 
 namespace varnel {
 
 TApplication Application;
 
 TForm1* Form1 = nullptr;
-TDXButton *SingleButton = nullptr, *ConfigButton = nullptr, *EndButton = nullptr;
-TDXButton *StartButton = nullptr, *BackButton = nullptr, *PrevButton = nullptr, *NextButton = nullptr,
-          *SwordButton = nullptr, *MagicButton = nullptr, *KnifeButton = nullptr;
-uint8_t PlayMode = 0;
-TWeapon MineWeapon;
-TEnemyPlayer EnemyPlayer;
-std::array<int8_t, 5> WeaponLimit{};
-bool BoutOver = false;
-bool EnemySelecting = false;
 
 namespace {
 
@@ -60,7 +52,7 @@ TForm1::TForm1(platform::Platform& platform)
   WeaponLimit.fill(0);
   BoutOver = false;
   EnemySelecting = false;
-  ForgetFighters();
+  Mine = Enemy = nullptr;
   SetLanguage(CurrentAppearance().language);
   LoadComponents();
   // A halt while the components load ends the program before start-up.
@@ -76,27 +68,26 @@ TForm1::~TForm1() {
   for (TDXButton** b : {&SingleButton, &ConfigButton, &EndButton, &StartButton, &BackButton, &PrevButton,
                         &NextButton, &SwordButton, &MagicButton, &KnifeButton})
     FreeButton(*b);
-  // Components go with the form: sprites before the display they draw on.
-  DXSpriteEngine.reset();
+  // Components go with the form: the screens before the display they draw on.
+  battle_.reset();
+  loadout_.reset();
+  title_.reset();
   PlayerControls = BattleControls();
   PadInput.reset();
   ControlsEditor.reset();
+  if (DXDraw) DXDraw->Overlay = nullptr;
   MenuMode.reset();
   if (Form1 == this) Form1 = nullptr;
 }
 
 void TForm1::LoadComponents() {
   DXDraw = std::make_unique<TDXDraw>(Platform.video, Platform.fonts);
-  DXDraw->Overlay = [this](Surface& frame) { DrawControls(frame); };
-  DXDraw->OverlayShown = [this] { return MenuMode && MenuMode->Visible(); };
-  DXDraw->OverlayLook = [this] { return MenuMode ? MenuMode->Host.Look() : std::string(); };
-  DXDraw->OverlayBounds = [this] { return MenuMode ? MenuMode->Host.Bounds() : Rect{}; };
   DXTimer.ActiveOnly = true;
   DXTimer.Interval = 1;
-  DXSpriteEngine = std::make_unique<TSpriteEngine>(DXDraw.get());
   DXInput = std::make_unique<TDXInput>(Platform.keyboard, Platform.windowActive);
   assets::LoadWaveList(DXWaveList);
   CreateMenuPanel();
+  DXDraw->Overlay = MenuMode.get();
   for (TDXImageList* list : {&SystemList, &WeaponList, &BodyList, &EffectList, &MirrorList, &MirrorEffect})
     list->DXDraw = DXDraw.get();
   assets::LoadPictureList(SystemList, "SystemList", assets::SystemPictures());
@@ -108,12 +99,28 @@ void TForm1::LoadComponents() {
   PadInput->SetDebugOption(TDDIDDebugOptions{dioHaltOnError});
   PadInput->Loaded();
   PxtoneBind(Platform.music, Platform.audio);
-  Supervisor = std::make_unique<BoutSupervisor>(*this);
+  context_.reset(new ScreenContext{*DXDraw,
+                                   {SystemList, WeaponList, BodyList, EffectList, MirrorList, MirrorEffect},
+                                   Platform,
+                                   DXInput->States,
+                                   PlayerControls,
+                                   Game,
+                                   Training,
+                                   MenuCpuLevel,
+                                   CpuSeedOverride,
+                                   *this});
+  title_ = std::make_unique<TitleScreen>(*context_);
+  loadout_ = std::make_unique<LoadoutScreen>(*context_);
+  battle_ = std::make_unique<BattleScreen>(*context_);
+  Supervisor = &battle_->Supervisor();
   ControlsEditor = std::make_unique<ControlsPage>(*this);
 }
 
 void TForm1::FormCreate() {
-  SaveList = LoadSaveList(Platform.executableFolder + "save.dat");
+  // The files it only reads are found from wherever the game was started.
+  const auto folders = platform::DataFolders::OfThisProcess(Platform.executableFolder, Platform.configFolder);
+  const platform::Located save = folders.Save("save.dat");
+  SaveList = LoadSaveList(save.path, save.NoneOf());
   for (int i = 0; i < 5; ++i) WeaponLimit[i] = ReadWeaponLimit(SaveList[i]);
   for (int i = 0; i < BodyList.Count(); ++i) MirrorCopy(MirrorList, *BodyList.Items(i));
   for (int i = 0; i < EffectList.Count(); ++i) MirrorCopy(MirrorEffect, *EffectList.Items(i));
@@ -126,10 +133,19 @@ void TForm1::FormCreate() {
   DXDraw->UpdatePalette();
   if (!pxtone_Ready(nullptr, 2, 44100, 16, 0.1f, true, nullptr))
     MessageBeep("the music player could not start");
-  if (!pxtone_Tune_Load(nullptr, nullptr, "2.ptcop")) MessageBeep("the tune \"2.ptcop\" could not be loaded");
+  const platform::Located tune = folders.Tune("2.ptcop");
+  if (!pxtone_Tune_Load(nullptr, nullptr, tune.path.c_str()))
+    MessageBeep("the tune \"" + tune.path + "\" could not be loaded" + tune.NoneOf());
   // Read after save.dat, so its messages come first.
   Preferences = Settings::Load(SettingsPath());
   startScale_ = Preferences.Text("display.scale");
+  if (!Preferences.Text("player.name").empty()) PlayerName = Preferences.Text("player.name");
+  if (Preferences.Text("display.full_screen") == "on") {
+    // The display is shown after start-up, so it opens in full screen.
+    DXDraw->Options |= doFullScreen;
+    MenuMode->FullScreen->Checked = true;
+    IsFullScreen = true;
+  }
   ApplySettings();
   pxtone_Tune_SetVolume(1.0);
   pxtone_Tune_SetLoop(true);
@@ -182,6 +198,48 @@ void TForm1::PlayCue(int index) {
   if (TWaveCollectionItem* cue = DXWaveList.Items(index)) cue->Play(false);
 }
 
+void TForm1::StartTune(bool start) {
+  if (start)
+    pxtone_Tune_Start(0, 0);
+  else
+    pxtone_Tune_Stop();
+}
+
+void TForm1::PauseTune(bool pause) {
+  PxtonePause(pause);
+}
+
+OnlineView* TForm1::OnlineSide() const {
+  return Online && Online->Active() ? Online.get() : nullptr;
+}
+
+void TForm1::TitleClicked(TitleChoice choice) {
+  switch (choice) {
+    case TitleChoice::Single:
+      SingleButtonClick();
+      break;
+    case TitleChoice::Config:
+      ConfigButtonClick();
+      break;
+    case TitleChoice::End:
+      EndButtonClick();
+      break;
+  }
+}
+
+Screen* TForm1::ScreenOf(uint8_t mode) {
+  switch (mode) {
+    case smTitle:
+      return title_.get();
+    case smLoadout:
+      return loadout_.get();
+    case smBattle:
+      return battle_.get();
+    default:
+      return nullptr;
+  }
+}
+
 // --- The frame ------------------------------------------------------------------
 
 void TForm1::DXTimerTimer(int /*lagCount*/) {
@@ -189,119 +247,62 @@ void TForm1::DXTimerTimer(int /*lagCount*/) {
   DXInput->Refresh();
   PadInput->PollDevice(2);
   if (Platform.controllers) Platform.controllers->Refresh();
+  // Only an online match steps without the focus; what this machine's
+  // players hold then is not theirs to give.
+  if (!Platform.windowActive) DXInput->States = InputStates{};
+  Game.SetFocus(Platform.windowActive);
   if (Online) Online->Frame();
   // A paused tick (or one that left the bout paused) is drawn by the session.
   // An online bout does not pause: the other side goes on.
-  if (ScreenMode == smBattle && !(Online && Online->Active()) && Supervisor->BeforeStep()) {
+  if (ScreenMode == smBattle && !Game.Setup().Online() && Supervisor->BeforeStep()) {
     DXDraw->Flip();
     return;
   }
   DXDraw->Fill(0);
-  if (ScreenMode == smTitle) {
-    SingleButton->Draw();
-    ConfigButton->Draw();
-    EndButton->Draw();
-  }
-  if (ScreenMode == smLoadout) SelectDraw();
-  if (ScreenMode == smBattle) BattleStep();
+  // Each asks anew: a screen's frame may switch to another.
+  if (ScreenMode == smTitle) title_->Frame();
+  if (ScreenMode == smLoadout) loadout_->Frame();
+  if (ScreenMode == smBattle) battle_->Frame();
   if (ScreenMode == smTitle) ControlsEditor->Tick();
   OnlineTitleFrame();
-  if (Online) Online->DrawIndicator();
-  DrawWatchStatus();
+  if (ScreenMode == smBattle) battle_->DrawOverlays();
+  if (Online && !Platform.windowActive) DrawInactiveNotice();
   DXDraw->Flip();
+}
+
+// Said in a dark box in the middle of the screen's top, so the player sees
+// why the fighter does not answer the keys.
+void TForm1::DrawInactiveNotice() {
+  TCanvas& c = DXDraw->Canvas();
+  c.Font.Name = "ＭＳ Ｐゴシック";
+  c.Font.Size = 16;
+  const std::string text = Text(TextKey::WindowNotActive);
+  const int w = c.TextWidth(text) + 16;
+  const Rect box{320 - w / 2, 52, 320 - w / 2 + w, 52 + 28};
+  DXDraw->BackSurface().Fill(box, 0x000000);
+  c.Brush.Style = TCanvas::TBrushStyle::bsClear;
+  c.Font.Color = Color{255, 255, 255};
+  c.TextOut(box.left + 8, box.top + 5, text);
+  c.Release();
 }
 
 // --- Screens --------------------------------------------------------------------
 
 void TForm1::ChengeWindowMode(uint8_t oldMode, uint8_t newMode) {
-  switch (oldMode) {
-    case smTitle:
-      ShowMenuPanel(false);
-      FreeButton(SingleButton);
-      FreeButton(ConfigButton);
-      FreeButton(EndButton);
-      break;
-    case smLoadout:
-      FreeButton(BackButton);
-      FreeButton(PrevButton);
-      FreeButton(NextButton);
-      FreeButton(SwordButton);
-      FreeButton(MagicButton);
-      FreeButton(KnifeButton);
-      FreeButton(StartButton);
-      break;
-    case smBattle:
-      BoutLeft();
-      pxtone_Tune_Stop();
-      ForgetFighters();
-      if (Platform.video) Platform.video->SetCursorVisible(true);
-      BoutOver = false;
-      Supervisor->Reset();
-      break;
-    default:
-      break;
-  }
-  TDXDraw* d = DXDraw.get();
-  switch (newMode) {
-    case smTitle:
-      ShowMenuPanel(true);
-      SingleButton = new TDXButton(SystemList.Find("Single"), d, 8, 100);
-      ConfigButton = new TDXButton(SystemList.Find("Config"), d, 133, 350);
-      EndButton = new TDXButton(SystemList.Find("end"), d, 0, 450);
-      break;
-    case smLoadout: {
-      EnemySelecting = false;
-      StartButton = new TDXButton(SystemList.Items(15), d, 252, 435);
-      BackButton = new TDXButton(SystemList.Find("Back"), d, 0, 450);
-      PrevButton = new TDXButton(SystemList.Find("AllowRight"), d, 200, 156);
-      NextButton = new TDXButton(SystemList.Find("AllowLeft"), d, 415, 156);
-      SwordButton = new TDXButton(SystemList.Find("Sword"), d, 40, 20);
-      MagicButton = new TDXButton(SystemList.Find("Magic"), d, 240, 20);
-      KnifeButton = new TDXButton(SystemList.Find("Knife"), d, 440, 20);
-      MineWeapon.Category = wcSword;
-      MineWeapon.Index = 0;
-      TWeapon mine;
-      FillWeapon(true, mine);
-      MineWeapon = mine;
-      EnemyPlayer.Weapon.Category = wcSword;
-      EnemyPlayer.Weapon.Index = 0;
-      TWeapon enemy;
-      FillWeapon(false, enemy);
-      EnemyPlayer.Weapon = enemy;
-      break;
-    }
-    case smBattle:
-      pxtone_Tune_Start(0, 0);
-      if (Platform.video) Platform.video->SetCursorVisible(false);
-      SpawnFighters();
-      BoutStarted();
-      PlayCue(3);
-      break;
-    default:
-      break;
-  }
+  if (Screen* left = ScreenOf(oldMode)) left->Leave();
+  if (Screen* entered = ScreenOf(newMode)) entered->Enter();
   ScreenMode = newMode;
 }
 
 void TForm1::DXDrawMouseDown(int button, int x, int y) {
   if (button != platform::PlatformEvent::mbLeft) return;
-  if (ScreenMode == smTitle) {
-    if (SingleButton->IsHit(x, y)) SingleButtonClick();
-    if (ConfigButton->IsHit(x, y)) ConfigButtonClick();
-    if (EndButton->IsHit(x, y)) EndButtonClick();
-  }
-  if (ScreenMode == smLoadout) {
-    SelectClick(x, y);
-    if (ScreenMode == smLoadout && BackButton->IsHit(x, y)) ChengeWindowMode(smLoadout, smTitle);
-  }
+  // The title's click may open the loadout, which then sees the same click.
+  if (ScreenMode == smTitle) title_->MouseDown(x, y);
+  if (ScreenMode == smLoadout) loadout_->MouseDown(x, y);
 }
 
 void TForm1::DXDrawMouseMove(int x, int y) {
-  if (ScreenMode == smTitle) {
-    for (TDXButton* b : {SingleButton, ConfigButton, EndButton}) b->PatternIndex = b->IsHit(x, y) ? 1 : 0;
-  } else if (ScreenMode == smLoadout) {
-    SelectMouseMove(x, y);
-  }
+  if (Screen* shown = ScreenOf(ScreenMode)) shown->MouseMove(x, y);
 }
 
 }  // namespace varnel

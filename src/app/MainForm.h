@@ -7,12 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "app/BoutRecording.h"
+#include "match/BoutRecording.h"
 #include "app/OnlineNotice.h"
+#include "app/OnlinePlay.h"
 #include "app/Settings.h"
-#include "app/TDXButton.h"
+#include "screens/TDXButton.h"
 #include "app/TMenuPanel.h"
-#include "cpu/BattleBrain.h"
+#include "match/Match.h"
 #include "input/BattleControls.h"
 #include "platform/Platform.h"
 #include "platform/PlatformEvent.h"
@@ -21,9 +22,12 @@
 #include "platform/TDXSound.h"
 #include "platform/TDXTimer.h"
 #include "platform/TDXWaveList.h"
-#include "platform/TSpriteEngine.h"
 #include "session/BoutSession.h"
 #include "session/TWeapon.h"
+#include "screens/Battle.h"
+#include "screens/LoadoutScreen.h"
+#include "screens/ScreenContext.h"
+#include "screens/TitleScreen.h"
 #include "training/TrainingTools.h"
 
 namespace varnel {
@@ -37,27 +41,24 @@ class TDDIDEX;
 class TDXInput;
 class TMenuPanel;
 
-// Screen modes and play modes.
-enum : uint8_t { smTitle = 1, smLoadout = 2, smBattle = 3 };
-enum : uint8_t { pmTraining = 1, pmVersus = 2 };
-
 // The main window. It owns every component of the program (display, frame
-// timer, sprite engine, input, sound, picture lists, the title's menu panel),
+// timer, input, sound, picture lists, the title's menu panel),
 // reads the settings at start-up and drives the game from one frame handler.
-// Screens are switched only through ChengeWindowMode.
-class TForm1 {
+// Screens are switched only through ChengeWindowMode; the form owns the one
+// match and the screens, and routes events to the current one.
+class TForm1 : public ScreenHost, public OnlineScreens {
  public:
   // Loads the components, then runs FormCreate.
   explicit TForm1(platform::Platform& platform);
   // Runs FormDestroy.
-  ~TForm1();
+  ~TForm1() override;
   TForm1(const TForm1&) = delete;
   TForm1& operator=(const TForm1&) = delete;
 
-  // Components, in the order the form declares them.
+  // Components: the display, the frame timer, player 1's keys, the sound,
+  // the title's panel, the picture lists and the pad component.
   std::unique_ptr<TDXDraw> DXDraw;
   TDXTimer DXTimer;
-  std::unique_ptr<TSpriteEngine> DXSpriteEngine;
   std::unique_ptr<TDXInput> DXInput;
   TDXSound DXSound;
   TDXWaveList DXWaveList;
@@ -66,27 +67,20 @@ class TForm1 {
   TDXImageList WeaponList, BodyList, EffectList;
   TDXImageList MirrorList, MirrorEffect;
   std::unique_ptr<TDDIDEX> PadInput;
-  // The bout of the battle screen.
-  BoutSession Bout;
-  // Players under the CPU (level 0: a person) and its seeds; the CPUs of the
-  // current bout, made afresh for each bout.
-  int CpuLevel[2] = {0, 0};
-  uint64_t CpuSeed[2] = {1, 1};
-  std::unique_ptr<BattleBrain> Cpu[2];
+  // Players the command line gives to the CPU (--cpu P:LEVEL[:SEED]).
+  CpuPlan CommandLineCpu[2];
   // The online match, when the program hosts or joins one.
   std::unique_ptr<OnlinePlay> Online;
   // A bout against the CPU chosen on the title: player 2 is the CPU at the
-  // level picked on the loadout screen. Its seed is SeedOverride when given
-  // (--cpu-seed, to repeat a bout), else taken from the clock at the start of
-  // each bout; the seed used last is kept so it can be logged.
+  // level picked on the loadout screen, with the seed --cpu-seed gives (to
+  // repeat a bout), else one from the clock at the start of each bout. The
+  // same seed rule makes the training dummy's CPU and the random weapon.
   bool CpuBout = false;
   int MenuCpuLevel = 3;
   std::optional<uint64_t> CpuSeedOverride;
-  uint64_t MenuCpuSeed = 0;
   // The training mode's tools, for the bout of the battle screen.
   TrainingTools Training;
-  // Its replay as it is played, or the saved bout being watched instead.
-  BoutRecording Recording;
+  // The saved bout being watched instead of played.
   std::unique_ptr<BoutWatch> Watch;
 
   // Fields.
@@ -99,7 +93,15 @@ class TForm1 {
   // make them, what goes on around the battle step, and the controls page.
   Settings Preferences;
   BattleControls PlayerControls;
-  std::unique_ptr<BoutSupervisor> Supervisor;
+  // The one match: its setup, its bout (what the battle screen draws) and
+  // the bout's replay as it is played.
+  Match Game{PlayerControls};
+  BoutSession& Bout = Game.Bout;
+  BoutRecording& Recording = Game.Recording;
+  // The next bout's setup: its kind, both records, the CPUs.
+  MatchSetup NextSetup() override;
+  // The battle screen's supervisor (pause, pulled pads, the rematch key).
+  BoutSupervisor* Supervisor = nullptr;
   std::unique_ptr<ControlsPage> ControlsEditor;
   // settings.ini's path; "" when there is no config folder.
   std::string SettingsPath() const;
@@ -113,6 +115,8 @@ class TForm1 {
 
   // Start-up, frame and shutdown.
   void FormCreate();
+  // "window not active" while an online match runs without the focus.
+  void DrawInactiveNotice();
   void DXTimerTimer(int lagCount);
   void FormClose();
   void FormDestroy();
@@ -148,7 +152,6 @@ class TForm1 {
   void CreateMenuPanel();
   void ShowMenuPanel(bool visible);
   bool ControlsHandleEvent(const platform::PlatformEvent& event);
-  void DrawControls(Surface& frame);
 
   // Shows the game in another language or with other colours for player 2,
   // at once: the panel's captions, every text drawn from the next frame on
@@ -158,14 +161,15 @@ class TForm1 {
   // of it (played or watched), watching a replay file, and what the frame
   // loop must do about the watcher (true: stop; headless it ends with the
   // replay, and a difference exits with status 6).
-  void BoutStarted();
-  void BoutLeft();
-  StepEvents BoutTick(const TickInput& input);
+  void BoutStarted() override;
+  void BoutLeft() override;
   bool StartWatching(const std::string& path, std::string* error);
   bool WatchStops(bool headless);
-  void DrawWatchStatus();
   replay::ReplayStore ReplayFolder() const;
-  uint64_t RulesHash();
+  uint64_t RulesHash() const;
+  // What kind of match the next bout is: the one place that asks how the
+  // player got there (the title's buttons, an online match, a replay).
+  MatchMode NextMode() const override;
   // The replays page: opened from the game menu, filled each time it shows.
   void ReplaysButtonClick();
   void ReplaysShow();
@@ -177,6 +181,7 @@ class TForm1 {
   void OnlineButtonClick();
   void ShowOnlinePage();
   void OnlineShow();
+  void RefuseOnlineStart(TextKey why);
   void HostButtonClick();
   void JoinButtonClick();
   void OnlineCancelClick();
@@ -190,9 +195,35 @@ class TForm1 {
 
   platform::Platform& Platform;
 
+  // What the screens ask of the form.
+  void ChangeScreen(uint8_t oldMode, uint8_t newMode) override { ChengeWindowMode(oldMode, newMode); }
+  uint8_t CurrentScreen() const override { return ScreenMode; }
+  void TitleClicked(TitleChoice choice) override;
+  void ShowPanel(bool visible) override { ShowMenuPanel(visible); }
+  void PlayCue(Cue cue) override { PlayCue(static_cast<int>(cue)); }
+  void StartTune(bool start) override;
+  void PauseTune(bool pause) override;
+  BoutWatch* Watching() const override { return Watch.get(); }
+  OnlineView* OnlineSide() const override;
+
+  // What the online match asks of the screens (MainFormOnline.cpp).
+  bool BoutDecided() const override;
+  void EnterOnlineLoadout(bool ownIsPlayer2) override;
+  std::pair<uint8_t, int8_t> OwnChoice(int ownSide) const override;
+  void OtherChose(int otherSide, uint8_t category, int8_t index) override;
+  void StartOnlineBout() override;
+  void OnlineRematch(bool ownIsPlayer2) override;
+  void OnlineEnded() override;
+
  private:
+  Screen* ScreenOf(uint8_t mode);
+  // The screens, made with the form, and what they are given.
+  std::unique_ptr<ScreenContext> context_;
+  std::unique_ptr<TitleScreen> title_;
+  std::unique_ptr<LoadoutScreen> loadout_;
+  std::unique_ptr<BattleScreen> battle_;
   void LoadComponents();
-  std::optional<uint64_t> rulesHash_;
+  bool watchNext_ = false;  // the bout being made is a replay's
   std::vector<replay::ReplayEntry> replayEntries_;
   // The online page's input delay, and what its status line says while no
   // match is on (a bad port, a host that could not start, why one ended).
@@ -210,16 +241,8 @@ class TForm1 {
   platform::WindowPlacement savedPlacement_;
 };
 
-// Module-level state of the main form's unit; reset when a form is made.
+// The form of the program; the screens' state (screens/*.h) is reset when
+// a form is made.
 extern TForm1* Form1;
-extern TDXButton *SingleButton, *ConfigButton, *EndButton;
-extern TDXButton *StartButton, *BackButton, *PrevButton, *NextButton, *SwordButton, *MagicButton,
-    *KnifeButton;
-extern uint8_t PlayMode;
-extern TWeapon MineWeapon;
-extern TEnemyPlayer EnemyPlayer;
-extern std::array<int8_t, 5> WeaponLimit;
-extern bool BoutOver;
-extern bool EnemySelecting;
 
 }  // namespace varnel

@@ -58,10 +58,6 @@ bool TForm1::ControlsHandleEvent(const platform::PlatformEvent& event) {
   return MenuMode && MenuMode->Host.HandleEvent(event);
 }
 
-void TForm1::DrawControls(Surface& frame) {
-  if (MenuMode) MenuMode->Host.Paint(frame);
-}
-
 // --- Title image buttons ----------------------------------------------------------
 
 void TForm1::SingleButtonClick() {
@@ -158,10 +154,18 @@ void TForm1::ChangeVolume(const char* key, int delta) {
 }
 
 void TForm1::SaveButtonClick() {
-  PlayerName = MenuMode->NameEdit->Text();
+  const std::string typed = MenuMode->NameEdit->Text();
+  PlayerName = typed;
   // The box keeps showing what was typed until the page is shown again.
   if (PlayerName.empty()) PlayerName = Text(TextKey::NamelessSwordsman);
-  if (MenuMode->FullScreen->Checked != IsFullScreen) WindFull(MenuMode->FullScreen->Checked);
+  const bool full = MenuMode->FullScreen->Checked;
+  if (full != IsFullScreen) WindFull(full);
+  // Kept for the next start; a name the file cannot hold (a line break
+  // pasted in) is kept for this run only.
+  Settings next = Preferences;
+  next.Set("player.name", typed);
+  next.Set("display.full_screen", full ? "on" : "off");
+  CommitSettings(next, nullptr);
   PlayCue(0);
 }
 

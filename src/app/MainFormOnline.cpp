@@ -7,6 +7,7 @@
 #include "app/MainForm.h"
 #include "app/OnlinePlay.h"
 #include "app/TMenuPanel.h"
+#include "screens/WeaponCatalogue.h"
 #include "text/GameText.h"
 
 namespace varnel {
@@ -91,8 +92,8 @@ bool TForm1::StartOnline(bool host, const std::string& address, int port, int de
   }
   std::string error;
   OnlineNotice failure;
-  Online = host ? OnlinePlay::Host(*this, port, onlineDelay_, &error, &failure)
-                : OnlinePlay::Join(*this, address, port, onlineDelay_, &error, &failure);
+  Online = host ? OnlinePlay::Host(*this, *this, port, onlineDelay_, &error, &failure)
+                : OnlinePlay::Join(*this, *this, address, port, onlineDelay_, &error, &failure);
   if (!Online) {
     std::fprintf(stderr, "varnel: online: %s\n", error.c_str());
     onlineNotice_ = failure;
@@ -110,12 +111,20 @@ void TForm1::KeepOnlineBoxes(const std::string& address, int port) {
   if (!(next == Preferences)) CommitSettings(next, nullptr);
 }
 
+// A start the boxes refuse still replaces a match that is over or on its way
+// (as a good start would), so the page says what is wrong with the boxes
+// rather than what the last match said.
+void TForm1::RefuseOnlineStart(TextKey why) {
+  if (Online && (!Online->Active() || Online->Pending())) Online.reset();
+  onlineNotice_ = {why, {}};
+  OnlineTitleFrame();
+}
+
 void TForm1::HostButtonClick() {
   PlayCue(0);
   const std::optional<int> port = PortOf(MenuMode->PortEdit->Text());
   if (!port) {
-    onlineNotice_ = {TextKey::OnlineBadPort, {}};
-    OnlineTitleFrame();
+    RefuseOnlineStart(TextKey::OnlineBadPort);
     return;
   }
   KeepOnlineBoxes("", *port);
@@ -128,8 +137,7 @@ void TForm1::JoinButtonClick() {
   const std::string address = AddressOf(MenuMode->AddressEdit->Text(), &typedPort);
   const std::optional<int> port = PortOf(typedPort.empty() ? MenuMode->PortEdit->Text() : typedPort);
   if (address.empty() || !port) {
-    onlineNotice_ = {address.empty() ? TextKey::OnlineNoAddress : TextKey::OnlineBadPort, {}};
-    OnlineTitleFrame();
+    RefuseOnlineStart(address.empty() ? TextKey::OnlineNoAddress : TextKey::OnlineBadPort);
     return;
   }
   KeepOnlineBoxes(address, *port);
@@ -171,6 +179,50 @@ void TForm1::OnlineTitleFrame() {
   panel.IpPicture->Pattern = panel.AddressEdit->Focused() ? 1 : 0;
   panel.OnlineCancelButton->Caption =
       Text(Online && Online->Pending() ? TextKey::OnlineCancel : TextKey::ControlsBack);
+}
+
+// --- What the online match asks of the screens ------------------------------------
+
+bool TForm1::BoutDecided() const {
+  return BoutOver;
+}
+
+void TForm1::EnterOnlineLoadout(bool ownIsPlayer2) {
+  PlayMode = pmVersus;
+  ChengeWindowMode(smTitle, smLoadout);
+  // The loadout edits the record EnemySelecting names: this side's own.
+  EnemySelecting = ownIsPlayer2;
+}
+
+std::pair<uint8_t, int8_t> TForm1::OwnChoice(int ownSide) const {
+  const TWeapon& own = ownSide == 0 ? MineWeapon : EnemyPlayer.Weapon;
+  return {own.Category, own.Index};
+}
+
+void TForm1::OtherChose(int otherSide, uint8_t category, int8_t index) {
+  TWeapon& theirs = otherSide == 1 ? EnemyPlayer.Weapon : MineWeapon;
+  theirs.Category = category;
+  theirs.Index = index;
+  TWeapon filled;
+  FillWeapon(otherSide == 0, filled, &WeaponList);
+  theirs = filled;
+}
+
+void TForm1::StartOnlineBout() {
+  ChengeWindowMode(smLoadout, smBattle);
+}
+
+void TForm1::OnlineRematch(bool ownIsPlayer2) {
+  const TWeapon mine = MineWeapon, theirs = EnemyPlayer.Weapon;
+  ChengeWindowMode(ScreenMode, smLoadout);
+  MineWeapon = mine;
+  EnemyPlayer.Weapon = theirs;
+  EnemySelecting = ownIsPlayer2;
+}
+
+void TForm1::OnlineEnded() {
+  if (ScreenMode != smTitle) ChengeWindowMode(ScreenMode, smTitle);
+  ShowOnlinePage();
 }
 
 }  // namespace varnel

@@ -4,38 +4,22 @@
 #include <ctime>
 #include <iostream>
 
-#include "app/BoutWatch.h"
+#include "match/BoutWatch.h"
 #include "app/MainForm.h"
 #include "app/OnlinePlay.h"
 #include "app/ReplayRow.h"
-#include "app/ReplayRules.h"
+#include "match/ReplayRules.h"
+#include "match/RulesHash.h"
 #include "app/TApplication.h"
 #include "app/TMenuPanel.h"
-#include "game/Battle.h"
+#include "screens/Battle.h"
 #include "platform/TCanvas.h"
-#include "select/WeaponCatalogue.h"
+#include "screens/WeaponCatalogue.h"
 #include "text/GameText.h"
 #include "view/BoutView.h"
 
 namespace varnel {
 namespace {
-
-// The catalogue's record of a weapon: the knife has one row whatever its
-// index. Nothing when the pair has no row.
-std::optional<TWeapon> CatalogueRecord(const replay::ReplayWeapon& weapon, TDXImageList& pictures) {
-  for (const WeaponRow& row : CatalogueRows()) {
-    if (row.category != weapon.category || (row.category != wcKnife && row.index != weapon.index)) continue;
-    TWeapon record;
-    record.Category = weapon.category;
-    record.Index = weapon.index;
-    record.Name = row.name;
-    record.Power = row.power;
-    record.Size = row.size;
-    record.Picture = pictures.Items(row.picture);
-    return record;
-  }
-  return std::nullopt;
-}
 
 // The list's rows.
 constexpr size_t kListed = replay::ReplayStore::kKeep;
@@ -112,52 +96,57 @@ replay::ReplayStore TForm1::ReplayFolder() const {
   return replay::ReplayStore(replay::ReplayStore::DefaultFolder());
 }
 
-uint64_t TForm1::RulesHash() {
-  if (!rulesHash_)
-    rulesHash_ = RulesFingerprint(ArtOf(BodyList, EffectList), ArtOf(MirrorList, MirrorEffect));
-  return *rulesHash_;
+uint64_t TForm1::RulesHash() const {
+  return varnel::RulesHash(ArtOf(BodyList, EffectList), ArtOf(MirrorList, MirrorEffect));
+}
+
+MatchMode TForm1::NextMode() const {
+  if (watchNext_ || Watch) return MatchMode::Watch;
+  if (Online && Online->Active()) return Online->IsHost() ? MatchMode::OnlineHost : MatchMode::OnlineGuest;
+  if (PlayMode == pmTraining) return MatchMode::Training;
+  return CpuBout ? MatchMode::VsCpu : MatchMode::Versus;
+}
+
+MatchSetup TForm1::NextSetup() {
+  MatchSetup setup;
+  setup.mode = NextMode();
+  setup.slot[0].record = MineWeapon;
+  // Training: the dummy carries player 1's weapon.
+  setup.slot[1].record = setup.Training() ? MineWeapon : EnemyPlayer.Weapon;
+  for (int p = 0; p < 2; ++p) {
+    if (CommandLineCpu[p].level <= 0) continue;
+    // Online the CPU plays this machine's own side only.
+    if (setup.Online() && p != setup.OwnSide()) {
+      std::fprintf(stderr, "varnel: online: player %d is the other machine's; --cpu %d is not used\n", p + 1,
+                   p + 1);
+      continue;
+    }
+    setup.slot[p].cpuLevel = CommandLineCpu[p].level;
+    setup.slot[p].cpuSeed = CommandLineCpu[p].seed.value_or(1);
+  }
+  if (setup.mode == MatchMode::VsCpu) {
+    // A bout from the menu gets a fresh seed; logged, so it can be repeated.
+    const uint64_t seed = SeedOrClock(CpuSeedOverride);
+    setup.slot[1].cpuLevel = MenuCpuLevel;
+    setup.slot[1].cpuSeed = seed;
+    std::fprintf(stderr, "varnel: CPU bout: player 2 at level %d, seed %llu (--cpu-seed %llu repeats it)\n",
+                 MenuCpuLevel, static_cast<unsigned long long>(seed), static_cast<unsigned long long>(seed));
+  }
+  return setup;
 }
 
 void TForm1::BoutStarted() {
-  replay::ReplayHeader header;
-  header.rulesHash = RulesHash();
-  header.mode = PlayMode == pmTraining ? replay::ReplayMode::kTraining : replay::ReplayMode::kVersus;
+  replay::ReplayHeader header =
+      Game.Header(RulesHash(), PlayerName, Game.Setup().Online() ? Online->OtherName() : std::string());
   header.date = static_cast<int64_t>(std::time(nullptr));
-  header.side[0].name = PlayerName;
-  for (int p = 0; p < 2; ++p) {
-    replay::ReplaySide& side = header.side[p];
-    side.weapon = {Bout.Records[p].Category, Bout.Records[p].Index};
-    // The CPU's controls are saved like a player's; its level and seed say
-    // who it was.
-    if (Cpu[p]) {
-      // A bout from the menu's CPU button has its level and seed from there.
-      const bool fromMenu = p == 1 && CpuBout && PlayMode == pmVersus;
-      side.kind = replay::PlayerKind::kCpu;
-      side.cpuLevel = static_cast<uint8_t>(fromMenu ? MenuCpuLevel : CpuLevel[p]);
-      side.cpuSeed = fromMenu ? MenuCpuSeed : CpuSeed[p];
-      side.name = "CPU";
-      // Training against a CPU stays training: the mode is the screen's.
-      if (PlayMode == pmVersus) header.mode = replay::ReplayMode::kCpu;
-    }
-  }
-  if (Online && Online->Active()) Online->DescribeSides(header);
   Recording.Start(header, Bout.State);
+  if (Game.Setup().Online()) Game.SetDriver(Online.get());
 }
 
 void TForm1::BoutLeft() {
   Recording.End(ReplayFolder(), std::cerr);
+  Game.Leave();
   Watch.reset();
-}
-
-StepEvents TForm1::BoutTick(const TickInput& input) {
-  if (Watch) {
-    StepEvents events = Watch->Frame(Platform.keyboard, Bout.State);
-    BoutOver = events.boutOver;
-    return events;
-  }
-  StepEvents events = Bout.Step(input);
-  Recording.Step(input, Bout.State);
-  return events;
 }
 
 bool TForm1::StartWatching(const std::string& path, std::string* error) {
@@ -166,7 +155,7 @@ bool TForm1::StartWatching(const std::string& path, std::string* error) {
   std::optional<TWeapon> records[2];
   for (int p = 0; p < 2; ++p) {
     const replay::ReplayWeapon& w = replay->header.side[p].weapon;
-    records[p] = CatalogueRecord(w, WeaponList);
+    records[p] = CatalogueRecord(w.category, w.index, &WeaponList);
     if (!records[p]) {
       *error = path + ": player " + std::to_string(p + 1) + "'s weapon (category " +
                std::to_string(w.category) + ", index " + std::to_string(w.index) +
@@ -177,11 +166,14 @@ bool TForm1::StartWatching(const std::string& path, std::string* error) {
   PlayMode = replay->header.mode == replay::ReplayMode::kTraining ? pmTraining : pmVersus;
   MineWeapon = *records[0];
   EnemyPlayer.Weapon = *records[1];
+  watchNext_ = true;
   ChengeWindowMode(ScreenMode, smBattle);
+  watchNext_ = false;
   // A watched bout is not saved again.
   Recording.Cancel();
   // The bout as this game makes it from the replay's weapons is its start.
-  Watch = std::make_unique<BoutWatch>(std::move(*replay), Bout.State, RulesHash());
+  Watch = std::make_unique<BoutWatch>(std::move(*replay), Bout.State, RulesHash(), Platform.keyboard);
+  Game.SetDriver(Watch.get());
   return true;
 }
 
@@ -200,25 +192,6 @@ bool TForm1::WatchStops(bool headless) {
     return true;
   }
   return false;
-}
-
-void TForm1::DrawWatchStatus() {
-  if (!Watch || ScreenMode != smBattle) return;
-  TCanvas& c = DXDraw->Canvas();
-  c.Brush.Style = TCanvas::TBrushStyle::bsClear;
-  c.Font.Color = Color{255, 255, 255};
-  c.Font.Size = 12;
-  c.Font.Name = "ＭＳ Ｐゴシック";
-  c.TextOut(8, 446, Text(TextKey::WatchKeys));
-  const std::string status = Watch->StatusLine();
-  // A difference makes the line long: smaller, it still fits the screen.
-  while (c.Font.Size > 9 && 8 + c.TextWidth(status) > 632) c.Font.Size = c.Font.Size - 1;
-  c.TextOut(8, 462, status);
-  // The training tools' keys at the right, where the status leaves room.
-  const std::string tools = Text(TextKey::WatchTools);
-  const int toolsX = 632 - c.TextWidth(tools);
-  if (8 + c.TextWidth(status) + 16 <= toolsX) c.TextOut(toolsX, 462, tools);
-  c.Release();
 }
 
 }  // namespace varnel

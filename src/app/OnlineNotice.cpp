@@ -34,6 +34,10 @@ OnlineNotice NoticeOf(const net::MatchLink& link, const std::string& target) {
       return {TextKey::OnlineRulesMismatch, {}};
     case Ending::kBusy:
       return {TextKey::OnlineBusy, {}};
+    case Ending::kBadChoice:
+      return {TextKey::OnlineBadChoice, {link.BadChoice()}};
+    case Ending::kChoiceRefused:
+      return {TextKey::OnlineChoiceRefused, {}};
     case Ending::kUnreachable:
       return {TextKey::OnlineNoAnswer, {}};
     case Ending::kVanished:

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "screens/BoutSupervisor.h"
 #include "app/DesyncFiles.h"
 #include "app/MainForm.h"
 #include "input/TDXInput.h"
@@ -14,8 +15,7 @@
 #include "net/OnlineBout.h"
 #include "replay/BoutReplay.h"
 #include "rollback/BattleGame.h"
-#include "rollback/RulesFingerprint.h"
-#include "select/WeaponCatalogue.h"
+#include "screens/WeaponCatalogue.h"
 #include "text/GameText.h"
 #include "view/BoutView.h"
 
@@ -34,8 +34,7 @@ std::chrono::milliseconds GraceOf(const TForm1& form) {
 
 net::Identity IdentityOf(const TForm1& form) {
   net::Identity me;
-  me.rulesHash = rollback::RulesFingerprint(ArtOf(form.BodyList, form.EffectList),
-                                            ArtOf(form.MirrorList, form.MirrorEffect));
+  me.rulesHash = form.RulesHash();
   me.name = form.PlayerName;
   return me;
 }
@@ -46,25 +45,27 @@ struct OnlinePlay::Bout : net::OnlineBout<rollback::BattleGame> {
   using OnlineBout::OnlineBout;
 };
 
-OnlinePlay::OnlinePlay(TForm1& form, std::unique_ptr<net::MatchLink> link)
+OnlinePlay::OnlinePlay(TForm1& form, OnlineScreens& screens, std::unique_ptr<net::MatchLink> link)
     : form_(form),
+      screens_(screens),
       link_(std::move(link)),
       flow_(std::make_unique<net::MatchFlow>(*link_)),
       cues_(form.DXWaveList) {
   if (const char* at = std::getenv("VARNEL_TEST_DESYNC_AT")) desyncAt_ = std::atoi(at);
+  flow_->SetCatalogue([](uint8_t category, uint8_t index) {
+    for (const WeaponRow& row : CatalogueRows())
+      if (row.category == category && row.index == static_cast<int8_t>(index)) return true;
+    return false;
+  });
   link_->SetGrace(GraceOf(form));
-  const auto& keys = form.Platform.keyboard;
-  f1Seen_ = keys.DikPresses(kF1);
-  lessSeen_ = keys.VkPresses(kLess);
-  moreSeen_ = keys.VkPresses(kMore);
 }
 
 OnlinePlay::~OnlinePlay() {
   if (link_ && !ended_) link_->Close(net::LeaveReason::kQuit);
 }
 
-std::unique_ptr<OnlinePlay> OnlinePlay::Host(TForm1& form, int port, int delay, std::string* error,
-                                             OnlineNotice* failure) {
+std::unique_ptr<OnlinePlay> OnlinePlay::Host(TForm1& form, OnlineScreens& screens, int port, int delay,
+                                             std::string* error, OnlineNotice* failure) {
   net::MatchLink::SetupFailure why{};
   auto link = net::MatchLink::Host("", static_cast<uint16_t>(port), IdentityOf(form), delay, error, &why);
   if (!link) {
@@ -75,13 +76,13 @@ std::unique_ptr<OnlinePlay> OnlinePlay::Host(TForm1& form, int port, int delay, 
     return nullptr;
   }
   std::fprintf(stderr, "varnel: online: waiting for a guest on port %d\n", port);
-  auto play = std::unique_ptr<OnlinePlay>(new OnlinePlay(form, std::move(link)));
+  auto play = std::unique_ptr<OnlinePlay>(new OnlinePlay(form, screens, std::move(link)));
   play->flow_->SetDelay(delay);
   return play;
 }
 
-std::unique_ptr<OnlinePlay> OnlinePlay::Join(TForm1& form, const std::string& host, int port, int delay,
-                                             std::string* error, OnlineNotice* failure) {
+std::unique_ptr<OnlinePlay> OnlinePlay::Join(TForm1& form, OnlineScreens& screens, const std::string& host,
+                                             int port, int delay, std::string* error, OnlineNotice* failure) {
   net::MatchLink::SetupFailure why{};
   auto link = net::MatchLink::Join(host, static_cast<uint16_t>(port), IdentityOf(form), error, &why);
   if (!link) {
@@ -91,7 +92,7 @@ std::unique_ptr<OnlinePlay> OnlinePlay::Join(TForm1& form, const std::string& ho
                      : OnlineNotice{TextKey::OnlineNetworkFailed, {}};
     return nullptr;
   }
-  auto play = std::unique_ptr<OnlinePlay>(new OnlinePlay(form, std::move(link)));
+  auto play = std::unique_ptr<OnlinePlay>(new OnlinePlay(form, screens, std::move(link)));
   play->flow_->SetDelay(delay);
   play->target_ =
       (host.find(':') != std::string::npos ? "[" + host + "]" : host) + ":" + std::to_string(port);
@@ -131,8 +132,7 @@ void OnlinePlay::End(const std::string& why, OnlineNotice notice) {
   endNotice_ = std::move(notice);
   std::fprintf(stderr, "varnel: online: %s\n", why.c_str());
   bout_.reset();
-  if (form_.ScreenMode != smTitle) form_.ChengeWindowMode(form_.ScreenMode, smTitle);
-  form_.ShowOnlinePage();
+  screens_.OnlineEnded();
 }
 
 void OnlinePlay::Ready() {
@@ -142,14 +142,16 @@ void OnlinePlay::Ready() {
 
 // This side's record, sent whenever its category or index changed.
 void OnlinePlay::SendChoiceIfChanged() {
-  const TWeapon& own = IsHost() ? MineWeapon : EnemyPlayer.Weapon;
-  std::pair<uint8_t, uint8_t> now{own.Category, static_cast<uint8_t>(own.Index)};
+  const auto [category, index] = screens_.OwnChoice(IsHost() ? 0 : 1);
+  std::pair<uint8_t, uint8_t> now{category, static_cast<uint8_t>(index)};
   if (sentChoice_ == now) return;
   sentChoice_ = now;
   flow_->Choose(now.first, now.second);
 }
 
 void OnlinePlay::Frame() {
+  // Strangers the waiting host refused or dropped: one line each.
+  for (const std::string& note : link_->TakeNotes()) std::fprintf(stderr, "varnel: online: %s\n", note.c_str());
   if (ended_) {
     // Still serviced, so this side's last words get through.
     link_->Service();
@@ -172,47 +174,34 @@ void OnlinePlay::Frame() {
     announced_ = true;
     std::fprintf(stderr, "varnel: online: %s\n", flow_->Status().c_str());
   }
-  // F1 shows or hides the indicator; each press counts, however short.
-  const auto& keys = form_.Platform.keyboard;
-  if ((keys.DikPresses(kF1) - f1Seen_) % 2 == 1) indicator_ = !indicator_;
-  f1Seen_ = keys.DikPresses(kF1);
+  // F1 shows or hides the indicator.
+  if (presses_.Dik(form_.Platform.keyboard, kF1)) indicator_ = !indicator_;
   // "-" and "=" change this side's input delay until it is ready.
-  const int less = static_cast<int>(keys.VkPresses(kLess) - lessSeen_);
-  const int more = static_cast<int>(keys.VkPresses(kMore) - moreSeen_);
-  lessSeen_ = keys.VkPresses(kLess);
-  moreSeen_ = keys.VkPresses(kMore);
-  if (form_.ScreenMode == smLoadout && !flow_->Own().ready && less != more)
-    flow_->SetDelay(flow_->OwnDelay() + more - less);
-  if (bout_ && form_.ScreenMode == smBattle && BoutOver && ResultFrame()) return;
+  const bool less = presses_.Vk(form_.Platform.keyboard, kLess);
+  const bool more = presses_.Vk(form_.Platform.keyboard, kMore);
+  if (screens_.CurrentScreen() == smLoadout && !flow_->Own().ready && less != more)
+    flow_->SetDelay(flow_->OwnDelay() + (more ? 1 : -1));
+  if (bout_ && screens_.CurrentScreen() == smBattle && screens_.BoutDecided() && ResultFrame()) return;
   if (bout_ && flow_->GetStage() == net::MatchFlow::Stage::kLoadout) Rematch();
   // Leaving the loadout or the bout by its own buttons (Back, Escape) ends
   // the match for both.
-  if (enteredLoadout_ && form_.ScreenMode == smTitle) {
+  if (enteredLoadout_ && screens_.CurrentScreen() == smTitle) {
     bool decided = bout_ && bout_->GetSession().DecidedTick();
     flow_->Leave();
     End(decided ? "the bout is over; the match has ended" : "the match was ended here",
         {decided ? TextKey::OnlineBoutOver : TextKey::OnlineEndedHere, {}});
     return;
   }
-  if (connected && form_.ScreenMode == smTitle && flow_->GetStage() == net::MatchFlow::Stage::kLoadout) {
-    PlayMode = pmVersus;
-    form_.ChengeWindowMode(smTitle, smLoadout);
-    // The loadout edits the record EnemySelecting names: this side's own.
-    EnemySelecting = !IsHost();
+  if (connected && screens_.CurrentScreen() == smTitle && flow_->GetStage() == net::MatchFlow::Stage::kLoadout) {
+    screens_.EnterOnlineLoadout(!IsHost());
     enteredLoadout_ = true;
   }
-  if (form_.ScreenMode != smLoadout) return;
+  if (screens_.CurrentScreen() != smLoadout) return;
   SendChoiceIfChanged();
-  if (const auto& other = flow_->Other()) {
-    TWeapon& theirs = IsHost() ? EnemyPlayer.Weapon : MineWeapon;
-    theirs.Category = other->category;
-    theirs.Index = static_cast<int8_t>(other->index);
-    TWeapon filled;
-    FillWeapon(!IsHost(), filled);
-    theirs = filled;
-  }
+  if (const auto& other = flow_->Other())
+    screens_.OtherChose(IsHost() ? 1 : 0, other->category, static_cast<int8_t>(other->index));
   if (flow_->TakeBoutStart()) {
-    form_.ChengeWindowMode(smLoadout, smBattle);
+    screens_.StartOnlineBout();
     bout_ = std::make_unique<Bout>(*link_, form_.Bout.State, flow_->Bout(), flow_->BoutDelay());
     std::fprintf(stderr, "varnel: online: bout %d begins with input delay %d\n", flow_->Bout(),
                  flow_->BoutDelay());
@@ -224,12 +213,15 @@ void OnlinePlay::Frame() {
   }
 }
 
-// The result: Space asks for a rematch (the answer goes out as soon as the
-// other side has all it needs to see the result too), Escape goes back to
-// the title and tells the other.
+// The result, with the keys of every result: R or a pad's Start asks for a
+// rematch (the answer goes out as soon as the other side has all it needs to
+// see the result too), Space or Escape goes back to the title and tells the
+// other.
 bool OnlinePlay::ResultFrame() {
   const InputStates& keys = form_.DXInput->States;
-  prompt_.Keys(HasState(InputState::Button3, keys), HasState(InputState::Button9, keys));
+  const bool again = (form_.Platform.windowActive && form_.Platform.keyboard.VkDown('R')) ||
+                     (form_.Supervisor && form_.Supervisor->AnyPadStartHeld());
+  prompt_.Keys(again, HasState(InputState::Button3, keys) || HasState(InputState::Button9, keys));
   if (!prompt_.Answer()) return false;
   if (*prompt_.Answer()) {
     flow_->AnswerRematch(true);
@@ -246,12 +238,8 @@ bool OnlinePlay::ResultFrame() {
 // Both asked for a rematch: the loadout again, each side's choice as it
 // was, neither ready.
 void OnlinePlay::Rematch() {
-  const TWeapon mine = MineWeapon, theirs = EnemyPlayer.Weapon;
   bout_.reset();
-  form_.ChengeWindowMode(form_.ScreenMode, smLoadout);
-  MineWeapon = mine;
-  EnemyPlayer.Weapon = theirs;
-  EnemySelecting = !IsHost();
+  screens_.OnlineRematch(!IsHost());
   std::fprintf(stderr, "varnel: online: a rematch: back to the loadout\n");
 }
 
@@ -281,30 +269,15 @@ void OnlinePlay::KeepTraceLine(std::string line) {
   if (bout_) traceLines_.Add(std::move(line));
 }
 
-void OnlinePlay::DescribeSides(replay::ReplayHeader& header) const {
-  header.mode = replay::ReplayMode::kOnline;
-  const int own = IsHost() ? 0 : 1;
-  header.side[own].name = form_.PlayerName;
-  header.side[own].kind = replay::PlayerKind::kLocal;
-  header.side[1 - own].name = link_->OtherName();
-  header.side[1 - own].kind = replay::PlayerKind::kRemote;
+std::string OnlinePlay::ResultLine() const {
+  if (ended_ || !bout_) return "";
+  return RematchPrompt::Line(prompt_.Answer(), flow_->OtherRematch(), link_->OtherName());
 }
 
-void OnlinePlay::DrawResultLine() {
-  if (ended_ || !bout_) return;
-  const std::string line = RematchPrompt::Line(prompt_.Answer(), flow_->OtherRematch(), link_->OtherName());
-  TCanvas& canvas = form_.DXDraw->Canvas();
-  canvas.Font.Name = "ＭＳ Ｐゴシック";
-  canvas.Font.Size = 12;
-  canvas.Brush.Style = TCanvas::TBrushStyle::bsClear;
-  canvas.Font.Color = Color{255, 255, 255};
-  canvas.TextOut((640 - canvas.TextWidth(line)) / 2, 300, line);
-  canvas.Release();
-}
-
-StepEvents OnlinePlay::StepBout(Controls local) {
+StepEvents OnlinePlay::Step(const TickInput& read) {
   StepEvents events;
   if (!bout_) return events;
+  const Controls local = read.player[IsHost() ? 0 : 1];
   // Test hook: VARNEL_TEST_DESYNC_AT=N changes this side's state once at
   // bout tick N, so the two sides no longer agree.
   if (desyncAt_ && *desyncAt_ == bout_->GetSession().Tick()) {
@@ -328,9 +301,22 @@ StepEvents OnlinePlay::StepBout(Controls local) {
   return events;
 }
 
+std::string OnlinePlay::IndicatorLine() const {
+  if (!indicator_ || !bout_ || screens_.CurrentScreen() != smBattle) return "";
+  const auto& session = bout_->GetSession();
+  int worst = 0;
+  for (uint8_t d : recentRollbacks_) worst = std::max<int>(worst, d);
+  char ahead[16];
+  std::snprintf(ahead, sizeof ahead, "%+.1f", session.Ahead());
+  return TextWith(TextKey::OnlineIndicator,
+                  {std::to_string(link_->RoundTripMs()), std::to_string(session.Delay()), ahead,
+                   std::to_string(lastRollback_), std::to_string(worst), std::to_string(link_->LossPercent())});
+}
+
 std::optional<int> OnlinePlay::InterruptedSecondsLeft() const {
   if (ended_) return std::nullopt;
-  const auto held = bout_ && form_.ScreenMode == smBattle ? bout_->Interrupted() : link_->Interrupted();
+  const auto held =
+      bout_ && screens_.CurrentScreen() == smBattle ? bout_->Interrupted() : link_->Interrupted();
   if (!held) return std::nullopt;
   const auto left = std::max(std::chrono::milliseconds(0), link_->Grace() - *held);
   return static_cast<int>((left.count() + 999) / 1000);
@@ -350,38 +336,9 @@ std::string OnlinePlay::SuggestionLine() const {
                    std::to_string(net::MatchFlow::SuggestedDelay(link_->RoundTripMs()))});
 }
 
-void OnlinePlay::DrawIndicator() {
-  if (!bout_ || form_.ScreenMode != smBattle) return;
-  TCanvas& canvas = form_.DXDraw->Canvas();
-  canvas.Brush.Style = TCanvas::TBrushStyle::bsClear;
-  if (const auto left = InterruptedSecondsLeft()) {
-    // Over the sky, below the status: the fighters stay in view.
-    const std::string notice = TextWith(TextKey::OnlineInterrupted, {std::to_string(*left)});
-    canvas.Font.Size = 14;
-    canvas.Font.Color = Color{255, 255, 96};
-    canvas.TextOut((640 - canvas.TextWidth(notice)) / 2, 64, notice);
-  }
-  if (indicator_) {
-    const auto& session = bout_->GetSession();
-    int worst = 0;
-    for (uint8_t d : recentRollbacks_) worst = std::max<int>(worst, d);
-    char ahead[16];
-    std::snprintf(ahead, sizeof ahead, "%+.1f", session.Ahead());
-    const std::string text =
-        TextWith(TextKey::OnlineIndicator,
-                 {std::to_string(link_->RoundTripMs()), std::to_string(session.Delay()), ahead,
-                  std::to_string(lastRollback_), std::to_string(worst), std::to_string(link_->LossPercent())});
-    // The floor's strip at the foot, under the fighters' feet.
-    canvas.Font.Size = 11;
-    canvas.Font.Color = Color{255, 255, 255};
-    canvas.TextOut(4, 464, text);
-  }
-  canvas.Release();
-}
-
 std::string OnlinePlay::TraceJson() const {
   std::string s = std::string("{\"role\":\"") + (IsHost() ? "host" : "guest") + "\",\"boutTick\":";
-  if (bout_ && form_.ScreenMode == smBattle) {
+  if (bout_ && screens_.CurrentScreen() == smBattle) {
     const auto& session = bout_->GetSession();
     s += std::to_string(session.Tick() - 1) + ",\"confirmed\":" + std::to_string(session.Confirmed());
     s += ",\"rollback\":" + std::to_string(lastRollback_);

@@ -30,6 +30,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.headless = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
     } else if (a == "--replay") {
       if (!value(o.replayPath)) return fail("--replay needs a file");
     } else if (a == "--record") {
@@ -128,6 +130,7 @@ std::string OptionsHelp() {
          "  --cpu-seed SEED        the CPU's seed in a bout against it from the menu (default: the clock)\n"
          "  --watch FILE           play a saved bout replay (headless: as fast as possible, exit 6\n"
          "                         where it no longer matches this game)\n"
+         "  --version              the game's version\n"
          "  --help                 this list\n"
          "\n"
          "How to play: the title and the loadout use the mouse. On the title's menu, マルチプレイ is a\n"

@@ -12,6 +12,7 @@ namespace varnel {
 struct Options {
   bool headless = false;
   bool help = false;
+  bool version = false;
   std::string replayPath;
   std::string recordPath;
   std::string tracePath;

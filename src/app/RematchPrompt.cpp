@@ -21,7 +21,7 @@ std::string RematchPrompt::Line(std::optional<bool> own, std::optional<bool> oth
   const std::string& name = otherName.empty() ? Text(TextKey::NamelessSwordsman) : otherName;
   auto format = [&](TextKey key) { return TextWith(key, {name}); };
   if (own == true) return format(TextKey::OnlineWaitingForAnswer);
-  const std::string& keys = Text(TextKey::OnlineRematchKeys);
+  const std::string& keys = Text(TextKey::ResultKeys);
   return other == true ? format(TextKey::OnlineOtherWantsRematch) + "  " + keys : keys;
 }
 

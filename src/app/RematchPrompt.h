@@ -5,10 +5,10 @@
 
 namespace varnel {
 
-// The result of an online bout: Space asks for a rematch, Escape goes back
-// to the title (the keys of the result screen offline, where Space leaves
-// it). A key still held from the bout counts only once it was let go, so a
-// player pressing Space in the last exchange does not answer by accident.
+// The result of an online bout: R or a pad's Start asks for a rematch, Space
+// or Escape goes back to the title (the keys of the result screen offline
+// too). A key still held from the bout counts only once it was let go, so a
+// player pressing a key in the last exchange does not answer by accident.
 // It also makes the line that says who waits for whom.
 class RematchPrompt {
  public:

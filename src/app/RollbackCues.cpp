@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
-#include "game/Battle.h"
+#include "match/Cues.h"
 #include "platform/TDXWaveList.h"
 
 namespace varnel {
 
 void RollbackCues::Apply(const rollback::CueAction& action) {
   if (action.kind == rollback::CueAction::Kind::kStart) {
-    TWaveCollectionItem* item = waves_.Items(CueIndex(static_cast<BattleCue>(action.cue)));
+    TWaveCollectionItem* item = waves_.Items(static_cast<int>(CueOf(static_cast<BattleCue>(action.cue))));
     if (item) sounding_.push_back({action.tick, action.cue, item->Start()});
     return;
   }

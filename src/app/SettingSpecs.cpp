@@ -27,6 +27,15 @@ bool Device(std::string_view value) {
          (value.starts_with("pad:") && value.size() > 4);
 }
 
+// A name of one line, as the settings page's box and the online handshake
+// take it: no control characters, at most 64 bytes.
+bool PlainName(std::string_view value) {
+  if (value.size() > 64) return false;
+  for (char c : value)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return false;
+  return true;
+}
+
 void AddPlayer(std::vector<SettingSpec>& specs, int player, const char* device, const char* const keys[6]) {
   static const char* const kActions[6] = {"left", "right", "up", "down", "jump", "attack"};
   // The common layout: the pad's cross or left stick, B jumps, A attacks.
@@ -54,6 +63,11 @@ std::vector<SettingSpec> MakeSpecs() {
   specs.push_back(SettingSpec::Choice("display.player2_colours", "same", {"same", "own"}));
   // Read before the window opens, so a change counts from the next start.
   specs.push_back(SettingSpec::Choice("display.scale", "1", {"1", "2", "3", "4", "auto"}));
+  // The settings page's check box, kept by its save button; the game starts
+  // in full screen when it was left so.
+  specs.push_back(SettingSpec::Choice("display.full_screen", "off", {"off", "on"}));
+  // The settings page's name; empty: the name in save.dat.
+  specs.push_back(SettingSpec::Text("player.name", "", PlainName));
   // The online page's boxes as the player last hosted or joined with them.
   specs.push_back(SettingSpec::Text("online.address", "", nullptr));
   specs.push_back(SettingSpec::Integer("online.port", 7650, 1, 65535, 1));

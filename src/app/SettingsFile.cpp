@@ -91,7 +91,7 @@ int8_t ReadWeaponLimit(const std::string& line) {
 
 // --- The file ---------------------------------------------------------------------
 
-std::vector<std::string> LoadSaveList(const std::string& path) {
+std::vector<std::string> LoadSaveList(const std::string& path, const std::string& elsewhere) {
   platform::FileRead file = platform::ReadRegularFile(path, kSaveLimit, true);
   bool found = file.ok;
   std::string& bytes = file.bytes;
@@ -116,7 +116,7 @@ std::vector<std::string> LoadSaveList(const std::string& path) {
   for (size_t i = read; i < 6; ++i) lines.emplace_back(kDelivered[i]);
   if (!found)
     std::fprintf(stderr, "varnel: %s %s; using the delivered settings (limits 3 and 2, no name)\n",
-                 path.c_str(), file.missing ? "not found" : file.why.c_str());
+                 path.c_str(), file.missing ? ("not found" + elsewhere).c_str() : file.why.c_str());
   else if (read == 5)
     std::fprintf(stderr, "varnel: %s has 5 of its 6 lines; line 5 takes the delivered value (no name)\n",
                  path.c_str());

@@ -16,8 +16,9 @@ namespace varnel {
 // values ("0", "3", "0", "2", "0", empty name), and one line on standard
 // error says what was missing, or why the file could not be read (a folder,
 // a FIFO, no permission). Only the first 64 KB is read (a line says so when
-// there is more). Lines past 5 are kept but nothing reads them.
-std::vector<std::string> LoadSaveList(const std::string& path);
+// there is more). Lines past 5 are kept but nothing reads them. `elsewhere`
+// follows "not found" in that line (the other folders looked in).
+std::vector<std::string> LoadSaveList(const std::string& path, const std::string& elsewhere = "");
 
 // A line as a weapon limit: optional leading blanks, an optional sign, then
 // decimal digits or hexadecimal ones after "$", "x" or "0x" (either case),

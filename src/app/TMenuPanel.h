@@ -2,6 +2,7 @@
 
 #include "platform/EventBackend.h"
 #include "platform/FontBackend.h"
+#include "platform/TDXDraw.h"
 #include "platform/widgets/TButton.h"
 #include "platform/widgets/TCheckBox.h"
 #include "platform/widgets/TControlHost.h"
@@ -25,11 +26,17 @@ namespace varnel {
 // The settings page has room for more options, one row each: AddOptionRow
 // gives a row its caption and the button that shows and changes its value
 // (kFreeOptionRows are the rows still free).
-class TMenuPanel : public widgets::TPageControl {
+class TMenuPanel : public widgets::TPageControl, public FrameOverlay {
  public:
   TMenuPanel(platform::EventBackend* events, platform::FontBackend* fonts);
   // Captions every control in the game's current language.
   void SetTexts();
+
+  // Drawn over each frame while shown: its controls.
+  bool OverlayShown() const override { return Visible(); }
+  std::string OverlayLook() const override { return Host.Look(); }
+  Rect OverlayBounds() const override { return Host.Bounds(); }
+  void PaintOverlay(Surface& frame) override { Host.Paint(frame); }
 
   // Page 0, the game menu.
   widgets::TTabSheet* OffLine;

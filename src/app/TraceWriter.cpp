@@ -3,15 +3,15 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/BoutSupervisor.h"
-#include "app/BoutWatch.h"
+#include "screens/BoutSupervisor.h"
+#include "match/BoutWatch.h"
 #include "app/FighterTrace.h"
 #include "app/MainForm.h"
 #include "app/OnlinePlay.h"
 #include "app/Pxtone.h"
 #include "battle/Battle.h"
-#include "game/Battle.h"
-#include "select/WeaponJson.h"
+#include "screens/Battle.h"
+#include "app/WeaponJson.h"
 
 namespace varnel {
 
@@ -85,7 +85,7 @@ std::string TraceLine(long tick, TForm1& form) {
   }
   s += ",\"paused\":";
   // The bout's pause, or the training tools' own.
-  const bool training = battle && PlayMode == pmTraining && !form.Watch;
+  const bool training = battle && form.Game.Setup().Training();
   const bool paused = (form.Supervisor && form.Supervisor->Paused()) || (training && form.Training.Paused());
   s += paused ? "true" : "false";
   s += ",\"net\":";

@@ -41,9 +41,9 @@ TPlayer MakeFighter(const FighterDef& def, const SideArt& art, int side) {
   f.FWeapon = BattleWeapon{def.index, def.category, def.power, def.size};
   f.FPower = static_cast<uint8_t>(def.power + 5);
   f.FSize = static_cast<uint8_t>(def.size + 5);
-  f.FSpecial = SpecialOf(def.name, def.category);
+  f.FSpecial = def.special;
   f.FMagicReady = true;
-  f.FHitPoints = 1000;
+  f.FHitPoints = kFullHitPoints;
   // In creation order; the newest is drawn first, so the left arm ends up in
   // front and the right leg at the back.
   f.Parts[kLHand] = MakePart(art, kLHandItem);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
+#include <initializer_list>
 
 #include "battle/BattleArt.h"
 #include "battle/BattleState.h"
@@ -14,14 +14,15 @@ namespace varnel {
 // a device, plays a sound, draws or keeps state of its own: the caller owns
 // the BattleState and does what the step's events ask.
 
-// One fighter of a new bout: the weapon record it carries (the name only
-// decides whether the weapon is special).
+// One fighter of a new bout: the weapon record it carries, with its special
+// move (the catalogue's column: 1 the second jump, 2 the knife's stab, 0
+// none).
 struct FighterDef {
   int8_t index = 0;
   uint8_t category = 0;
   uint8_t power = 0;
   uint8_t size = 0;
-  std::string_view name;
+  uint8_t special = 0;
 };
 
 // A new bout: player 1's and player 2's weapons and the sizes of both sides'
@@ -46,11 +47,6 @@ struct StepEvents {
     if (cueCount < kMaxCues) cues[cueCount++] = cue;
   }
 };
-
-// The fighter's special move by its weapon: 1 the second jump, 2 the knife's
-// stab, 0 none. The name decides before the category: the second-jump sword
-// is special whatever its category says.
-uint8_t SpecialOf(std::string_view name, uint8_t category);
 
 // Both fighters standing at their starts with their parts, not yet posed.
 BattleState NewBout(const BattleDef& def);

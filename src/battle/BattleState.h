@@ -58,6 +58,9 @@ struct EffectState {
 // order hit tests visit them; drawing goes the other way round).
 enum PartIndex : uint8_t { kLHand, kBodyPart, kHeadPart, kWeaponPart, kRHand, kLLeg, kRLeg, kPartCount };
 
+// A fighter's hit points at the start of a bout (and after a refill).
+inline constexpr int32_t kFullHitPoints = 1000;
+
 // A fighter: an anchor on the ground line, its seven parts, its attack's
 // slash, and the fields its rules keep. Player 1 and player 2 differ only by
 // Side (see FighterSide).
@@ -67,7 +70,7 @@ struct TPlayer {
   EffectState Effect;
   int32_t FAttackFrame = 0;
   int32_t FJumpTimer = 0;
-  int32_t FHitPoints = 1000;
+  int32_t FHitPoints = kFullHitPoints;
   int32_t FHurtTimer = 0;
   float FJumpSink = 0;
   uint8_t Side = 0;

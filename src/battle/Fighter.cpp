@@ -1,5 +1,5 @@
 // One fighter's frame, for either side: the standing pose, the fallen check,
-// then steps 4 to 17 of the fighter's rules in order (directions and the
+// then the rest of the fighter's rules in order (directions and the
 // double-tap window, walking or dashing, the hurt timer, the jumps, the
 // choice and the frame of an attack).
 #include "battle/AttackFrames.h"
@@ -99,7 +99,9 @@ void LieFallen(BattleState& s, int side, StepEvents& events) {
 
 void Attack(BattleState& s, int side);
 
-// Steps 4 to 17 of a fighter's frame, in this order.
+// The fighter's frame after the standing pose and the fallen check: the
+// directions, the double-tap window, walking or dashing, the hurt timer, the
+// jumps and the attack, in this order.
 void StepWithControls(BattleState& s, int side, Controls c) {
   TPlayer& f = s.Fighters[side];
   const FighterSide& sd = kSides[side];
@@ -194,12 +196,6 @@ void Attack(BattleState& s, int side) {
 }
 
 }  // namespace
-
-uint8_t SpecialOf(std::string_view name, uint8_t category) {
-  if (name == "フリューゲル") return 1;
-  if (category == wcKnife) return 2;
-  return 0;
-}
 
 // The torso always shows pattern 0; the face strip is addressed directly.
 void ResetPose(BattleState& s, int side) {

@@ -302,12 +302,10 @@ uint32_t TDDIDEX::CheckResult(uint32_t Code, const std::string& Text) {
   ReporterState& r = Reporter();
   if (r.halt) {
     r.halting = true;
-    if (OnHalt) {
+    if (OnHalt)
       OnHalt(line);
-    } else {
+    else
       std::fprintf(stderr, "%s\n", line.c_str());
-      std::exit(3);
-    }
   }
   return Code;
 }

@@ -76,10 +76,10 @@ class TDDIDEX {
   // The folder "ddid.debug" goes in: the executable's. Setting it starts a
   // new log.
   static void SetExecutableFolder(const std::string& folder);
-  // How a halt ends the program: the application sets a hook that prints the
-  // line and has the application exit with status 3; without a hook the line
-  // goes to standard error and the process exits with status 3 at once.
-  // Either way Initialize stops at the failed step.
+  // Who hears of a halt: the application sets a hook that prints the line
+  // and has the application end with status 3; without a hook the line goes
+  // to standard error. The component never ends the program itself; either
+  // way Initialize stops at the failed step.
   static std::function<void(const std::string& line)> OnHalt;
 
  private:

@@ -1,20 +1,27 @@
 #include "net/EnetLink.h"
 
+#include <arpa/inet.h>
 #include <enet/enet.h>
+#include <poll.h>
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 namespace varnel::net {
 
 namespace {
 
-constexpr size_t kMaxPeersHosted = 2;
 constexpr size_t kChannels = 2;
 // Nothing this game sends comes near these; they bound what a peer can make
 // ENet hold for it.
 constexpr size_t kMaxPacket = 1024;
 constexpr size_t kMaxWaiting = 64 * 1024;
+constexpr auto kSweepEvery = std::chrono::milliseconds(100);
+constexpr int kReceiveBuffer = 4 << 20;
+
+// The link whose host ENet is servicing on this thread, for the intercept.
+thread_local EnetLink* servicing = nullptr;
 
 // ENet's global set-up, once for the program.
 bool InitialiseEnet() {
@@ -33,9 +40,36 @@ uintptr_t IdOf(ENetPeer* p) {
 void Limit(ENetHost* host) {
   host->maximumPacketSize = kMaxPacket;
   host->maximumWaitingData = kMaxWaiting;
+  // Room for a frame of a flood (the system may allow less), so the match's
+  // datagrams are still there when the frame reads them all.
+  enet_socket_set_option(host->socket, ENET_SOCKOPT_RCVBUF, kReceiveBuffer);
+}
+
+bool HalfOpen(const ENetPeer* p) {
+  return p->state == ENET_PEER_STATE_ACKNOWLEDGING_CONNECT ||
+         p->state == ENET_PEER_STATE_CONNECTION_PENDING || p->state == ENET_PEER_STATE_CONNECTION_SUCCEEDED;
+}
+
+bool Leaving(const ENetPeer* p) {
+  return p->state == ENET_PEER_STATE_DISCONNECT_LATER || p->state == ENET_PEER_STATE_DISCONNECTING ||
+         p->state == ENET_PEER_STATE_ACKNOWLEDGING_DISCONNECT || p->state == ENET_PEER_STATE_ZOMBIE;
 }
 
 }  // namespace
+
+bool EnetLink::ConnectRequest(const uint8_t* data, size_t size) {
+  if (size < 2) return false;
+  uint16_t peerId = 0;
+  std::memcpy(&peerId, data, 2);
+  peerId = ntohs(peerId);
+  if ((peerId & ENET_PROTOCOL_MAXIMUM_PEER_ID) != ENET_PROTOCOL_MAXIMUM_PEER_ID) return false;
+  size_t at = (peerId & ENET_PROTOCOL_HEADER_FLAG_SENT_TIME) ? 4 : 2;
+  return size > at && (data[at] & ENET_PROTOCOL_COMMAND_MASK) == ENET_PROTOCOL_COMMAND_CONNECT;
+}
+
+EnetLink::EnetLink(ENetHost* host, bool hosting) : host_(host), hosting_(hosting), slots_(host->peerCount) {
+  if (hosting_) host_->intercept = &EnetLink::Intercept;
+}
 
 std::unique_ptr<EnetLink> EnetLink::Listen(const std::string& address, uint16_t port, std::string* error) {
   if (!InitialiseEnet()) {
@@ -55,7 +89,7 @@ std::unique_ptr<EnetLink> EnetLink::Listen(const std::string& address, uint16_t 
     return nullptr;
   }
   Limit(host);
-  return std::unique_ptr<EnetLink>(new EnetLink(host));
+  return std::unique_ptr<EnetLink>(new EnetLink(host, true));
 }
 
 std::unique_ptr<EnetLink> EnetLink::Connect(const std::string& name, uint16_t port, std::string* error) {
@@ -75,7 +109,7 @@ std::unique_ptr<EnetLink> EnetLink::Connect(const std::string& name, uint16_t po
     return nullptr;
   }
   Limit(host);
-  std::unique_ptr<EnetLink> link(new EnetLink(host));
+  std::unique_ptr<EnetLink> link(new EnetLink(host, false));
   ENetPeer* peer = enet_host_connect(host, &at, kChannels, 0);
   if (!peer) {
     *error = "could not start connecting to " + name;
@@ -96,43 +130,124 @@ EnetLink::~EnetLink() {
 }
 
 // The game watches the link's silence itself and waits out an interruption
-// of up to 30 s before it gives up; ENet's own time-out must not end the
-// link first, and its throttle must not hold back the inputs after one.
+// of up to 30 s before it gives up (MatchLink's grace period): ENet's own
+// time-out must not end the link first.
+//
+// ENet's packet throttle drops unreliable packets when round trips grow; a
+// flood that delays ENet's acknowledgements would then silence the inputs
+// and keep-alives both ways, which are what the game counts on. The game
+// makes up for loss itself, so the throttle never falls.
 void EnetLink::Tune(ENetPeer* peer) {
   enet_peer_timeout(peer, 0, 40000, 40000);
   enet_peer_ping_interval(peer, 250);
+  // (A configure goes to the other side as a command: only once connected.)
+  if (peer->state == ENET_PEER_STATE_CONNECTED)
+    enet_peer_throttle_configure(peer, ENET_PEER_PACKET_THROTTLE_INTERVAL,
+                                 ENET_PEER_PACKET_THROTTLE_ACCELERATION, 0);
 }
 
-EnetLink::Event EnetLink::Poll() {
-  Event out;
-  ENetEvent ev;
-  while (enet_host_service(host_, &ev, 0) > 0) {
-    switch (ev.type) {
-      case ENET_EVENT_TYPE_CONNECT:
-        if (!ev.peer->data) ev.peer->data = reinterpret_cast<void*>(uintptr_t(nextId_++));
-        Tune(ev.peer);
-        // Once connected (the handshake compares these): this side never
-        // slows its own unreliable packets down.
-        ev.peer->packetThrottleDeceleration = 0;
-        out.kind = Event::Kind::kConnected;
-        out.peer = static_cast<uint32_t>(IdOf(ev.peer));
-        return out;
-      case ENET_EVENT_TYPE_RECEIVE:
-        out.kind = Event::Kind::kReceived;
-        out.peer = static_cast<uint32_t>(IdOf(ev.peer));
-        out.data.assign(ev.packet->data, ev.packet->data + ev.packet->dataLength);
-        enet_packet_destroy(ev.packet);
-        return out;
-      case ENET_EVENT_TYPE_DISCONNECT:
-        out.kind = Event::Kind::kDisconnected;
-        out.peer = static_cast<uint32_t>(IdOf(ev.peer));
-        ev.peer->data = nullptr;
-        return out;
-      case ENET_EVENT_TYPE_NONE:
-        break;
+// Sees every datagram before ENet does. A connection request that finds no
+// free slot makes one, so a waiting host always has room for a real guest.
+int EnetLink::Intercept(ENetHost* host, ENetEvent*) {
+  EnetLink* self = servicing;
+  if (!self || self->host_ != host) return 0;
+  if (ConnectRequest(host->receivedData, host->receivedDataLength)) self->MakeRoom();
+  return 0;
+}
+
+void EnetLink::MakeRoom() {
+  ENetPeer* oldest[3] = {};  // half-open, leaving, connected: pushed out in that order
+  Clock::time_point since[3];
+  const Clock::time_point now = Clock::now();
+  for (size_t i = 0; i < host_->peerCount; ++i) {
+    ENetPeer* p = &host_->peers[i];
+    if (p->state == ENET_PEER_STATE_DISCONNECTED) return;
+    if (IdOf(p) != 0 && IdOf(p) == kept_) continue;
+    const int rank = HalfOpen(p) ? 0 : Leaving(p) ? 1 : 2;
+    if (slots_[i].connectId != p->connectID) slots_[i] = {p->connectID, now};
+    if (!oldest[rank] || slots_[i].since < since[rank]) {
+      oldest[rank] = p;
+      since[rank] = slots_[i].since;
     }
   }
-  return out;
+  for (ENetPeer* p : oldest)
+    if (p) return Reset(p);
+}
+
+// Frees a slot at once; a peer the app knew is reported gone.
+void EnetLink::Reset(ENetPeer* p) {
+  if (IdOf(p) != 0) {
+    Event gone;
+    gone.kind = Event::Kind::kDisconnected;
+    gone.peer = static_cast<uint32_t>(IdOf(p));
+    gone.port = p->address.port;
+    queued_.push_back(std::move(gone));
+    p->data = nullptr;
+  }
+  enet_peer_reset(p);
+}
+
+// Half-open connections cost a slot and resends until ENet gives up on them
+// (half a minute); they go much sooner.
+void EnetLink::Sweep(Clock::time_point now) {
+  if (!hosting_ || now - swept_ < kSweepEvery) return;
+  swept_ = now;
+  for (size_t i = 0; i < host_->peerCount; ++i) {
+    ENetPeer* p = &host_->peers[i];
+    if (p->state == ENET_PEER_STATE_DISCONNECTED) continue;
+    if (slots_[i].connectId != p->connectID || slots_[i].since == Clock::time_point{})
+      slots_[i] = {p->connectID, now};
+    if (HalfOpen(p) && now - slots_[i].since > kHalfOpenLimit) Reset(p);
+  }
+}
+
+bool EnetLink::Readable() const {
+  pollfd p{static_cast<int>(host_->socket), POLLIN, 0};
+  return ::poll(&p, 1, 0) > 0 && (p.revents & POLLIN);
+}
+
+EnetLink::Event EnetLink::Poll(Clock::time_point until) {
+  Event out;
+  if (!queued_.empty()) {
+    out = std::move(queued_.front());
+    queued_.pop_front();
+    return out;
+  }
+  Sweep(Clock::now());
+  ENetEvent ev;
+  for (;;) {
+    servicing = this;
+    // ENet reads at most 256 datagrams a call; a datagram too large for it
+    // makes the call fail, which costs that datagram only.
+    const int got = enet_host_service(host_, &ev, 0);
+    servicing = nullptr;
+    if (got > 0) {
+      out.port = ev.peer->address.port;
+      switch (ev.type) {
+        case ENET_EVENT_TYPE_CONNECT:
+          if (!ev.peer->data) ev.peer->data = reinterpret_cast<void*>(uintptr_t(nextId_++));
+          Tune(ev.peer);
+          out.kind = Event::Kind::kConnected;
+          out.peer = static_cast<uint32_t>(IdOf(ev.peer));
+          return out;
+        case ENET_EVENT_TYPE_RECEIVE:
+          out.kind = Event::Kind::kReceived;
+          out.peer = static_cast<uint32_t>(IdOf(ev.peer));
+          out.data.assign(ev.packet->data, ev.packet->data + ev.packet->dataLength);
+          enet_packet_destroy(ev.packet);
+          return out;
+        case ENET_EVENT_TYPE_DISCONNECT:
+          out.kind = Event::Kind::kDisconnected;
+          out.peer = static_cast<uint32_t>(IdOf(ev.peer));
+          ev.peer->data = nullptr;
+          return out;
+        case ENET_EVENT_TYPE_NONE:
+          break;
+      }
+    }
+    if (!queued_.empty()) return Poll(until);
+    if (Clock::now() >= until || !Readable()) return out;
+  }
 }
 
 ENetPeer* EnetLink::Find(uint32_t peer) const {
@@ -150,36 +265,6 @@ void EnetLink::Send(uint32_t peer, std::span<const uint8_t> bytes, Channel chann
       channel == Channel::kReliable ? ENET_PACKET_FLAG_RELIABLE : ENET_PACKET_FLAG_UNSEQUENCED;
   ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), flags);
   if (packet && enet_peer_send(p, static_cast<enet_uint8>(channel), packet) != 0) enet_packet_destroy(packet);
-}
-
-void EnetLink::SendTo(uint32_t peer, std::span<const uint8_t> bytes, Channel channel) {
-  if (bytes.empty())
-    DisconnectLater(peer);
-  else
-    Send(peer, bytes, channel);
-  // Out now: waiting for the next frame's service would cost the other side
-  // a frame of every input.
-  Flush();
-}
-
-void EnetLink::ReceiveAll(std::vector<Transport::Event>& events) {
-  for (;;) {
-    Event ev = Poll();
-    using K = Transport::Event::Kind;
-    switch (ev.kind) {
-      case Event::Kind::kNone:
-        return;
-      case Event::Kind::kConnected:
-        events.push_back({K::kConnected, ev.peer, {}});
-        break;
-      case Event::Kind::kReceived:
-        events.push_back({K::kReceived, ev.peer, std::move(ev.data)});
-        break;
-      case Event::Kind::kDisconnected:
-        events.push_back({K::kDisconnected, ev.peer, {}});
-        break;
-    }
-  }
 }
 
 void EnetLink::Flush() {
@@ -202,10 +287,21 @@ int EnetLink::RoundTripMs(uint32_t peer) const {
   return p ? static_cast<int>(p->roundTripTime) : 0;
 }
 
+uint16_t EnetLink::PeerPort(uint32_t peer) const {
+  ENetPeer* p = Find(peer);
+  return p ? p->address.port : 0;
+}
+
 uint16_t EnetLink::Port() const {
   ENetAddress at{};
   if (enet_socket_get_address(host_->socket, &at) != 0) return host_->address.port;
   return at.port;
+}
+
+size_t EnetLink::SlotsInUse() const {
+  size_t n = 0;
+  for (size_t i = 0; i < host_->peerCount; ++i) n += host_->peers[i].state != ENET_PEER_STATE_DISCONNECTED;
+  return n;
 }
 
 }  // namespace varnel::net

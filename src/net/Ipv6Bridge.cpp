@@ -8,6 +8,8 @@
 #include <array>
 #include <cstring>
 
+#include "net/EnetLink.h"
+
 namespace varnel::net {
 
 namespace {
@@ -51,7 +53,9 @@ std::unique_ptr<Ipv6Bridge> Ipv6Bridge::ToHost(const sockaddr_in6& host, std::st
   Route r;
   r.remote = host;
   r.local = OpenLoopback(&b->port_);
-  r.heard = Clock::now();
+  r.localPort = b->port_;
+  r.confirmed = true;
+  r.since = r.heard = Clock::now();
   if (b->v6_ < 0 || r.local < 0) {
     if (r.local >= 0) close(r.local);
     *error = "IPv6 is not available here";
@@ -83,52 +87,84 @@ Ipv6Bridge::~Ipv6Bridge() {
   if (v6_ >= 0) close(v6_);
 }
 
-Ipv6Bridge::Route* Ipv6Bridge::RouteFor(const sockaddr_in6& remote) {
+void Ipv6Bridge::Close(size_t i) {
+  close(routes_[i].local);
+  routes_.erase(routes_.begin() + static_cast<std::ptrdiff_t>(i));
+}
+
+void Ipv6Bridge::Expire(Clock::time_point now) {
+  for (size_t i = 0; i < routes_.size();) {
+    const Route& r = routes_[i];
+    if (r.confirmed ? now - r.heard > kForgetAfter : now - r.since > kTrialLimit)
+      Close(i);
+    else
+      ++i;
+  }
+}
+
+Ipv6Bridge::Route* Ipv6Bridge::RouteFor(const sockaddr_in6& remote, const uint8_t* data, size_t size) {
   for (Route& r : routes_)
     if (Same(r.remote, remote)) return &r;
-  if (!hosting_) return nullptr;  // a guest talks to its host alone
+  // A guest talks to its host alone; a host gives a port only to a request
+  // for a connection.
+  if (!hosting_ || !EnetLink::ConnectRequest(data, size)) return nullptr;
   Clock::time_point now = Clock::now();
-  for (size_t i = 0; i < routes_.size();) {
-    if (now - routes_[i].heard > kForgetAfter) {
-      close(routes_[i].local);
-      routes_.erase(routes_.begin() + static_cast<std::ptrdiff_t>(i));
-    } else {
-      ++i;
-    }
+  Expire(now);
+  size_t trials = 0, oldest = routes_.size();
+  for (size_t i = 0; i < routes_.size(); ++i) {
+    if (routes_[i].confirmed) continue;
+    ++trials;
+    if (oldest == routes_.size() || routes_[i].since < routes_[oldest].since) oldest = i;
   }
-  if (routes_.size() >= kMaxRoutes) return nullptr;
+  if (trials >= kMaxTrials) Close(oldest);
   Route r;
-  uint16_t unused = 0;
   r.remote = remote;
-  r.local = OpenLoopback(&unused);
+  r.local = OpenLoopback(&r.localPort);
   if (r.local < 0) return nullptr;
   r.enet.sin_family = AF_INET;
   r.enet.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   r.enet.sin_port = htons(enetPort_);
   r.enetKnown = true;
+  r.since = r.heard = now;
   routes_.push_back(r);
   return &routes_.back();
 }
 
-void Ipv6Bridge::Pump() {
+void Ipv6Bridge::Confirm(uint16_t local) {
+  size_t confirmed = 0;
+  for (const Route& r : routes_) confirmed += r.confirmed;
+  for (Route& r : routes_)
+    if (r.localPort == local && !r.confirmed && confirmed < kMaxRoutes) r.confirmed = true;
+}
+
+void Ipv6Bridge::Forget(uint16_t local) {
+  for (size_t i = 0; i < routes_.size(); ++i)
+    if (hosting_ && routes_[i].localPort == local) return Close(i);
+}
+
+void Ipv6Bridge::Pump(Clock::time_point until) {
   std::array<uint8_t, 2048> buf;
-  // From the IPv6 side to ENet.
-  for (;;) {
+  // From the IPv6 side to ENet: what waits, until the time is up; the rest
+  // waits in the system (which drops what will not fit) for the next frame.
+  for (int n = 0;; ++n) {
+    if ((n & 63) == 63 && Clock::now() >= until) break;
     sockaddr_in6 from{};
-    socklen_t n = sizeof from;
-    ssize_t got = recvfrom(v6_, buf.data(), buf.size(), 0, reinterpret_cast<sockaddr*>(&from), &n);
+    socklen_t len = sizeof from;
+    ssize_t got = recvfrom(v6_, buf.data(), buf.size(), 0, reinterpret_cast<sockaddr*>(&from), &len);
     if (got < 0) break;
-    Route* r = RouteFor(from);
+    Route* r = RouteFor(from, buf.data(), size_t(got));
     if (!r || !r->enetKnown) continue;
     r->heard = Clock::now();
     sendto(r->local, buf.data(), size_t(got), 0, reinterpret_cast<const sockaddr*>(&r->enet), sizeof r->enet);
   }
-  // From ENet to the IPv6 side.
+  // From ENet to the IPv6 side: only ENet writes to these ports (a stranger
+  // on 127.0.0.1 could, and is ignored), as much as ENet sent.
   for (Route& r : routes_) {
-    for (;;) {
+    for (int n = 0;; ++n) {
+      if ((n & 63) == 63 && Clock::now() >= until) break;
       sockaddr_in from{};
-      socklen_t n = sizeof from;
-      ssize_t got = recvfrom(r.local, buf.data(), buf.size(), 0, reinterpret_cast<sockaddr*>(&from), &n);
+      socklen_t len = sizeof from;
+      ssize_t got = recvfrom(r.local, buf.data(), buf.size(), 0, reinterpret_cast<sockaddr*>(&from), &len);
       if (got < 0) break;
       if (from.sin_addr.s_addr != htonl(INADDR_LOOPBACK)) continue;
       if (!hosting_) {

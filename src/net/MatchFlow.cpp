@@ -1,6 +1,7 @@
 #include "net/MatchFlow.h"
 
 #include <algorithm>
+#include <string>
 
 namespace varnel::net {
 
@@ -14,6 +15,11 @@ void MatchFlow::Update() {
 
 void MatchFlow::Handle(const Message& m) {
   if (const auto* c = std::get_if<Choice>(&m)) {
+    if (known_ && !known_(c->category, c->index)) {
+      link_.RefuseChoice("category " + std::to_string(c->category) + ", index " + std::to_string(c->index));
+      stage_ = Stage::kOver;
+      return;
+    }
     if (stage_ == Stage::kLoadout && !(other_ && other_->ready)) other_ = *c;
   } else if (const auto* start = std::get_if<Start>(&m)) {
     // The host's moment on this side's clock; without a reading of the

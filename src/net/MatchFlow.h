@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -27,7 +28,13 @@ class MatchFlow {
   static constexpr auto kMinLead = std::chrono::milliseconds(200);
   static constexpr auto kMaxLead = std::chrono::milliseconds(1000);
 
+  // Whether a weapon (category, index) is one this game has.
+  using Catalogue = std::function<bool(uint8_t category, uint8_t index)>;
+
   explicit MatchFlow(MatchLink& link) : link_(link) {}
+  // The other side's choice is checked against it: one this game does not
+  // have ends the match, and both sides say why.
+  void SetCatalogue(Catalogue known) { known_ = std::move(known); }
 
   // Services the link outside a bout and takes the match's messages; during
   // a bout the owner services it through OnlineBout and hands what the bout
@@ -58,7 +65,6 @@ class MatchFlow {
   // The bout has its result (or was stopped); then this side's answer.
   void BoutOver();
   void AnswerRematch(bool again);
-  std::optional<bool> OwnRematch() const { return ownRematch_; }
   std::optional<bool> OtherRematch() const { return otherRematch_; }
 
   // Ends the match for both (Escape).
@@ -80,6 +86,7 @@ class MatchFlow {
   }
 
   MatchLink& link_;
+  Catalogue known_;
   Stage stage_ = Stage::kLoadout;
   Choice own_;
   std::optional<Choice> other_;

@@ -5,8 +5,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "net/EnetLink.h"
+#include "net/EnetTransport.h"
+#include "net/Greeting.h"
 
 namespace varnel::net {
 
@@ -89,8 +92,7 @@ std::unique_ptr<MatchLink> MatchLink::Host(const std::string& address, uint16_t 
     }
   }
   const uint16_t reached = onIpv6 ? bridge->Port() : link->Port();
-  auto m = Over(std::move(link), Role::kHost, me, delay);
-  m->bridge_ = std::move(bridge);
+  auto m = Over(std::make_unique<EnetTransport>(std::move(link), std::move(bridge)), Role::kHost, me, delay);
   m->port_ = reached;
   return m;
 }
@@ -115,8 +117,7 @@ std::unique_ptr<MatchLink> MatchLink::Join(const std::string& host, uint16_t por
   auto link =
       bridge ? EnetLink::Connect("127.0.0.1", bridge->Port(), error) : EnetLink::Connect(ipv4, port, error);
   if (!link) return failed(SetupFailure::kNetwork);
-  auto m = Over(std::move(link), Role::kGuest, me, 0);
-  m->bridge_ = std::move(bridge);
+  auto m = Over(std::make_unique<EnetTransport>(std::move(link), std::move(bridge)), Role::kGuest, me, 0);
   m->port_ = port;
   m->notice_ = "connecting to " + host + ":" + std::to_string(port);
   return m;
@@ -131,18 +132,11 @@ std::chrono::milliseconds MatchLink::Silence() const {
   return std::chrono::duration_cast<std::chrono::milliseconds>(Now() - lastHeard_);
 }
 
-// Reads everything the transport has; what comes after the match ended is
-// only drained, so the last words (a refusal, a leave) still go out.
-void MatchLink::Drain() {
-  Pump();
-  events_.clear();
-  transport_->ReceiveAll(events_);
-  Pump();
-}
-
 void MatchLink::Service() {
   if (phase_ == Phase::kClosed) {
-    Drain();
+    // Still serviced, so the last words (a refusal, a leave) reach the other side.
+    events_.clear();
+    transport_->ReceiveAll(events_);
     return;
   }
   // The silence as it was before this poll: datagrams that queued up while
@@ -152,7 +146,6 @@ void MatchLink::Service() {
     End(Ending::kVanished, "the other side stopped answering");
     return;
   }
-  Pump();
   events_.clear();
   transport_->ReceiveAll(events_);
   for (Transport::Event& ev : events_) {
@@ -169,8 +162,8 @@ void MatchLink::Service() {
     }
     if (phase_ == Phase::kClosed) return;
   }
-  Pump();
   Clock::time_point now = Now();
+  if (!candidates_.empty()) DropSilentCandidates(now);
   if (phase_ == Phase::kConnecting && now - started_ > kConnectLimit) {
     End(Ending::kUnreachable, "no answer from the host");
     return;
@@ -267,9 +260,12 @@ void MatchLink::OnConnected(uint32_t peer) {
       transport_->SendTo(peer, {}, Transport::Channel::kReliable);
       return;
     }
-    other_ = peer;
-    phase_ = Phase::kHandshake;
-    lastHeard_ = Now();
+    // The link keeps its slots few; this only bounds the list should it not.
+    if (candidates_.size() >= 2 * EnetLink::kMaxPeersHosted) {
+      transport_->SendTo(candidates_.front().peer, {}, Transport::Channel::kInputs);
+      candidates_.erase(candidates_.begin());
+    }
+    candidates_.push_back({peer, Now()});
     return;
   }
   other_ = peer;
@@ -279,7 +275,11 @@ void MatchLink::OnConnected(uint32_t peer) {
 }
 
 void MatchLink::OnPacket(uint32_t peer, const std::vector<uint8_t>& data) {
-  if (peer != other_) return;
+  // A packet from a peer not in the match is dropped before the codec.
+  if (peer != other_) {
+    if (role_ == Role::kHost && phase_ == Phase::kWaiting) return OnCandidatePacket(peer, data);
+    return;
+  }
   lastHeard_ = Now();
   DropReason why{};
   std::optional<Message> m = PacketCodec::Decode(data, window_, &why);
@@ -296,6 +296,11 @@ void MatchLink::OnPacket(uint32_t peer, const std::vector<uint8_t>& data) {
     return;
   }
   if (std::holds_alternative<Hello>(*m) || std::holds_alternative<Welcome>(*m)) return;
+  if (const auto* refuse = std::get_if<Refuse>(&*m)) {
+    if (refuse->reason == RefuseReason::kWeapon)
+      End(Ending::kChoiceRefused, "the other side refused this side's weapon: its game does not have it");
+    return;
+  }
   if (const auto* leave = std::get_if<Leave>(&*m)) {
     otherLeave_ = leave->reason;
     if (leave->reason == LeaveReason::kLost) {
@@ -311,6 +316,74 @@ void MatchLink::OnPacket(uint32_t peer, const std::vector<uint8_t>& data) {
   if (inbox_.size() < kInboxLimit) inbox_.push_back(std::move(*m));
 }
 
+// A waiting host's peer that has not been greeted: its Hello decides. Any
+// other message, or bytes that are none, are a stranger's and cost nothing.
+void MatchLink::OnCandidatePacket(uint32_t peer, const std::vector<uint8_t>& data) {
+  auto it = std::find_if(candidates_.begin(), candidates_.end(),
+                         [peer](const Candidate& c) { return c.peer == peer; });
+  const Greeting g = it != candidates_.end() ? Greeting::Of(data, me_) : Greeting{};
+  if (g.verdict == Greeting::Verdict::kNothing) return;
+  candidates_.erase(it);
+  if (g.verdict == Greeting::Verdict::kRefuse) {
+    SendTo(peer, Refuse{g.reason, me_.version, me_.rulesHash});
+    transport_->SendTo(peer, {}, Transport::Channel::kReliable);
+    Note("refused a guest: " +
+         Mismatch(g.reason == RefuseReason::kVersion ? Ending::kVersion : Ending::kRules, g.hello.version) +
+         "; still waiting");
+    return;
+  }
+  other_ = peer;
+  lastHeard_ = Now();
+  otherName_ = g.hello.name;
+  phase_ = Phase::kConnected;
+  notice_.clear();
+  SendTo(other_, Welcome{me_.version, me_.rulesHash, uint8_t(delay_), me_.name});
+  // Its first clock figures at once (and the transport knows the match's peer).
+  SendAlive();
+  // The others arrived too late.
+  for (const Candidate& c : candidates_) {
+    SendTo(c.peer, Refuse{RefuseReason::kBusy, me_.version, me_.rulesHash});
+    transport_->SendTo(c.peer, {}, Transport::Channel::kReliable);
+  }
+  candidates_.clear();
+}
+
+void MatchLink::DropSilentCandidates(Clock::time_point now) {
+  for (size_t i = 0; i < candidates_.size();) {
+    if (now - candidates_[i].since <= kGreetingLimit) {
+      ++i;
+      continue;
+    }
+    transport_->SendTo(candidates_[i].peer, {}, Transport::Channel::kInputs);
+    candidates_.erase(candidates_.begin() + static_cast<std::ptrdiff_t>(i));
+    Note("dropped a peer that said nothing for " +
+         std::to_string(std::chrono::duration_cast<std::chrono::seconds>(kGreetingLimit).count()) +
+         " s; still waiting");
+  }
+}
+
+// A line for the host, a few a second at most; the rest are counted.
+void MatchLink::Note(std::string line) {
+  const Clock::time_point now = Now();
+  if (now - notedSince_ >= std::chrono::seconds(1)) {
+    if (notesLost_ > 0)
+      notes_.push_back(std::to_string(notesLost_) + " more peers were refused or dropped; still waiting");
+    notedSince_ = now;
+    notedCount_ = 0;
+    notesLost_ = 0;
+  }
+  if (notedCount_ < kNotesKept) {
+    ++notedCount_;
+    notes_.push_back(std::move(line));
+  } else {
+    ++notesLost_;
+  }
+}
+
+std::vector<std::string> MatchLink::TakeNotes() {
+  return std::exchange(notes_, {});
+}
+
 std::string MatchLink::Mismatch(Ending ending, uint16_t version) const {
   if (ending == Ending::kVersion)
     return "the other side speaks protocol " + std::to_string(version) + ", this game " +
@@ -318,6 +391,8 @@ std::string MatchLink::Mismatch(Ending ending, uint16_t version) const {
   return "the other side's game rules differ from this game's (another build)";
 }
 
+// The guest's side: the host's Welcome, or its refusal. (The host checks a
+// Hello in OnCandidatePacket.)
 void MatchLink::Handshake(const Message& m) {
   if (const auto* refuse = std::get_if<Refuse>(&m)) {
     otherVersion_ = refuse->version;
@@ -329,40 +404,26 @@ void MatchLink::Handshake(const Message& m) {
                    refuse->version));
     return;
   }
-  uint16_t version = 0;
-  uint64_t rules = 0;
-  std::string name;
-  if (role_ == Role::kHost) {
-    const auto* hello = std::get_if<Hello>(&m);
-    if (!hello) return;
-    version = hello->version;
-    rules = hello->rulesHash;
-    name = hello->name;
-  } else {
-    const auto* welcome = std::get_if<Welcome>(&m);
-    if (!welcome) return;
-    version = welcome->version;
-    rules = welcome->rulesHash;
-    name = welcome->name;
-    delay_ = welcome->delay;
-  }
-  Ending bad = version != me_.version   ? Ending::kVersion
-               : rules != me_.rulesHash ? Ending::kRules
-                                        : Ending::kNone;
+  const auto* welcome = std::get_if<Welcome>(&m);
+  if (!welcome) return;
+  delay_ = welcome->delay;
+  Ending bad = welcome->version != me_.version       ? Ending::kVersion
+               : welcome->rulesHash != me_.rulesHash ? Ending::kRules
+                                                     : Ending::kNone;
   if (bad != Ending::kNone) {
-    otherVersion_ = version;
+    otherVersion_ = welcome->version;
     SendTo(other_, Refuse{bad == Ending::kVersion ? RefuseReason::kVersion : RefuseReason::kRules,
                           me_.version, me_.rulesHash});
-    End(bad, Mismatch(bad, version));
+    End(bad, Mismatch(bad, welcome->version));
     return;
   }
-  if (role_ == Role::kHost) SendTo(other_, Welcome{me_.version, me_.rulesHash, uint8_t(delay_), me_.name});
-  otherName_ = name;
+  otherName_ = welcome->name;
   phase_ = Phase::kConnected;
   notice_.clear();
 }
 
 void MatchLink::OnDisconnected(uint32_t peer) {
+  std::erase_if(candidates_, [peer](const Candidate& c) { return c.peer == peer; });
   if (peer != other_) return;
   if (phase_ == Phase::kConnecting || (role_ == Role::kGuest && phase_ == Phase::kHandshake))
     End(Ending::kUnreachable, "the host did not let this game in");
@@ -376,10 +437,7 @@ void MatchLink::End(Ending ending, const std::string& notice) {
   // arrived together with the leave.
   ending_ = ending;
   notice_ = notice;
-  if (other_ != 0) {
-    transport_->SendTo(other_, {}, Transport::Channel::kReliable);
-    Pump();
-  }
+  if (other_ != 0) transport_->SendTo(other_, {}, Transport::Channel::kReliable);
   other_ = 0;
   otherName_.clear();
   phase_ = Phase::kClosed;
@@ -395,6 +453,13 @@ void MatchLink::GiveUp() {
   if (phase_ == Phase::kClosed) return;
   if (other_ != 0) SendTo(other_, Leave{LeaveReason::kLost});
   End(Ending::kVanished, "the other side stopped answering");
+}
+
+void MatchLink::RefuseChoice(const std::string& what) {
+  if (phase_ != Phase::kConnected) return;
+  badChoice_ = what;
+  SendTo(other_, Refuse{RefuseReason::kWeapon, me_.version, me_.rulesHash});
+  End(Ending::kBadChoice, "the other side chose a weapon this game does not have (" + what + ")");
 }
 
 std::optional<Message> MatchLink::Receive() {

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "net/Ipv6Bridge.h"
 #include "net/Messages.h"
 #include "net/PacketCodec.h"
 #include "net/Transport.h"
@@ -27,9 +26,16 @@ struct Identity {
 // The link of one match between a host and a guest, over a Transport: the
 // handshake (protocol version and rules hash; a mismatch ends it on both
 // sides with a message), refusing a second guest while a match runs, the
-// link's clock (round trip, the other's clock) and its liveness, and
+// link's clock (round trip, the other's clock, loss) and its liveness, and
 // decoding every packet through the one codec, with drops counted. The
 // loadout and the bout read and write messages through it.
+//
+// A waiting host is open to strangers, so none of them can end its waiting:
+// every peer that connects is a candidate until its Hello is checked; one
+// of another protocol or other rules is refused (told why), one that says
+// nothing within kGreetingLimit is dropped, and the host waits on. The first
+// candidate whose Hello fits is the match's guest. What befell the others is
+// kept as lines for the host to show (TakeNotes).
 //
 // Liveness: a side not heard for kNoticeAfter, or one that says it hears
 // nothing of this one, makes the link Interrupted(); after the grace period
@@ -47,10 +53,23 @@ class MatchLink {
   static constexpr auto kAliveEvery = std::chrono::milliseconds(100);
   static constexpr auto kConnectLimit = std::chrono::milliseconds(5000);
   static constexpr size_t kInboxLimit = 256;
+  static constexpr auto kGreetingLimit = std::chrono::milliseconds(2000);
+  static constexpr size_t kNotesKept = 4;  // lines a second
 
   enum class Role { kHost, kGuest };
   enum class Phase { kWaiting, kConnecting, kHandshake, kConnected, kClosed };
-  enum class Ending { kNone, kVersion, kRules, kBusy, kUnreachable, kVanished, kLeft, kLocal };
+  enum class Ending {
+    kNone,
+    kVersion,
+    kRules,
+    kBusy,
+    kUnreachable,
+    kVanished,
+    kLeft,
+    kLocal,
+    kBadChoice,      // the other side chose a weapon this game does not have
+    kChoiceRefused,  // the other side refused this side's weapon
+  };
   // Why Host or Join could not start, for a message in the player's words.
   enum class SetupFailure { kNone, kPort, kNoSuchHost, kNetwork };
 
@@ -77,6 +96,13 @@ class MatchLink {
   // This side waited long enough (the bout had no usable input for the
   // grace period): tells the other and ends as if it had vanished.
   void GiveUp();
+  // Ends the match because the other side's choice is not one this game
+  // has: it is told so, and `what` (the choice) goes in this side's notice.
+  void RefuseChoice(const std::string& what);
+  // With kBadChoice: the choice refused, as "category C, index I".
+  const std::string& BadChoice() const { return badChoice_; }
+  // Lines about peers refused or dropped while waiting, oldest first, once.
+  std::vector<std::string> TakeNotes();
 
   // Where bout messages must fall to be taken.
   void SetWindow(const DecodeWindow& window) { window_ = window; }
@@ -117,7 +143,15 @@ class MatchLink {
 
  private:
   MatchLink(std::unique_ptr<Transport> transport, Role role, const Identity& me, int delay, NowFunction now);
+  struct Candidate {
+    uint32_t peer;
+    Clock::time_point since;
+  };
+
   void OnConnected(uint32_t peer);
+  void OnCandidatePacket(uint32_t peer, const std::vector<uint8_t>& data);
+  void DropSilentCandidates(Clock::time_point now);
+  void Note(std::string line);
   void OnPacket(uint32_t peer, const std::vector<uint8_t>& data);
   void OnDisconnected(uint32_t peer);
   void OnAlive(const Alive& a);
@@ -125,17 +159,11 @@ class MatchLink {
   void End(Ending ending, const std::string& notice);
   void SendTo(uint32_t peer, const Message& message);
   void SendAlive();
-  void Drain();
   std::string Mismatch(Ending ending, uint16_t version) const;
   uint32_t ClockMsAt(Clock::time_point t) const;
   std::chrono::milliseconds Silence() const;
 
-  void Pump() {
-    if (bridge_) bridge_->Pump();
-  }
-
   std::unique_ptr<Transport> transport_;
-  std::unique_ptr<Ipv6Bridge> bridge_;  // IPv6 peers, when there may be any
   NowFunction now_;
   uint16_t port_ = 0;
   Role role_;
@@ -145,6 +173,7 @@ class MatchLink {
   Ending ending_ = Ending::kNone;
   std::string notice_;
   std::string otherName_;
+  std::string badChoice_;
   uint16_t otherVersion_ = 0;
   LeaveReason otherLeave_ = LeaveReason::kQuit;
   uint32_t other_ = 0;  // the peer of the match, once connected
@@ -152,6 +181,11 @@ class MatchLink {
   DropCounts drops_;
   std::deque<Message> inbox_;
   std::vector<Transport::Event> events_;
+  std::vector<Candidate> candidates_;  // a waiting host's peers not yet greeted
+  std::vector<std::string> notes_;
+  Clock::time_point notedSince_;  // the second the lines are counted in
+  size_t notedCount_ = 0;
+  int64_t notesLost_ = 0;  // lines beyond kNotesKept a second, told as a count
   std::chrono::milliseconds grace_ = kDefaultGrace;
   Clock::time_point started_;
   Clock::time_point lastHeard_;

@@ -29,7 +29,7 @@ enum class MessageType : uint8_t {
   kStart,      // host to guest: the bout begins at this moment, with this delay
 };
 
-enum class RefuseReason : uint8_t { kVersion = 1, kRules, kBusy };
+enum class RefuseReason : uint8_t { kVersion = 1, kRules, kBusy, kWeapon };
 // kLost: the sender waited out the grace period for this side.
 enum class LeaveReason : uint8_t { kQuit = 1, kDesync, kBackToPage, kLost };
 

@@ -151,7 +151,8 @@ struct Decoder {
         m.version = in.U16();
         m.rulesHash = in.U64();
         if (!in.Whole()) return Fail(DropReason::kBadLength);
-        if (reason < 1 || reason > 3) return Fail(DropReason::kBadField);
+        if (reason < 1 || reason > static_cast<uint8_t>(RefuseReason::kWeapon))
+          return Fail(DropReason::kBadField);
         m.reason = static_cast<RefuseReason>(reason);
         return m;
       }

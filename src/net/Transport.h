@@ -23,8 +23,10 @@ class Transport {
   };
 
   virtual ~Transport() = default;
-  // Sends BYTES to PEER now. Empty BYTES on kReliable ends the link to PEER
-  // once what was sent before has gone.
+  // Sends BYTES to PEER now. Empty BYTES end the link to PEER: on kReliable
+  // once what was sent before has gone, on kInputs at once, without a word.
+  // The peer this side sends inputs to is the match's: a transport short of
+  // room for newcomers never pushes that one out.
   virtual void SendTo(uint32_t peer, std::span<const uint8_t> bytes, Channel channel) = 0;
   // Appends to EVENTS, in order, everything that happened since the last call.
   virtual void ReceiveAll(std::vector<Event>& events) = 0;

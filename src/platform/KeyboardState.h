@@ -33,6 +33,14 @@ class KeyboardState {
   bool VkDownSince(int vk, uint32_t seenPresses) const {
     return vk > 0 && vk < 256 && vk_[vk].DownSince(seenPresses);
   }
+  // Pressed (gone down) since the read that saw `seenPresses`, held now or
+  // not; a press the focus loss forgot is none.
+  bool DikPressedSince(int dik, uint32_t seenPresses) const {
+    return dik > 0 && dik < 256 && dik_[dik].PressedSince(seenPresses);
+  }
+  bool VkPressedSince(int vk, uint32_t seenPresses) const {
+    return vk > 0 && vk < 256 && vk_[vk].PressedSince(seenPresses);
+  }
   void ReleaseAll() {
     for (Key& k : dik_) k.Release();
     for (Key& k : vk_) k.Release();
@@ -44,7 +52,8 @@ class KeyboardState {
     uint32_t presses = 0;
     uint32_t released = 0;  // the presses when every key was last let go at once
     // Counts only grow, so a count unlike both marks is newer than both.
-    bool DownSince(uint32_t seen) const { return held || (presses != seen && presses != released); }
+    bool DownSince(uint32_t seen) const { return held || PressedSince(seen); }
+    bool PressedSince(uint32_t seen) const { return presses != seen && presses != released; }
     void Release() {
       held = false;
       released = presses;

@@ -132,18 +132,19 @@ void Chunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_
   Put32(out, Crc(out.data() + start, out.size() - start, 0));
 }
 
-}  // namespace
-
-std::vector<uint8_t> EncodePng(int width, int height, std::span<const uint32_t> xrgb) {
-  // Each row with the "sub" filter: flat runs become zeros, which LZ77 eats.
+// Rows of 3 (RGB) or 4 (RGBA) bytes a pixel, each row with the "sub" filter:
+// flat runs become zeros, which LZ77 eats.
+std::vector<uint8_t> Encode(int width, int height, std::span<const uint32_t> pixels, bool alpha) {
+  const int channels = alpha ? 4 : 3;
   std::vector<uint8_t> raw;
-  raw.reserve(static_cast<size_t>(height) * (width * 3 + 1));
+  raw.reserve(static_cast<size_t>(height) * (width * channels + 1));
   for (int y = 0; y < height; ++y) {
     raw.push_back(1);
     uint32_t left = 0;
     for (int x = 0; x < width; ++x) {
-      uint32_t p = xrgb[static_cast<size_t>(y) * width + x];
+      uint32_t p = pixels[static_cast<size_t>(y) * width + x];
       for (int s = 16; s >= 0; s -= 8) raw.push_back(static_cast<uint8_t>((p >> s) - (left >> s)));
+      if (alpha) raw.push_back(static_cast<uint8_t>((p >> 24) - (left >> 24)));
       left = p;
     }
   }
@@ -158,11 +159,21 @@ std::vector<uint8_t> EncodePng(int width, int height, std::span<const uint32_t> 
   std::vector<uint8_t> ihdr;
   Put32(ihdr, static_cast<uint32_t>(width));
   Put32(ihdr, static_cast<uint32_t>(height));
-  ihdr.insert(ihdr.end(), {8, 2, 0, 0, 0});
+  ihdr.insert(ihdr.end(), {8, static_cast<uint8_t>(alpha ? 6 : 2), 0, 0, 0});
   Chunk(png, "IHDR", ihdr);
   Chunk(png, "IDAT", z);
   Chunk(png, "IEND", {});
   return png;
+}
+
+}  // namespace
+
+std::vector<uint8_t> EncodePng(int width, int height, std::span<const uint32_t> xrgb) {
+  return Encode(width, height, xrgb, false);
+}
+
+std::vector<uint8_t> EncodePngWithAlpha(int width, int height, std::span<const uint32_t> argb) {
+  return Encode(width, height, argb, true);
 }
 
 bool WritePng(const std::string& path, int width, int height, std::span<const uint32_t> xrgb) {

@@ -16,4 +16,8 @@ bool WritePng(const std::string& path, int width, int height, std::span<const ui
 // The same PNG as bytes, for callers that keep it in memory.
 std::vector<uint8_t> EncodePng(int width, int height, std::span<const uint32_t> xrgb);
 
+// 0xAARRGGBB pixels (straight alpha) as a 32-bit PNG, for pictures that are
+// shown over something else (the game's icons).
+std::vector<uint8_t> EncodePngWithAlpha(int width, int height, std::span<const uint32_t> argb);
+
 }  // namespace varnel

@@ -65,7 +65,7 @@ void TDXDraw::MapToPalette(Surface& frame, const Rect& r) {
 
 void TDXDraw::Flip() {
   if (!initialized_) return;
-  bool overlay = Overlay && (!OverlayShown || OverlayShown());
+  bool overlay = Overlay && Overlay->OverlayShown();
   bool fullScreen = (Options & doFullScreen) != 0;
   bool wasBack = presentedIsBack_ && shownSinceInitialize_;
   presentedIsBack_ = !overlay && !fullScreen;
@@ -85,15 +85,14 @@ void TDXDraw::Flip() {
 
 void TDXDraw::FlipComposed(bool overlay, bool fullScreen) {
   Composed now{overlay, fullScreen, {}, back_.Bounds()};
-  bool tracked = overlay && OverlayLook && OverlayBounds;
-  if (tracked) {
-    now.look = OverlayLook();
-    now.overlayBounds = OverlayBounds();
+  if (overlay) {
+    now.look = Overlay->OverlayLook();
+    now.overlayBounds = Overlay->OverlayBounds();
   }
   // The frame is composed again whole unless the last one was composed the
   // same way (the palette may also have changed since).
   bool whole = !composed_ || composed_->overlay != overlay || composed_->fullScreen != fullScreen ||
-               composed_->overlayBounds != now.overlayBounds || (overlay && !tracked);
+               composed_->overlayBounds != now.overlayBounds;
   Damage redo;
   if (whole) {
     redo.SetAll(back_.Bounds());
@@ -113,7 +112,7 @@ void TDXDraw::FlipComposed(bool overlay, bool fullScreen) {
                   to + static_cast<size_t>(y) * presented_.Width() + r.left);
   }
   back_.ForgetChanges();
-  if (drawOverlay) Overlay(presented_);
+  if (drawOverlay) Overlay->PaintOverlay(presented_);
   if (fullScreen)
     for (const Rect& r : redo.Rects()) MapToPalette(presented_, r);
   composed_ = std::move(now);

@@ -31,6 +31,18 @@ enum TDXDrawOption : uint32_t {
 // full screen. Full screen shows the frame through the 256-colour palette,
 // each pixel mapped to its nearest palette entry. Window controls (the
 // title's panel) are drawn over the surface when the frame is presented.
+// What the display draws over each frame while it is shown. It draws only
+// inside Bounds, and what it draws there depends on nothing but Look: it is
+// drawn again only when its look changes or the frame below it does.
+class FrameOverlay {
+ public:
+  virtual ~FrameOverlay() = default;
+  virtual bool OverlayShown() const = 0;
+  virtual std::string OverlayLook() const = 0;
+  virtual Rect OverlayBounds() const = 0;
+  virtual void PaintOverlay(Surface& frame) = 0;
+};
+
 class TDXDraw {
  public:
   static constexpr int kWidth = 640, kHeight = 480;
@@ -69,15 +81,9 @@ class TDXDraw {
   Palette ColorTable{};
   void UpdatePalette();
 
-  // Drawn over the back surface at each flip (window controls), while
-  // OverlayShown says there is something to draw. The overlay draws only
-  // inside OverlayBounds, and what it draws there depends on nothing but
-  // OverlayLook: it is drawn again only when its look changes or the frame
-  // below it does. Without those two it is drawn over the whole frame each flip.
-  std::function<void(Surface&)> Overlay;
-  std::function<bool()> OverlayShown;
-  std::function<std::string()> OverlayLook;
-  std::function<Rect()> OverlayBounds;
+  // Drawn over the back surface at each flip (the title's panel of window
+  // controls) while it is shown; not owned.
+  FrameOverlay* Overlay = nullptr;
 
   platform::VideoBackend* Video() const { return video_; }
   platform::FontBackend* Fonts() const { return fonts_; }

@@ -15,9 +15,7 @@ TPictureCollectionItem* TDXImageList::Items(int index) const {
 TPictureCollectionItem* TDXImageList::Find(const std::string& name) const {
   for (const auto& item : items_)
     if (item->Name == name) return item.get();
-  std::string message = Text(TextKey::PictureNotFound);
-  message.replace(message.find("%s"), 2, name);
-  throw EPictureCollectionError(message);
+  throw EPictureCollectionError(TextWith(TextKey::PictureNotFound, {name}));
 }
 
 TPictureCollectionItem* TDXImageList::Add() {

@@ -7,7 +7,7 @@ namespace varnel {
 namespace {
 
 FighterDef DefOf(const TWeapon& w) {
-  return FighterDef{w.Index, w.Category, w.Power, w.Size, w.Name};
+  return FighterDef{w.Index, w.Category, w.Power, w.Size, w.Special};
 }
 
 }  // namespace

@@ -18,6 +18,8 @@ struct TWeapon {
   uint8_t Power = 0;
   uint8_t Size = 0;
   TPictureCollectionItem* Picture = nullptr;
+  // The catalogue's special move column (see FighterDef).
+  uint8_t Special = 0;
 };
 
 // Player 2's loadout; only its weapon is used.

@@ -91,6 +91,8 @@ constexpr Entry kJapanese[] = {
     {TextKey::OnlineVersionMismatch, "相手の通信プロトコルの版 (%1) がこのゲーム (%2) と違います"},
     {TextKey::OnlineRulesMismatch, "相手のゲームのルールがこのゲームと違います (別のビルド)"},
     {TextKey::OnlineBusy, "ホストはほかの相手と対戦中です"},
+    {TextKey::OnlineBadChoice, "相手がこのゲームにない武器を選びました (%1)"},
+    {TextKey::OnlineChoiceRefused, "選んだ武器は相手のゲームにないため断られました"},
     {TextKey::OnlineVanished, "相手との接続が切れました"},
     {TextKey::OnlineOtherEnded, "相手が対戦をやめました"},
     {TextKey::OnlineOtherBackToPage, "相手はオンライン対戦の画面に戻りました"},
@@ -143,7 +145,7 @@ constexpr Entry kJapanese[] = {
     {TextKey::ControlsApplied, "適用しました"},
     {TextKey::ControlsAppliedNotSaved, "適用しました (保存できませんでした)"},
     {TextKey::Pause, "PAUSE"},
-    {TextKey::PausePadPulled, "プレイヤー%dのパッドが抜けました"},
+    {TextKey::PausePadPulled, "プレイヤー%1のパッドが抜けました"},
     {TextKey::PauseHint, "パッドを戻すか、キーを押すと続きます"},
     {TextKey::NamelessSwordsman, "無名の剣士"},
     {TextKey::LoadoutSize, "大きさ"},
@@ -184,7 +186,8 @@ constexpr Entry kJapanese[] = {
      "ダミー  "
      "F12 ヘルプ"},
     {TextKey::OnlineIndicator, "ping %1 ms  遅延 %2  先行 %3  巻き戻し %4（最大 %5）  損失 %6 %"},
-    {TextKey::OnlineRematchKeys, "Space 再戦   Esc 戻る"},
+    {TextKey::WindowNotActive, "ウィンドウが非アクティブです"},
+    {TextKey::ResultKeys, "R / Start もう一度   Space / Esc 戻る"},
     {TextKey::OnlineWaitingForAnswer, "%1の返事を待っています"},
     {TextKey::OnlineOtherWantsRematch, "%1が再戦を望んでいます"},
     {TextKey::InputCreateFailed, "DirectInputの作成に失敗しました"},
@@ -196,7 +199,7 @@ constexpr Entry kJapanese[] = {
     {TextKey::InputJoystickFormatFailed,
      "DirectInputDeviceのデータフォーマット(ジョイスティック)の指定に失敗しました"},
     {TextKey::InputCooperativeLevelFailed, "DirectInputDeviceの協調レベルの設定に失敗しました"},
-    {TextKey::PictureNotFound, "画像 '%s' が見つかりません"},
+    {TextKey::PictureNotFound, "画像 '%1' が見つかりません"},
 };
 
 constexpr Entry kEnglish[] = {
@@ -267,6 +270,8 @@ constexpr Entry kEnglish[] = {
     {TextKey::OnlineVersionMismatch, "The other side speaks protocol %1, this game %2"},
     {TextKey::OnlineRulesMismatch, "The other side's game rules differ from this game's (another build)"},
     {TextKey::OnlineBusy, "The host is already in a match"},
+    {TextKey::OnlineBadChoice, "The other side chose a weapon this game does not have (%1)"},
+    {TextKey::OnlineChoiceRefused, "The other side refused this side's weapon: its game does not have it"},
     {TextKey::OnlineVanished, "The link to the other side was lost"},
     {TextKey::OnlineOtherEnded, "The other side ended the match"},
     {TextKey::OnlineOtherBackToPage, "The other side went back to the online page"},
@@ -319,7 +324,7 @@ constexpr Entry kEnglish[] = {
     {TextKey::ControlsApplied, "Applied"},
     {TextKey::ControlsAppliedNotSaved, "Applied (could not be saved)"},
     {TextKey::Pause, "PAUSE"},
-    {TextKey::PausePadPulled, "Player %d's pad was unplugged"},
+    {TextKey::PausePadPulled, "Player %1's pad was unplugged"},
     {TextKey::PauseHint, "Reconnect the pad or press a key"},
     {TextKey::NamelessSwordsman, "Nameless swordsman"},
     {TextKey::LoadoutSize, "Size"},
@@ -359,7 +364,8 @@ constexpr Entry kEnglish[] = {
      "F1 boxes  F2 frames  F3 inputs  F4 pause  F5 step  F6 save  F7 load  F8 refill  F9 record  F10 dummy  "
      "F12 help"},
     {TextKey::OnlineIndicator, "ping %1 ms  delay %2  adv %3  rollback %4 (worst %5)  loss %6 %"},
-    {TextKey::OnlineRematchKeys, "Space rematch   Esc back"},
+    {TextKey::WindowNotActive, "window not active"},
+    {TextKey::ResultKeys, "R / Start again   Space / Esc leave"},
     {TextKey::OnlineWaitingForAnswer, "Waiting for %1 to answer"},
     {TextKey::OnlineOtherWantsRematch, "%1 wants a rematch"},
     {TextKey::InputCreateFailed, "DirectInput could not be created"},
@@ -371,7 +377,7 @@ constexpr Entry kEnglish[] = {
     {TextKey::InputJoystickFormatFailed,
      "the data format of the DirectInputDevice (joystick) could not be set"},
     {TextKey::InputCooperativeLevelFailed, "the cooperative level of the DirectInputDevice could not be set"},
-    {TextKey::PictureNotFound, "picture '%s' not found"},
+    {TextKey::PictureNotFound, "picture '%1' not found"},
 };
 
 const TextTable& Table(Language language) {

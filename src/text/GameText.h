@@ -88,6 +88,8 @@ enum class TextKey : uint8_t {
   OnlineVersionMismatch,
   OnlineRulesMismatch,
   OnlineBusy,
+  OnlineBadChoice,
+  OnlineChoiceRefused,
   OnlineVanished,
   OnlineOtherEnded,
   OnlineOtherBackToPage,
@@ -194,9 +196,12 @@ enum class TextKey : uint8_t {
   // advantage, %4 this frame's rollback, %5 the worst of the last second,
   // %6 loss in per cent).
   OnlineIndicator,
-  // The result of an online bout: the keys, and who waits for whom (%s: the
-  // other player's name).
-  OnlineRematchKeys,
+  // Online, while another window has the focus: the match goes on, this
+  // side's keys read as released.
+  WindowNotActive,
+  // The result's keys, offline and online alike; online also who waits for
+  // whom (%1: the other player's name).
+  ResultKeys,
   OnlineWaitingForAnswer,
   OnlineOtherWantsRematch,
   // Messages: the pad component's failures and a missing picture (%s: its name).

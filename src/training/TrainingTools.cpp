@@ -9,8 +9,6 @@ namespace varnel {
 
 namespace {
 
-constexpr int kFullHitPoints = 1000;
-
 const char* ModeName(TrainingDummy::Mode mode) {
   switch (mode) {
     case TrainingDummy::Mode::Usual:
@@ -57,10 +55,7 @@ void TrainingTools::Reset() {
 }
 
 bool TrainingTools::Pressed(const platform::KeyboardState& keys, Key key) {
-  const bool down = keys.VkDown(key);
-  const bool pressed = down && !wasDown_[key];
-  wasDown_[key] = down;
-  return pressed;
+  return presses_.Vk(keys, key);
 }
 
 void RefillHitPoints(BattleState& state) {

@@ -6,6 +6,7 @@
 
 #include "battle/BattleState.h"
 #include "battle/TickInput.h"
+#include "platform/KeyPresses.h"
 #include "training/FrameDataTracker.h"
 #include "training/InputHistory.h"
 #include "training/TrainingDummy.h"
@@ -13,9 +14,6 @@
 namespace varnel {
 
 class BoutSession;
-namespace platform {
-class KeyboardState;
-}
 
 // The training mode's tools, worked with function keys the bout does not
 // use: hit boxes, frame data and the input display shown or hidden, pause
@@ -67,7 +65,6 @@ class TrainingTools {
 
   bool help = false, hitBoxes = false, frameData = false, inputs = false;
   bool Paused() const { return paused_; }
-  bool HasSaved() const { return saved_.has_value(); }
   const TrainingDummy& Dummy() const { return dummy_; }
   const FrameDataTracker& Frames() const { return frames_; }
   const InputHistory& History(int side) const { return history_[side]; }
@@ -85,7 +82,7 @@ class TrainingTools {
   FrameDataTracker frames_;
   InputHistory history_[2];
   TickInput lastUsed_;
-  bool wasDown_[256] = {};
+  platform::KeyPresses presses_;
 };
 
 // The refill key's change: every fighter still standing back to full hit

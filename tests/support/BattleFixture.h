@@ -14,8 +14,8 @@
 #include "battle/Battle.h"
 #include "battle/BattleRules.h"
 #include "battle/SpriteBox.h"
-#include "game/Battle.h"
-#include "select/WeaponCatalogue.h"
+#include "screens/Battle.h"
+#include "screens/WeaponCatalogue.h"
 
 namespace varnel::testing {
 
@@ -37,6 +37,11 @@ inline TWeapon MakeWeapon(const std::string& name, uint8_t category, uint8_t pow
   w.Name = name;
   w.Power = power;
   w.Size = size;
+  // The special move as the catalogue's row of that name has it (a made-up
+  // name: the knife's stab for a knife).
+  w.Special = category == wcKnife ? 2 : 0;
+  for (const WeaponRow& row : CatalogueRows())
+    if (name == row.name) w.Special = row.special;
   return w;
 }
 
@@ -45,9 +50,9 @@ inline TWeapon MakeWeapon(const std::string& name, uint8_t category, uint8_t pow
 inline void EnterVersusMagicAgainstSword(TForm1& form, uint8_t magicIndex, uint8_t swordIndex) {
   PlayMode = pmVersus;
   MineWeapon.Category = wcMagic, MineWeapon.Index = magicIndex;
-  FillWeapon(true, MineWeapon);
+  FillWeapon(true, MineWeapon, &form.WeaponList);
   EnemyPlayer.Weapon.Category = wcSword, EnemyPlayer.Weapon.Index = swordIndex;
-  FillWeapon(false, EnemyPlayer.Weapon);
+  FillWeapon(false, EnemyPlayer.Weapon, &form.WeaponList);
   form.ChengeWindowMode(smLoadout, smBattle);
 }
 

@@ -72,10 +72,14 @@ inline GameRun RunGameAt(const std::string& exe, const std::string& replay,
   std::string cmd;
   std::string cwd = workDir.empty() ? std::filesystem::path(exe).parent_path().string() : workDir;
   // The user's own settings.ini never reaches a test: the default config
-  // folder is an empty one of the test's (a test may still give --config).
-  const std::string config = (dir / "xdg-config").string();
+  // folder is an empty one of the run's own, so what one run saves never
+  // reaches the next (a test may still give --config). Nor does a tune or
+  // save.dat of a Varnel installed on the machine: the shared data folders
+  // are one that does not exist.
+  const std::string config = (dir / ("xdg-config" + id)).string();
   cmd = "cd " + ShellQuote(cwd) + " && XDG_CONFIG_HOME=" + ShellQuote(config) +
-        " XDG_DATA_HOME=" + ShellQuote(TestDataHome()) + " " + ShellQuote(exe);
+        " XDG_DATA_HOME=" + ShellQuote(TestDataHome()) +
+        " XDG_DATA_DIRS=" + ShellQuote((dir / "no-shared-data").string()) + " " + ShellQuote(exe);
   if (headless) cmd += " --headless";
   if (!replay.empty()) {
     std::string replayPath = (dir / ("replay" + id + ".txt")).string();

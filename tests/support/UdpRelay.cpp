@@ -79,6 +79,7 @@ void UdpRelay::Run() {
   sockaddr_in guest{};
   bool haveGuest = false;
   sockaddr_in host = Loopback(hostPort_);
+  uint16_t hostPort = hostPort_;
   auto percent = [&](int p) { return int(rng() % 100) < p; };
   const auto began = Clock::now();
   // The bursts start at a seeded offset, so two settings do not share them.
@@ -123,6 +124,7 @@ void UdpRelay::Run() {
       const Pending& p = queue.top();
       if (cut_) {
       } else if (p.toHost) {
+        if (hostPort != hostPort_) host = Loopback(hostPort = hostPort_);
         sendto(back_, p.data.data(), p.data.size(), 0, reinterpret_cast<const sockaddr*>(&host), sizeof host);
         ++forwarded_;
       } else if (haveGuest) {

@@ -37,6 +37,9 @@ class UdpRelay {
   UdpRelay& operator=(const UdpRelay&) = delete;
 
   uint16_t Port() const { return port_; }
+  // Where the host listens, when it was not known at the start (a port the
+  // host takes after the relay took its own, so the two cannot clash).
+  void SetHostPort(uint16_t port) { hostPort_ = port; }
   void Cut() { cut_ = true; }
   // Drops what travels WAY from now on for FOR (datagrams already on their
   // way still arrive).
@@ -50,7 +53,7 @@ class UdpRelay {
   RelaySettings settings_;
   int front_ = -1;  // faces the guest
   int back_ = -1;   // faces the host
-  uint16_t hostPort_;
+  std::atomic<uint16_t> hostPort_;
   uint16_t port_ = 0;
   std::atomic<bool> stop_{false};
   std::atomic<bool> cut_{false};

@@ -12,7 +12,7 @@
 #include "cpu/CpuPlayer.h"
 #include "cpu/ScriptedPlayer.h"
 #include "platform/null/NullPlatform.h"
-#include "select/WeaponCatalogue.h"
+#include "screens/WeaponCatalogue.h"
 #include "view/BoutView.h"
 
 namespace varnel::arena {
@@ -42,8 +42,8 @@ struct BoutOutcome {
 BoutOutcome PlayBout(const Entrant& p1, const Entrant& p2, const WeaponRow& w1, const WeaponRow& w2,
                      uint64_t seed, const Art& art, bool timeP1, bool timeP2, std::vector<long>& times) {
   BattleDef def;
-  def.fighters[0] = FighterDef{w1.index, w1.category, w1.power, w1.size, w1.name};
-  def.fighters[1] = FighterDef{w2.index, w2.category, w2.power, w2.size, w2.name};
+  def.fighters[0] = FighterDef{w1.index, w1.category, w1.power, w1.size, w1.special};
+  def.fighters[1] = FighterDef{w2.index, w2.category, w2.power, w2.size, w2.special};
   def.art[0] = art.side[0];
   def.art[1] = art.side[1];
   BattleState s = NewBout(def);

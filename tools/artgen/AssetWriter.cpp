@@ -7,9 +7,11 @@
 #include "BattleTune.h"
 #include "BmpFile.h"
 #include "CueSynth.h"
+#include "IconArt.h"
 #include "OggVorbisWriter.h"
 #include "PictureBook.h"
 #include "WavFile.h"
+#include "platform/PngWriter.h"
 
 namespace varnel::artgen {
 namespace {
@@ -44,6 +46,16 @@ bool AssetWriter::WriteAll(const std::string& outDir) {
                                          "LOOPLENGTH=" + std::to_string(left.size())};
   ok &= WriteFile(root / "music" / "2.ptcop",
                   OggVorbisWriter::Encode(left, right, BattleTune::kRate, 0.4f, tags));
+
+  // The desktop icons, in the layout of the icon theme they are installed in.
+  const std::filesystem::path icons = root / "icons" / "hicolor";
+  for (int size : IconArt::Sizes()) {
+    const std::string folder = std::to_string(size) + "x" + std::to_string(size);
+    ok &= WriteFile(icons / folder / "apps" / "varnel.png",
+                    EncodePngWithAlpha(size, size, IconArt::Render(size)));
+  }
+  const std::string svg = IconArt::Svg();
+  ok &= WriteFile(icons / "scalable" / "apps" / "varnel.svg", std::vector<uint8_t>(svg.begin(), svg.end()));
   return ok;
 }
 

@@ -8,7 +8,7 @@
 #include "app/GameLoop.h"
 #include "app/MainForm.h"
 #include "app/ReplayScript.h"
-#include "game/Battle.h"
+#include "screens/Battle.h"
 #include "input/Ddidex.h"
 #include "platform/Platform.h"
 #include "platform/null/NullPlatform.h"

@@ -22,8 +22,9 @@ namespace varnel::sdl {
 // loaded; the first play of a cue waits for its conversion.
 class SdlAudio : public platform::AudioBackend {
  public:
-  // About -6 dB: one cue over the tune stays clear of the ceiling.
-  static constexpr float kMixGain = 0.5f;
+  // About -3 dB: one cue over the (lowered) tune stays clear of the
+  // ceiling; two hits at once meet the limiter.
+  static constexpr float kMixGain = 0.707f;
   // -1 dBFS.
   static constexpr float kMixCeiling = 0.891f;
 

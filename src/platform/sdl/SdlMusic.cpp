@@ -22,6 +22,7 @@ bool SdlMusic::Ready(int /*channels*/, int /*sampleRate*/, int /*bitsPerSample*/
   // The device is opened once for cues and music alike.
   // The game's failure beep says what went wrong; nothing is printed here.
   ready_ = audio_.Available();
+  if (ready_) SetVolume(1.0);
   return ready_;
 }
 
@@ -58,7 +59,7 @@ bool SdlMusic::TuneLoad(const std::string& path) {
 }
 
 void SdlMusic::SetVolume(double volume) {
-  if (ready_) Mix_VolumeMusic(static_cast<int>(volume * MIX_MAX_VOLUME + 0.5));
+  if (ready_) Mix_VolumeMusic(static_cast<int>(volume * kTuneLevel * MIX_MAX_VOLUME + 0.5));
 }
 
 void SdlMusic::Start(int /*startSample*/, int fadeInMs) {

@@ -16,6 +16,11 @@ class SdlAudio;
 // a plain stream; any other format is SDL_mixer's to play as it is.
 class SdlMusic : public platform::MusicBackend {
  public:
+  // The tune's level at full music volume (-11.5 dB, under a master gain
+  // 3 dB above what it was): its loudest 150 ms were as loud as a hit, which
+  // then sank into it. Down here every cue stands 6 dB or more over it.
+  static constexpr double kTuneLevel = 34.0 / MIX_MAX_VOLUME;
+
   explicit SdlMusic(const SdlAudio& audio) : audio_(audio) {}
   ~SdlMusic() override;
 

@@ -169,16 +169,21 @@ void SdlVideo::Finalize() {
   renderer_ = nullptr;
 }
 
-SDL_Rect SdlVideo::Destination() const {
-  int w = 640 * scale_, h = 480 * scale_;
+platform::FrameMapping SdlVideo::Mapping() const {
+  int pointsWide = 0, pointsHigh = 0, pixelsWide = 640 * scale_, pixelsHigh = 480 * scale_;
+  if (window_) SDL_GetWindowSize(window_, &pointsWide, &pointsHigh);
+  // The frame is drawn in the renderer's output or in the window's own
+  // surface, both in pixels, which may be more than the window's points.
   if (renderer_)
-    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    SDL_GetRendererOutputSize(renderer_, &pixelsWide, &pixelsHigh);
   else if (window_)
-    SDL_GetWindowSizeInPixels(window_, &w, &h);
-  if (!fullScreen_) return SDL_Rect{0, 0, w, h};
-  // Full screen: the largest 4:3 area, centred.
-  int dw = std::min(w, h * 4 / 3), dh = dw * 3 / 4;
-  return SDL_Rect{(w - dw) / 2, (h - dh) / 2, dw, dh};
+    SDL_GetWindowSizeInPixels(window_, &pixelsWide, &pixelsHigh);
+  return platform::FrameMapping(pointsWide, pointsHigh, pixelsWide, pixelsHigh, fullScreen_);
+}
+
+SDL_Rect SdlVideo::Destination() const {
+  const Rect d = Mapping().Drawn();
+  return SDL_Rect{d.left, d.top, d.Width(), d.Height()};
 }
 
 void SdlVideo::PresentToSurface(const Surface& frame, const std::vector<Rect>* changed) {
@@ -249,36 +254,8 @@ void SdlVideo::RestorePlacement(const platform::WindowPlacement& placement) {
   if (window_ && placement.Valid) SDL_SetWindowPosition(window_, placement.X, placement.Y);
 }
 
-void SdlVideo::WindowToSurface(int& x, int& y) const {
-  SDL_Rect d = Destination();
-  if (d.w <= 0 || d.h <= 0) return;
-  // Window points are in the window's own units; the renderer's output may be
-  // larger on high-density screens.
-  int ww = 0, wh = 0, ow = d.w, oh = d.h;
-  if (window_) SDL_GetWindowSize(window_, &ww, &wh);
-  if (renderer_) SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-  if (ww > 0 && wh > 0) {
-    x = x * ow / ww;
-    y = y * oh / wh;
-  }
-  x = (x - d.x) * 640 / d.w;
-  y = (y - d.y) * 480 / d.h;
-}
+void SdlVideo::WindowToSurface(int& x, int& y) const { Mapping().WindowToFrame(x, y); }
 
-void SdlVideo::SurfaceToWindow(int& x, int& y) const {
-  SDL_Rect d = Destination();
-  int ww = 0, wh = 0, ow = d.w, oh = d.h;
-  if (window_) SDL_GetWindowSize(window_, &ww, &wh);
-  if (renderer_) SDL_GetRendererOutputSize(renderer_, &ow, &oh);
-  // Aim at the middle of the surface pixel, so the way back lands on it.
-  int px = d.x + (2 * x + 1) * d.w / 1280;
-  int py = d.y + (2 * y + 1) * d.h / 960;
-  if (ow > 0 && oh > 0 && ww > 0 && wh > 0) {
-    px = px * ww / ow;
-    py = py * wh / oh;
-  }
-  x = px;
-  y = py;
-}
+void SdlVideo::SurfaceToWindow(int& x, int& y) const { Mapping().FrameToWindow(x, y); }
 
 }  // namespace varnel::sdl

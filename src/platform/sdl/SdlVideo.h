@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "platform/FrameMapping.h"
 #include "platform/VideoBackend.h"
 #include "platform/sdl/ScaledCopy.h"
 
@@ -28,6 +29,8 @@ class SdlVideo : public platform::VideoBackend {
   void SurfaceToWindow(int& x, int& y) const;
 
   SDL_Window* Window() const { return window_; }
+  // The frame's place in the window as it is now.
+  platform::FrameMapping Mapping() const;
 
  private:
   // Makes the window, fitted to the display; false when it cannot be made.

@@ -1,0 +1,17 @@
+# Fails when a file under SRC outside the form's own folder (app) includes the
+# form's header, app/MainForm.h.
+file(GLOB_RECURSE files RELATIVE ${SRC} ${SRC}/*.h ${SRC}/*.cpp)
+set(offenders)
+foreach(file IN LISTS files)
+  if(file MATCHES "^app/")
+    continue()
+  endif()
+  file(STRINGS ${SRC}/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](.*/)?app/MainForm\\.h[>\"]")
+  if(lines)
+    list(APPEND offenders "${file}: ${lines}")
+  endif()
+endforeach()
+if(offenders)
+  list(JOIN offenders "\n  " shown)
+  message(FATAL_ERROR "app/MainForm.h included outside src/app:\n  ${shown}")
+endif()

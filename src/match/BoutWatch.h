@@ -1,0 +1,63 @@
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "match/ReplayRules.h"
+#include "match/Match.h"
+#include "platform/KeyPresses.h"
+#include "replay/ReplayWatcher.h"
+#include "training/InputHistory.h"
+
+namespace varnel {
+
+// A saved bout played on the battle screen in place of the players: the
+// watcher's keys (Space pause, Right one step while paused, 1/2/4 speed,
+// Left back 5 s, Home to the start, and the training tools' F1 hit boxes
+// and F3 input display) are read from the key table each tick, the replay's
+// steps are played and checked, and the screen shows the state they reach.
+class BoutWatch : public BoutDriver {
+ public:
+  // `shown` is the bout the screen draws, made from the replay's weapons: its
+  // start; `keys` the key table the watcher's keys are read from.
+  BoutWatch(replay::BoutReplay replay, BattleState& shown, uint64_t rulesHash,
+            const platform::KeyboardState& keys);
+
+  // One tick: the keys, then the steps; the bout's shown state becomes the
+  // watcher's. The events are those of the steps played, in order. The
+  // players' controls are the replay's.
+  StepEvents Step(const TickInput& read) override;
+
+  const replay::ReplayTimeline<ReplayRules>& Timeline() const { return watcher_.Timeline(); }
+  // At the end, or at the first difference.
+  bool Finished() const { return Timeline().AtEnd(); }
+  // The line of the first difference, the first time it is asked after it
+  // was found; else nothing.
+  std::optional<std::string> TakeDifferenceReport();
+  // What the screen shows below the bout: place, speed, pause, a difference.
+  std::string StatusLine() const;
+
+  // The training tools shown over the bout, off at first.
+  bool hitBoxes = false, inputs = false;
+  // A player's input display at the tick shown, as training shows it: the
+  // last changes of its controls in the replay, however it got there.
+  InputHistory History(int side) const;
+  // The trace's `training` key while watching: the tools shown and the
+  // controls of the step that led to the state shown.
+  std::string ToolsJson() const;
+
+ private:
+  bool Pressed(const platform::KeyboardState& keys, int vk);
+
+  replay::ReplayWatcher<ReplayRules> watcher_;
+  BattleState& shown_;
+  const platform::KeyboardState& keys_;
+  // Each player's runs' last steps, for the input display.
+  std::vector<uint32_t> runEnds_[2];
+  platform::KeyPresses presses_;
+  bool differenceReported_ = false;
+};
+
+}  // namespace varnel

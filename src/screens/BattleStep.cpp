@@ -1,0 +1,103 @@
+// The battle screen's frame: Escape, the training tools' keys, the match's
+// tick, the stage and the bout or the result, and the tools over it.
+#include "input/TDXInput.h"
+#include "match/BoutWatch.h"
+#include "match/Match.h"
+#include "screens/Battle.h"
+#include "screens/OnlineView.h"
+#include "text/GameText.h"
+#include "training/TrainingTools.h"
+#include "view/BoutView.h"
+
+namespace varnel {
+
+void BattleScreen::PlayEvents(const StepEvents& events) {
+  for (int i = 0; i < events.cueCount; ++i) ctx_.host.PlayCue(CueOf(events.cues[i]));
+  if (events.boutOver) BoutOver = true;
+}
+
+void BattleScreen::BattleStep() {
+  // Escape is looked at before anything moves; leaving ends the bout, so
+  // nothing of it may be touched after the switch.
+  if (HasState(InputState::Button9, ctx_.states)) {
+    ctx_.host.ChangeScreen(smBattle, smTitle);
+    return;
+  }
+  Match& match = ctx_.match;
+  // A watched training bout plays what its replay holds: the tools that
+  // change the bout are not worked there, only the watcher's own.
+  TrainingTools* tools = match.Setup().Training() ? &ctx_.training : nullptr;
+  if (tools) {
+    const TrainingTools::Actions done =
+        tools->ReadKeys(ctx_.platform.keyboard, match.Bout, SeedOrClock(ctx_.cpuSeed));
+    // The replay keeps what the keys did to the bout, so it plays back true.
+    if (done.saved) match.Recording.Act(replay::TrainingAction::kSave);
+    if (done.loaded) match.Recording.Act(replay::TrainingAction::kLoad, done.loadReplaced);
+    if (done.refilled) match.Recording.Act(replay::TrainingAction::kRefill, done.refillReplaced);
+    // A loaded state may be from before the bout was decided.
+    BoutOver = match.Bout.State.BoutOver;
+  }
+  if (!tools || tools->TakeStep()) {
+    const StepEvents events = match.Tick();
+    // A watched bout's result follows its state, also after a jump back.
+    if (match.Setup().Watching()) BoutOver = events.boutOver;
+    PlayEvents(events);
+  }
+  ctx_.pictures.system.Items(14)->Draw(ctx_.draw.BackSurface(), 0, 0, 0);
+  if (!BoutOver)
+    DrawBattle();
+  else
+    DrawResult();
+  if (tools) DrawTraining(*tools);
+  if (BoutWatch* watch = ctx_.host.Watching()) DrawWatchTools(*watch);
+}
+
+void BattleScreen::DrawBattle() {
+  const ScreenPictures& p = ctx_.pictures;
+  const BoutPictures pictures{{&p.body, &p.mirror}, {&p.effect, &p.mirrorEffect}};
+  DrawBoutSprites(ctx_.draw.BackSurface(), ctx_.match.Bout.State, pictures);
+  DrawStatus();
+}
+
+void BattleScreen::DrawOverlays() {
+  if (OnlineView* online = ctx_.host.OnlineSide()) {
+    TCanvas& canvas = ctx_.draw.Canvas();
+    canvas.Brush.Style = TCanvas::TBrushStyle::bsClear;
+    if (const auto left = online->InterruptedSecondsLeft()) {
+      // Over the sky, below the status: the fighters stay in view.
+      const std::string notice = TextWith(TextKey::OnlineInterrupted, {std::to_string(*left)});
+      canvas.Font.Size = 14;
+      canvas.Font.Color = Color{255, 255, 96};
+      canvas.TextOut((640 - canvas.TextWidth(notice)) / 2, 64, notice);
+    }
+    // Small, on the floor's strip under the fighters' feet.
+    const std::string line = online->IndicatorLine();
+    if (!line.empty()) {
+      canvas.Font.Size = 11;
+      canvas.Font.Color = Color{255, 255, 255};
+      canvas.TextOut(4, 464, line);
+    }
+    canvas.Release();
+  }
+  if (BoutWatch* watch = ctx_.host.Watching()) DrawWatchStatus(*watch);
+}
+
+void BattleScreen::DrawWatchStatus(const BoutWatch& watch) {
+  TCanvas& c = ctx_.draw.Canvas();
+  c.Brush.Style = TCanvas::TBrushStyle::bsClear;
+  c.Font.Color = Color{255, 255, 255};
+  c.Font.Size = 12;
+  c.Font.Name = "ＭＳ Ｐゴシック";
+  c.TextOut(8, 446, Text(TextKey::WatchKeys));
+  const std::string status = watch.StatusLine();
+  // A difference makes the line long: smaller, it still fits the screen.
+  while (c.Font.Size > 9 && 8 + c.TextWidth(status) > 632) c.Font.Size = c.Font.Size - 1;
+  c.TextOut(8, 462, status);
+  // The training tools' keys at the right, where the status leaves room.
+  const std::string tools = Text(TextKey::WatchTools);
+  const int toolsX = 632 - c.TextWidth(tools);
+  if (8 + c.TextWidth(status) + 16 <= toolsX) c.TextOut(toolsX, 462, tools);
+  c.Release();
+}
+
+}  // namespace varnel
