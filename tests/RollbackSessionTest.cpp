@@ -198,7 +198,7 @@ TEST(RollbackSession, TheSideAheadSlowsByItsLeadOnceAndTheOtherNever) {
   struct Case {
     int local, remote;  // the advantages each side measures, constant
     double lead;        // in ticks: half their difference
-  } cases[] = {{4, 4, 0}, {3, 3, 0}, {3, 2, 0.5}, {4, 2, 1}, {5, 2, 1.5}, {2, 6, -2}, {10, -10, 10}};
+  } cases[] = {{4, 4, 0}, {3, 2, 0.5}, {4, 1, 1.5}, {4, 2, 1}, {9, 4, 2.5}, {2, 6, -2}, {10, -10, 10}};
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.local << " " << c.remote);
     TimeSync sync;
@@ -219,7 +219,7 @@ TEST(RollbackSession, TheSideAheadSlowsByItsLeadOnceAndTheOtherNever) {
         slowed += p.postponeNs;
       }
     };
-    const double expected = c.lead >= TimeSync::kCorrectFrom ? c.lead : 0;
+    const double expected = c.lead > TimeSync::kCorrectFrom ? c.lead : 0;
     // Half the samples first, then a wait every few frames and the rest of
     // a tick in small steps: the whole lead, once.
     run(TimeSync::kSamples / 2 + TimeSync::kFramesBetweenWaits * int(expected) + 10);

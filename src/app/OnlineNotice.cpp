@@ -1,5 +1,6 @@
 #include "app/OnlineNotice.h"
 
+#include "net/MatchFlow.h"
 #include "net/MatchLink.h"
 
 namespace varnel {
@@ -22,7 +23,8 @@ OnlineNotice NoticeOf(const net::MatchLink& link, const std::string& target) {
     case Phase::kConnected:
       return {TextKey::OnlineConnected,
               {link.OtherName().empty() ? Text(TextKey::OnlineOtherSide) : link.OtherName(),
-               std::to_string(link.RoundTripMs())}};
+               std::to_string(link.RoundTripMs()),
+               std::to_string(net::MatchFlow::SuggestedDelay(link.RoundTripMs()))}};
     case Phase::kClosed:
       break;
   }

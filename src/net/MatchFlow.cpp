@@ -27,6 +27,7 @@ void MatchFlow::Handle(const Message& m) {
     if (link_.GetRole() == MatchLink::Role::kGuest && stage_ == Stage::kLoadout && start->bout == bout_ + 1) {
       startAt_ =
           link_.LocalTimeOf(start->atMs).value_or(link_.Now() + std::chrono::milliseconds(start->leadMs));
+      startMs_ = start->atMs;
       boutDelay_ = start->delay;
     }
   } else if (const auto* r = std::get_if<Rematch>(&m)) {
@@ -85,8 +86,13 @@ bool MatchFlow::TakeBoutStart() {
                      static_cast<uint16_t>(lead.count()), static_cast<uint8_t>(boutDelay_)});
     startAt_ = link_.Now() + lead;
   }
+  // A reading of the host's clock that came after its Start is better
+  // than the guess.
+  if (startMs_)
+    if (auto t = link_.LocalTimeOf(*startMs_)) startAt_ = *t;
   if (link_.Now() < *startAt_) return false;
   startAt_.reset();
+  startMs_.reset();
   ++bout_;
   stage_ = Stage::kBout;
   ownRematch_.reset();
@@ -125,6 +131,7 @@ void MatchFlow::CheckOver() {
   own_.ready = false;
   other_.reset();
   startAt_.reset();
+  startMs_.reset();
   SendOwn();
 }
 

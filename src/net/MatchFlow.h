@@ -95,6 +95,7 @@ class MatchFlow {
   uint8_t bout_ = 0;
   int boutDelay_ = 1;
   std::optional<MatchLink::Clock::time_point> startAt_;
+  std::optional<uint32_t> startMs_;  // a guest's: the host's moment, on the host's clock
   std::optional<bool> ownRematch_, otherRematch_;
 };
 

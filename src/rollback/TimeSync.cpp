@@ -23,7 +23,7 @@ TimeSync::Pace TimeSync::NextFrame() {
     --settle_;
   } else if (!correcting_ && localCount_ >= kSamples / 2 && remoteCount_ >= kSamples / 2) {
     const double ahead = Ahead();
-    if (ahead >= kCorrectFrom) {
+    if (ahead > kCorrectFrom) {
       pendingNs_ = static_cast<int64_t>(ahead * static_cast<double>(kTickNs));
       correcting_ = true;
     }

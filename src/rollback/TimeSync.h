@@ -12,15 +12,17 @@ namespace varnel::rollback {
 // runs ahead, the delay cancelled out. That figure is also how many more
 // ticks of the other's input this side predicts than the other does of its.
 //
-// The side ahead by kCorrectFrom of a tick or more slows down by exactly its
-// lead: whole frames it waits (at most one in kFramesBetweenWaits), the
+// The side ahead by more than kCorrectFrom of a tick slows down by exactly
+// its lead (half a tick is where two sides a part of a frame apart measure
+// each other, whole ticks being all a side counts: correcting that would
+// only swap who is half a tick ahead): whole frames it waits (at most one in kFramesBetweenWaits), the
 // part of a frame it adds to its next frames, kMaxPostponeNs at a time.
 // Then it lets the figures settle before it measures again, so it never
 // corrects the same lead twice.
 class TimeSync {
  public:
   static constexpr int kSamples = 32;
-  static constexpr double kCorrectFrom = 0.3;
+  static constexpr double kCorrectFrom = 0.5;
   static constexpr int64_t kTickNs = 1'000'000'000 / 60;
   static constexpr int64_t kMaxPostponeNs = 2'000'000;
   static constexpr int kFramesBetweenWaits = 4;

@@ -23,32 +23,33 @@ void BoutSession::Start(const TWeapon& player1, const TWeapon& player2, const Si
   def.art[1] = art2;
   State = NewBout(def);
   LastInput = TickInput{};
-  steps_ = 0;
+  syncTest_.reset();
 }
 
 StepEvents BoutSession::Step(const TickInput& input) {
-  if (SyncTestDepth > 0) ring_[steps_ % kMaxSyncTestDepth] = Saved{State, input};
-  StepEvents events = varnel::Step(State, input);
   LastInput = input;
-  ++steps_;
-  if (SyncTestDepth > 0 && !FirstMismatch) SyncTest();
+  if (SyncTestDepth <= 0) return varnel::Step(State, input);
+  // From the bout's start or its last Restore; a state changed from outside
+  // in between is what the test must catch, so the session is told of it.
+  using SyncSession = rollback::RollbackSession<rollback::BattleGame>;
+  if (!syncTest_)
+    syncTest_.emplace(State, SyncSession::Config{0, 0, SyncTestDepth});
+  else if (Hash(syncTest_->Current()) != Hash(State))
+    syncTest_->ChangedOutside(State);
+  const auto& r = syncTest_->AdvanceSyncTest(input);
+  State = syncTest_->Current();
+  StepEvents events;
+  for (const rollback::CueAction& cue : r.cues) events.Cue(static_cast<BattleCue>(cue.cue));
+  events.boutOver = syncTest_->StepDecided(syncTest_->Tick() - 1);
+  if (const auto& m = syncTest_->SyncTestMismatch(); m && !FirstMismatch)
+    FirstMismatch = Mismatch{static_cast<uint32_t>(m->tick), m->played, m->rerun};
   return events;
 }
 
 void BoutSession::Restore(const BattleState& state, const TickInput& last) {
   State = state;
   LastInput = last;
-  steps_ = 0;
-}
-
-// Re-runs the last min(N, steps) steps from their saved state.
-void BoutSession::SyncTest() {
-  const uint32_t depth = std::min<uint32_t>(static_cast<uint32_t>(SyncTestDepth), steps_);
-  const uint32_t first = steps_ - depth;
-  BattleState rerun = ring_[first % kMaxSyncTestDepth].before;
-  for (uint32_t i = first; i < steps_; ++i) varnel::Step(rerun, ring_[i % kMaxSyncTestDepth].input);
-  const uint64_t played = Hash(State), again = Hash(rerun);
-  if (played != again) FirstMismatch = Mismatch{steps_, played, again};
+  syncTest_.reset();
 }
 
 }  // namespace varnel

@@ -5,19 +5,21 @@
 #include <optional>
 
 #include "battle/Battle.h"
+#include "rollback/BattleGame.h"
+#include "rollback/RollbackSession.h"
 #include "session/TWeapon.h"
 
 namespace varnel {
 
 // The running bout: its state, the two weapon records it was made from (the
 // names the status line and the trace show), and the step the battle screen
-// runs once a tick. With a sync-test depth N it also checks, after every
-// step, that restoring the state of N steps earlier and stepping it again
-// with the same inputs gives the same hash; the events of those re-run steps
-// are dropped, so no cue sounds twice.
+// runs once a tick. With a sync-test depth N the steps go through the
+// rollback session's sync test: after every step it restores the state of N
+// steps earlier and runs them again, which must give the same hash; the
+// events of those re-run steps are dropped, so no cue sounds twice.
 class BoutSession {
  public:
-  static constexpr int kMaxSyncTestDepth = 8;
+  static constexpr int kMaxSyncTestDepth = rollback::kMaxPrediction;
 
   // A first difference found by the sync test.
   struct Mismatch {
@@ -43,15 +45,8 @@ class BoutSession {
   std::optional<Mismatch> FirstMismatch;
 
  private:
-  void SyncTest();
-
-  // The states before each of the last steps and those steps' inputs.
-  struct Saved {
-    BattleState before;
-    TickInput input;
-  };
-  std::array<Saved, kMaxSyncTestDepth> ring_{};
-  uint32_t steps_ = 0;
+  // The sync test's session, from the bout's start or its last restore.
+  std::optional<rollback::RollbackSession<rollback::BattleGame>> syncTest_;
 };
 
 }  // namespace varnel
