@@ -188,8 +188,8 @@ TEST(BoutReplayFileTest, EachBreakOfTheFormatIsRefusedWithItsReason) {
   const size_t kEvents = EncodeReplay(good).size() - 4 - 8 * good.marks.size() - 4;
   const Case cases[] = {
       {"another kind of file", bytesOf, set(0, 'X'), "not a Varnel replay"},
-      {"a newer format", bytesOf, set(kVersion, 3), "format version 3; this game reads versions 1 to 2"},
-      {"format 0", bytesOf, set(kVersion, 0), "format version 0; this game reads versions 1 to 2"},
+      {"a newer format", bytesOf, set(kVersion, 4), "format version 4; this game reads versions 1 to 3"},
+      {"format 0", bytesOf, set(kVersion, 0), "format version 0; this game reads versions 1 to 3"},
       {"mode 0", bytesOf, set(kMode, 0), "mode 0 is not a known mode"},
       {"mode 5", bytesOf, set(kMode, 5), "mode 5 is not a known mode"},
       {"outcome 4", bytesOf, set(kOutcome, 4), "outcome 4 is not a known outcome"},

@@ -4,6 +4,8 @@
 // replay that no longer matches, or that does not read, stops with a line.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <random>
@@ -22,13 +24,13 @@ namespace fs = std::filesystem;
 using testing::Click;
 using testing::JsonField;
 
-
 // Into a versus bout of the last magic weapon against the knife at tick 14,
 // then both players hold random controls (player 1 keys, player 2 the pad)
 // until `last`, and Escape leaves the bout.
 std::string VersusBout(int last, uint32_t seed) {
-  std::string s = "0 pad attach\n" + Click(2, 50, 150) + Click(4, 499, 136) + Click(6, 320, 40) +
-                  Click(8, 215, 176) + Click(10, 319, 455) + Click(12, 520, 40) + Click(14, 319, 455);
+  std::string s =
+      "0 pad attach\n" + testing::ClickToBout(testing::BoutMode::Versus, 2, 4, {10, 14},
+                                              Click(6, 320, 40) + Click(8, 215, 176) + Click(12, 520, 40));
   std::mt19937 rng(seed);
   const char* keys[] = {"Right", "Left", "Up", "Down", "X", "Z"};
   bool held[6] = {};
@@ -159,7 +161,7 @@ TEST_F(BoutReplayRunTest, ABoutAgainstTheCpuWatchesWithoutIt) {
 TEST_F(BoutReplayRunTest, ADecidedBoutKeepsItsWinnerAndItsResult) {
   // Training: player 1 walks up to the dummy and strikes until it falls,
   // then Space after the result goes back to the title.
-  std::string script = "0 pad attach\n" + Click(2, 50, 150) + Click(4, 507, 312) + Click(8, 319, 455) +
+  std::string script = "0 pad attach\n" + testing::ClickToBout(testing::BoutMode::Training, 2, 4, {8}) +
                        "12 key Right down\n235 key Right up\n";
   for (int t = 240; t < 1300; t += 6)
     script += std::to_string(t) + " key Z down\n" + std::to_string(t + 3) + " key Z up\n";
@@ -217,7 +219,7 @@ TEST_F(BoutReplayRunTest, ATrainingBoutWithSavesAndLoadsWatchesTrue) {
   auto press = [](int t, const char* key) {
     return std::to_string(t) + " key " + key + " down\n" + std::to_string(t + 1) + " key " + key + " up\n";
   };
-  std::string script = "0 pad attach\n" + Click(2, 50, 150) + Click(4, 507, 312) + Click(8, 319, 455) +
+  std::string script = "0 pad attach\n" + testing::ClickToBout(testing::BoutMode::Training, 2, 4, {8}) +
                        "12 key Right down\n235 key Right up\n";
   for (int t = 240; t < 580; t += 6) script += press(t, "Z");
   const std::pair<int, const char*> tools[] = {{200, "F6"}, {331, "F7"}, {403, "F8"}, {421, "F6"},
@@ -398,6 +400,52 @@ TEST_F(BoutReplayRunTest, AConfigFolderKeepsTheReplaysToo) {
     EXPECT_EQ(replay::ReplayStore(c.kept).Files().size(), 1u) << c.kept;
     EXPECT_FALSE(fs::exists(c.empty)) << c.empty;
   }
+}
+
+// A full folder of replays named by a clock far ahead (older on the disk
+// than the bout), a note and a link named like replays: the bout's own
+// replay is kept, the oldest of the game's files goes, nothing else.
+TEST_F(BoutReplayRunTest, TheReplayLimitKeepsTheBoutJustPlayed) {
+  std::vector<std::string> battle;
+  const fs::path sample = Play(200, 16, battle);
+  ASSERT_FALSE(sample.empty());
+  std::ifstream in(sample, std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const fs::path config = home / "full";
+  const fs::path folder = config / "replays";
+  fs::create_directories(folder);
+  const auto now = fs::file_time_type::clock::now();
+  auto ahead = [&](int i) {
+    char name[64];
+    std::snprintf(name, sizeof name, "20990101-%06d_sword1_magic0.vrp", i);
+    return folder / name;
+  };
+  for (int i = 0; i < 200; ++i) {
+    std::ofstream(ahead(i), std::ios::binary) << bytes;
+    fs::last_write_time(ahead(i), now - std::chrono::hours(300 - i));
+  }
+  const fs::path oldest = ahead(0);
+  std::ofstream(folder / "20000101-000000_notes.vrp") << "my notes";
+  fs::create_symlink(sample, folder / "20000101-000001_sword1_magic0.vrp");
+  ASSERT_EQ(replay::ReplayStore(folder).Files().size(), 201u);
+
+  testing::GameRun run =
+      testing::RunGame(VersusBout(200, 16), {"--frames", "210", "--config", config.string()});
+  ASSERT_EQ(run.status, 0) << run.errors;
+  std::vector<fs::path> files = replay::ReplayStore(folder).Files();
+  ASSERT_EQ(files.size(), 201u);
+  // The bout's replay is the only one not named 2099 or 2000.
+  EXPECT_EQ(std::count_if(files.begin(), files.end(),
+                          [](const fs::path& f) {
+                            const std::string name = f.filename().string();
+                            return !name.starts_with("2099") && !name.starts_with("2000");
+                          }),
+            1);
+  EXPECT_TRUE(fs::exists(ahead(1)));
+  EXPECT_FALSE(fs::exists(oldest));
+  EXPECT_TRUE(fs::exists(folder / "20000101-000000_notes.vrp"));
+  EXPECT_TRUE(fs::is_symlink(folder / "20000101-000001_sword1_magic0.vrp"));
+  EXPECT_TRUE(fs::exists(sample));
 }
 
 TEST_F(BoutReplayRunTest, AFolderThatCannotTakeTheReplayCostsOnlyTheReplayAndOneLine) {

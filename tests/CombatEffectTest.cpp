@@ -35,7 +35,7 @@ TEST_F(CombatEffectTest, EachKindTakesItsPlayersPictureOffsetsBoxAndDamage) {
   for (const KindRow& r : kKindRows) {
     SCOPED_TRACE(static_cast<int>(r.kind));
     TPlayer* owner = r.player2 ? Enemy : Mine;
-    TDXImageList& list = r.player2 ? form->MirrorEffect : form->EffectList;
+    const TDXImageList& list = r.player2 ? pictures.mirrorEffect : pictures.effect;
     EffectState* effect = CreateAttackEffect(State(), owner->Side, r.kind);
     ASSERT_NE(effect, nullptr);
     // The slash is its owner's, and it is the attack's live one.

@@ -62,8 +62,8 @@ TEST_F(CombatMagicTest, ShotLeavesInFrame36AtLegHeightWithItsWeaponsPattern) {
       EXPECT_EQ(shot->Life, kLive);
       EXPECT_TRUE(shot->Collidable);
       EXPECT_EQ(shot->Caster, f->Side);
-      EXPECT_EQ(shot->Width, (player2 ? form->MirrorEffect : form->EffectList).Items(4)->GetPatternWidth());
-      EXPECT_EQ(shot->Height, (player2 ? form->MirrorEffect : form->EffectList).Items(4)->GetPatternHeight());
+      EXPECT_EQ(shot->Width, (player2 ? pictures.mirrorEffect : pictures.effect).Items(4)->GetPatternWidth());
+      EXPECT_EQ(shot->Height, (player2 ? pictures.mirrorEffect : pictures.effect).Items(4)->GetPatternHeight());
       EXPECT_EQ(shot->Width, 87);
       EXPECT_EQ(shot->Height, 24);
       EXPECT_EQ(shot->FramePos, index);

@@ -11,6 +11,7 @@
 #include "app/TMenuPanel.h"
 #include "support/NullPlatform.h"
 #include "support/OnePad.h"
+#include "support/RunGame.h"
 
 namespace varnel {
 namespace {
@@ -64,10 +65,17 @@ TEST_F(ControlsPageTest, KeysTakenOrReservedAreRefusedWithAMessageAndEscapeGives
   EXPECT_EQ(Keys(0, 4), "Z");
   EXPECT_EQ(Keys(0, 5), "");
   EXPECT_EQ(panel.BindButton[0][4]->Caption, "Z");
-  // Nothing reaches the game before Apply.
+  // Nothing reaches the game before Apply, and an action left without a
+  // key is not applied.
   EXPECT_EQ(form->Preferences.Text("player1.jump"), "X");
   panel.ApplyButton->Click();
+  EXPECT_EQ(page.Message(), "1Pの「攻撃」に何も割り当てられていません");
+  EXPECT_EQ(form->Preferences.Text("player1.jump"), "X");
+  panel.BindButton[0][5]->Click();
+  Press('X');
+  panel.ApplyButton->Click();
   EXPECT_EQ(form->Preferences.Text("player1.jump"), "Z");
+  EXPECT_EQ(form->Preferences.Text("player1.attack"), "X");
   EXPECT_EQ(page.Message(), "適用しました (保存できませんでした)");  // no config folder here
 }
 
@@ -115,6 +123,26 @@ TEST_F(ControlsPageTest, VolumeStepsApplyAtOnceWithinTheirRange) {
   EXPECT_EQ(form->Preferences.Int("audio.cues"), 0);
   EXPECT_DOUBLE_EQ(np.audio.volume, 0.0);
   EXPECT_EQ(panel.CueVolume.Value->Caption, "0%");
+}
+
+// A step that could not be saved (here: no config folder) says so on the
+// settings page, in the page's language, until a save succeeds.
+TEST_F(ControlsPageTest, ASettingThatCouldNotBeSavedSaysSoOnThePage) {
+  panel.SetActivePageIndex(1);
+  auto shown = [&](const std::string& text) {
+    for (const auto& child : panel.Config->Children())
+      if (auto* label = dynamic_cast<widgets::TLabel*>(child.get()); label && label->Caption == text)
+        return true;
+    return false;
+  };
+  EXPECT_FALSE(shown("設定を保存できませんでした"));
+  panel.MusicVolume.Down->Click();
+  EXPECT_TRUE(shown("設定を保存できませんでした"));
+  EXPECT_EQ(panel.MusicVolume.Value->Caption, "90%");  // applied all the same
+  // With a folder to save in, the next step clears it.
+  form->Platform.configFolder = testing::TempDir("page-unsaved").string() + "/";
+  panel.CueVolume.Down->Click();
+  EXPECT_FALSE(shown("設定を保存できませんでした"));
 }
 
 using testing::OnePad;

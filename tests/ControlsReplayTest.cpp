@@ -228,8 +228,8 @@ TEST(ControlsReplay, PauseFreezesTheBoutAndTheSameKeyGoesOn) {
     }
     EXPECT_EQ(JsonField(run.lines[49], "paused"), "false");
     EXPECT_GT(std::stod(Fighter(run, 50, 1, "x")), std::stod(Fighter(run, 49, 1, "x")));
-    // "paused" comes after the hash, with only the online and training keys after it.
-    const std::string tail = "\"paused\":true,\"net\":null,\"training\":null}";
+    // "paused" comes after the hash, with only the online, training and match keys after it.
+    const std::string tail = "\"paused\":true,\"net\":null,\"training\":null,\"match\":null}";
     EXPECT_LT(run.lines[40].find("\"hash\":"), run.lines[40].find(tail));
     EXPECT_NE(run.lines[40].find(tail), std::string::npos);
   }

@@ -20,9 +20,7 @@ using testing::JsonField;
 
 // Title, versus, a magic weapon for player 1, the sword for player 2, start.
 const std::string kToVersus =
-    "2 mouse down left 50 150\n2 mouse up left 50 150\n4 mouse down left 499 136\n4 mouse up left 499 136\n"
-    "6 mouse down left 320 40\n6 mouse up left 320 40\n8 mouse down left 319 455\n8 mouse up left 319 455\n"
-    "10 mouse down left 319 455\n10 mouse up left 319 455\n";
+    testing::ClickToBout(testing::BoutMode::Versus, 2, 4, {8, 10}, testing::Click(6, 320, 40));
 
 TEST(Cpu, CpuAgainstCpuRepeatsFromItsSeedsAndFightsToAResult) {
   const std::vector<std::string> args = {"--frames", "3000", "--trace", "-", "--cpu", "1:5", "--cpu", "2:3"};

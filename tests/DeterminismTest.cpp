@@ -125,10 +125,7 @@ TEST(Determinism, TheSameReplayTwiceGivesByteIdenticalTracesAndItsRecordingRepla
 // The same through the real event path: a key event due before tick T shows
 // in tick T's trace line, and nothing before it changes.
 TEST(Determinism, AReplayedKeyActsInTheTickItIsDueBefore) {
-  const std::string toBout =
-      "2 mouse down left 50 150\n2 mouse up left 50 150\n"
-      "4 mouse down left 507 312\n4 mouse up left 507 312\n"
-      "6 mouse down left 319 455\n6 mouse up left 319 455\n";
+  const std::string toBout = testing::ClickToBout(testing::BoutMode::Training, 2, 4, {6});
   constexpr int kDue = 30;
   const std::vector<std::string> args = {"--frames", std::to_string(kDue), "--trace", "-"};
   auto idle = testing::RunGame(toBout, args);

@@ -20,11 +20,8 @@ using testing::JsonField;
 
 // Title menu, training, the first sword, then a bout: player 1 walks and
 // strikes.
-const std::string kTrainingBout =
-    "2 mouse down left 50 150\n2 mouse up left 50 150\n"
-    "4 mouse down left 507 312\n4 mouse up left 507 312\n"
-    "6 mouse down left 319 455\n6 mouse up left 319 455\n"
-    "10 key Right down\n40 key Right up\n45 key Z down\n50 key Z up\n";
+const std::string kTrainingBout = testing::ClickToBout(testing::BoutMode::Training, 2, 4, {6}) +
+                                  "10 key Right down\n40 key Right up\n45 key Z down\n50 key Z up\n";
 constexpr int kBoutFrames = 80;
 
 // Sets an environment variable for one scope.
@@ -133,8 +130,7 @@ TEST(Fault, MissingOrGarbageSaveFileLeavesUsableLimits) {
       {"short", true, "0\n3\n", "2", "0", "lines"},
   };
   const std::string replay =
-      "2 mouse down left 50 150\n2 mouse up left 50 150\n"
-      "4 mouse down left 507 312\n4 mouse up left 507 312\n"
+      testing::ClickToBout(testing::BoutMode::Training, 2, 4) +
       "6 mouse down left 430 176\n7 mouse down left 430 176\n"
       "8 mouse down left 430 176\n9 mouse down left 430 176\n";
   for (const Case& c : cases) {

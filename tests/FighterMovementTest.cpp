@@ -7,14 +7,14 @@
 #include <string>
 
 #include "battle/BattleRules.h"
-#include "support/BattleFixture.h"
+#include "support/RuleBout.h"
 
 namespace varnel {
 namespace {
 
 using namespace testing;
 
-struct FighterMovementTest : BattleFixture {
+struct FighterMovementTest : RuleBout {
   // Runs a whole jump; returns the highest point's height above the ground.
   double JumpHeight(bool holdJump) {
     Key(kVkX, true);

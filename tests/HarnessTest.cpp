@@ -12,7 +12,9 @@
 namespace varnel {
 namespace {
 
+namespace fs = std::filesystem;
 using testing::JsonField;
+using testing::TempDir;
 using testing::RunGame;
 
 TEST(Harness, HeadlessRunTracesEveryTickOnTheTitle) {
@@ -58,6 +60,49 @@ TEST(Harness, BadOptionsAndMalformedReplaysStopBeforeStartUp) {
     EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
     EXPECT_TRUE(run.lines.empty());
   }
+}
+
+// Options that would spoil each other's files, or a watch that cannot be
+// online, are refused before start-up naming both; the files are untouched.
+TEST(Harness, OptionsThatSpoilEachOtherAreRefusedNamingBoth) {
+  const fs::path dir = TempDir("option-clash");
+  const std::string script = (dir / "script.txt").string();
+  const std::string out = (dir / "out.txt").string();
+  std::ofstream(script) << "5 key Z down\n";
+  fs::create_symlink(script, dir / "link.txt");
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  } cases[] = {
+      {{"--watch", script, "--host", "7650"}, "--watch and --host"},
+      {{"--watch", script, "--join", "127.0.0.1:7650"}, "--watch and --join"},
+      {{"--trace", out, "--record", out}, "--record and --trace name the same file"},
+      {{"--replay", script, "--trace", script}, "--replay and --trace name the same file"},
+      // The same file through a link and through another spelling.
+      {{"--replay", (dir / "link.txt").string(), "--record", script}, "--replay and --record"},
+      {{"--trace", (dir / "." / "out.txt").string(), "--screenshot", "3:" + out}, "--trace and --screenshot"},
+  };
+  for (Case& c : cases) {
+    // Bounded, so a program that takes them runs out rather than hangs.
+    c.args.insert(c.args.end(), {"--frames", "30"});
+    auto run = RunGame("", c.args);
+    EXPECT_EQ(run.status, 2) << c.message;
+    EXPECT_NE(run.errors.find(c.message), std::string::npos) << run.errors;
+    EXPECT_TRUE(run.lines.empty());
+  }
+  std::ifstream in(script);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "5 key Z down\n");
+  // Different files are fine.
+  auto run = RunGame("", {"--frames", "2", "--trace", out, "--record", (dir / "rec.txt").string()});
+  EXPECT_EQ(run.status, 0) << run.errors;
+}
+
+// A screenshot that cannot be written says why, and the run ends with 5.
+TEST(Harness, AScreenshotIntoAMissingFolderSaysWhy) {
+  const fs::path dir = TempDir("shot-missing");
+  auto run = RunGame("", {"--frames", "3", "--screenshot", "2:" + (dir / "no" / "shot.png").string()});
+  EXPECT_EQ(run.status, 5);
+  EXPECT_NE(run.errors.find("shot.png: No such file or directory"), std::string::npos) << run.errors;
 }
 
 TEST(Harness, HelpListsTheOptions) {

@@ -16,10 +16,8 @@ using testing::JsonField;
 
 // Title: SingleButton opens the game menu; then StoryButton (versus) or
 // TreButton (training) on the panel.
-const std::string kToVersus =
-    "2 mouse down left 50 150\n2 mouse up left 50 150\n4 mouse down left 499 136\n4 mouse up left 499 136\n";
-const std::string kToTraining =
-    "2 mouse down left 50 150\n2 mouse up left 50 150\n4 mouse down left 507 312\n4 mouse up left 507 312\n";
+const std::string kToVersus = testing::ClickToBout(testing::BoutMode::Versus, 2, 4);
+const std::string kToTraining = testing::ClickToBout(testing::BoutMode::Training, 2, 4);
 
 std::string Loadout(const std::string& line, const char* player, const char* field) {
   return JsonField(JsonField(JsonField(line, "loadout"), player), field);

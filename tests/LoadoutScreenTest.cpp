@@ -277,7 +277,13 @@ TEST_F(LoadoutScreenTest, FrameDrawsThePictureTextsAndStars) {
     std::vector<std::pair<Point, std::string>> texts = {
         {{100, 250}, c.name}, {{100, 290}, "大きさ"}, {{100, 330}, "威力"}};
     if (*c.label) texts.push_back({{20, 400}, c.label});
-    ASSERT_EQ(fonts.drawn.size(), texts.size());
+    // A versus bout also shows its match rules, in a smaller font.
+    const size_t rules = c.mode == pmVersus ? 2 : 0;
+    ASSERT_EQ(fonts.drawn.size(), texts.size() + rules);
+    if (rules) {
+      EXPECT_EQ(fonts.drawn[texts.size()].text, "ルール");
+      EXPECT_EQ(fonts.drawn[texts.size() + 1].text, "1本勝負");
+    }
     for (size_t i = 0; i < texts.size(); ++i) {
       const RecordingFonts::Text& t = fonts.drawn[i];
       EXPECT_EQ(t.text, texts[i].second);

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "lobby/DirectCode.h"
 #include "lobby/Lobby.h"
 #include "lobby/LobbyCodec.h"
 #include "lobby/RoomCode.h"
@@ -354,6 +355,43 @@ TEST(LobbyLimitsTest, TheAddressTableIsBoundedAndIdleAddressesMakeWay) {
   EXPECT_EQ(limiter.Addresses(), 100u);
   EXPECT_TRUE(limiter.Allow("newcomer", 2000));  // their buckets refilled: they made way
   EXPECT_LE(limiter.Addresses(), 100u);
+}
+
+}  // namespace
+}  // namespace varnel::lobby
+
+namespace varnel::lobby {
+namespace {
+
+TEST(LobbyDirectCode, CarriesTheAddressAndCatchesMistypes) {
+  for (const char* at : {"203.0.113.4:7650", "1.2.3.4:1", "255.255.255.255:65535", "198.51.100.200:40000"}) {
+    std::string code = DirectCodeOf(*Endpoint::Parse(at));
+    ASSERT_EQ(code.size(), 14u) << at;  // three groups of four
+    EXPECT_EQ(code[4], '-');
+    EXPECT_EQ(EndpointOfDirectCode(code).value_or(Endpoint{}).ToString(), at);
+    std::string typed;  // as a player might type it: lower case, no dashes
+    for (char c : code)
+      if (c != '-') typed += char(c - 'A' + 'a');
+    EXPECT_EQ(EndpointOfDirectCode(typed).value_or(Endpoint{}).ToString(), at);
+    for (char c : code) EXPECT_TRUE(c == '-' || kRoomCodeLetters.find(c) != std::string_view::npos);
+  }
+  // Every one-letter change of a code: caught unless the check agrees by
+  // chance (one in 64 at worst).
+  std::string code = DirectCodeOf(*Endpoint::Parse("203.0.113.4:7650"));
+  int changes = 0, passed = 0;
+  for (size_t i = 0; i < code.size(); ++i) {
+    if (code[i] == '-') continue;
+    for (char c : kRoomCodeLetters) {
+      if (c == code[i]) continue;
+      std::string wrong = code;
+      wrong[i] = c;
+      ++changes;
+      passed += EndpointOfDirectCode(wrong).has_value();
+    }
+  }
+  EXPECT_LT(passed * 20, changes);
+  for (const char* bad : {"", "KXRTQM", "KXRT-QMAB-CDE", "KXRT-QMAB-CDEFG", "KXRT-QMAB-CDEO", "ZZZZ-ZZZZ-ZZZZ"})
+    EXPECT_FALSE(EndpointOfDirectCode(bad)) << bad;
 }
 
 }  // namespace

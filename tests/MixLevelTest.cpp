@@ -151,6 +151,13 @@ double Level(const std::vector<float>& s, size_t at, size_t frames) {
   return n ? 10 * std::log10(std::max(sum / n, 1e-20)) : -200;
 }
 
+// The music's loudest 150 ms anywhere after it starts stands for "the music
+// under a cue": a cue that clears it clears whatever lies under it, and the
+// two runs need not line up in time (the disk driver runs in real time, which
+// a busy machine stretches). The cues are found in their own run by sound:
+// each sound, from an onset to 50 ms of silence, is measured by its loudest
+// 150 ms. Cues started close together are one sound (the bout's opening ones,
+// the last hit and shot); a busy machine only pulls sounds further apart.
 TEST(MixLevel, EachCueStandsAtLeast6dBOverTheMusicUnderItAtTheDefaultVolumes) {
   const auto dir = testing::TempDir("mix-levels");
   std::filesystem::create_directories(dir / "cues");
@@ -160,43 +167,35 @@ TEST(MixLevel, EachCueStandsAtLeast6dBOverTheMusicUnderItAtTheDefaultVolumes) {
   const Recorded cues = RecordBout((dir / "cues").string());
   const Recorded music = RecordBout((dir / "music").string());
   ASSERT_EQ(cues.cues, music.cues) << "the same bout in both";
-  ASSERT_GE(cues.cues.size(), 5u);
-  const int firstTick = cues.cues.front().first;
-  int startTick = 0;
-  for (const auto& [tick, names] : cues.cues)
-    if (names == "[\"Start\"]") startTick = tick;
-  ASSERT_GT(startTick, 0);
-  const size_t cueZero = Onset(cues.samples, 0, 1e-3f), musicZero = Onset(music.samples, 0, 1e-4f);
-  ASSERT_NE(cueZero, SIZE_MAX);
-  ASSERT_NE(musicZero, SIZE_MAX);
   const size_t window = kRate * 150 / 1000;
-  int measured = 0;
-  for (const auto& [tick, names] : cues.cues) {
-    if (tick <= startTick) continue;  // the menu's and the bout's opening cues
-    // Where the cue should start (ticks are real time, so give or take a
-    // little), and its 150 ms there: the loudest that start near it.
-    const size_t expected = cueZero + size_t(int64_t(tick - firstTick) * kRate / 60);
-    double cue = -200;
-    size_t at = expected;
-    for (size_t c = expected - kRate / 10; c <= expected + kRate / 10; c += kRate / 1000) {
-      const double level = Level(cues.samples, c, window);
-      if (level > cue) cue = level, at = c;
-    }
-    // The loudest 150 ms of the music within 0.3 s of the cue, to be safe
-    // from the runs' small drift.
-    const int64_t under =
-        int64_t(musicZero) + int64_t(tick - startTick) * kRate / 60 + (int64_t(at) - int64_t(expected));
-    double tune = -200;
-    for (int64_t m = under - kRate * 3 / 10; m <= under + kRate * 3 / 10; m += kRate / 100)
-      if (m >= 0) tune = std::max(tune, Level(music.samples, size_t(m), window));
-    std::printf("[mix] %s at tick %d: cue %.1f dBFS, music under it %.1f dBFS, %+.1f dB\n", names.c_str(),
-                tick, cue, tune, cue - tune);
-    EXPECT_GE(cue - tune, 6.0) << names << " at tick " << tick;
-    ++measured;
+  const size_t musicZero = Onset(music.samples, 0, 1e-4f);
+  ASSERT_NE(musicZero, SIZE_MAX);
+  double tune = -200;
+  for (size_t m = musicZero; m + window <= music.samples.size() / 2; m += kRate / 100)
+    tune = std::max(tune, Level(music.samples, m, window));
+  ASSERT_GT(tune, -60.0) << "the tune is heard";
+  std::vector<double> levels;
+  const float quiet = 1e-3f;
+  for (size_t at = Onset(cues.samples, 0, quiet); at != SIZE_MAX;) {
+    double loudest = -200;
+    for (size_t c = at; c < at + kRate / 10; c += kRate / 1000)
+      loudest = std::max(loudest, Level(cues.samples, c, window));
+    levels.push_back(loudest);
+    size_t end = at, silent = 0;
+    for (; end * 2 + 1 < cues.samples.size() && silent < size_t(kRate / 20); ++end)
+      silent = std::fabs(cues.samples[end * 2]) > quiet || std::fabs(cues.samples[end * 2 + 1]) > quiet
+                   ? 0
+                   : silent + 1;
+    at = Onset(cues.samples, end, quiet);
   }
-  EXPECT_GE(measured, 6);
+  int measured = 0;
+  for (size_t i = 0; i < levels.size(); ++i, ++measured) {
+    std::printf("[mix] sound %zu: %.1f dBFS, the music's loudest %.1f dBFS, %+.1f dB\n", i, levels[i], tune,
+                levels[i] - tune);
+    EXPECT_GE(levels[i] - tune, 6.0) << "sound " << i;
+  }
+  EXPECT_GE(measured, 5);
   std::filesystem::remove_all(dir);
 }
-
 }  // namespace
 }  // namespace varnel

@@ -193,11 +193,16 @@ TEST_F(OnlinePageTest, AGuestThatDoesNotFitIsToldWhyAndThePageWaitsOn) {
     uint16_t version;
     bool otherRules;
     net::MatchLink::Ending ending;
+    std::string says;  // the host's page, still waiting
   } cases[] = {
-      {"version", uint16_t(net::kProtocolVersion + 1), false, net::MatchLink::Ending::kVersion},
-      {"rules", net::kProtocolVersion, true, net::MatchLink::Ending::kRules},
+      {"version", uint16_t(net::kProtocolVersion + 1), false, net::MatchLink::Ending::kVersion,
+       "ポートPORTで相手を待っています… (通信プロトコルの版 " + std::to_string(net::kProtocolVersion + 1) +
+           " の相手を断りました。このゲームは " + std::to_string(net::kProtocolVersion) + ")"},
+      {"rules", net::kProtocolVersion, true, net::MatchLink::Ending::kRules,
+       "ポートPORTで相手を待っています… (ゲームのルールが違う相手を断りました: 別のビルド)"},
   };
   const int port = FreePort();
+  for (Case& c : cases) c.says.replace(c.says.find("PORT"), 4, std::to_string(port));
   Fill("", std::to_string(port));
   form->HostButtonClick();
   ASSERT_TRUE(form->Online);
@@ -211,9 +216,9 @@ TEST_F(OnlinePageTest, AGuestThatDoesNotFitIsToldWhyAndThePageWaitsOn) {
     ASSERT_TRUE(link) << error;
     net::MatchFlow flow(*link);
     Frames(std::chrono::seconds(5), &flow,
-           [&] { return link->GetPhase() == net::MatchLink::Phase::kClosed; });
+           [&] { return link->GetPhase() == net::MatchLink::Phase::kClosed && Status() == c.says; });
     EXPECT_EQ(link->GetEnding(), c.ending) << link->Notice();
-    EXPECT_EQ(Status(), Said(TextKey::OnlineWaiting, {std::to_string(port)}));
+    EXPECT_EQ(Status(), c.says);
     EXPECT_EQ(form->ScreenMode, smTitle);
     EXPECT_EQ(panel.Pages(panel.ActivePageIndex()), panel.OnlineSheet);
   }

@@ -134,7 +134,8 @@ TEST(OnlineMatch, AForcedDesyncStopsBothSidesNamingTheSameTick) {
   auto host = HostOnLoopback(1);
   ASSERT_TRUE(host);
   auto guest = JoinLoopback(host->Port());
-  auto hostRun = std::async(std::launch::async, [&] { return testing::PlayScripted(*host, 21, 100); });
+  auto hostRun = std::async(std::launch::async,
+                            [&] { return testing::PlayScripted<testing::ToyGameChangedAt<100>>(*host, 21); });
   PeerRun g = testing::PlayScripted(*guest, 22);
   PeerRun h = hostRun.get();
   ASSERT_TRUE(h.desync && g.desync) << h.error << " / " << g.error;

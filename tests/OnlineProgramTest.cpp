@@ -128,12 +128,14 @@ TEST(OnlineProgram, AWindowWithoutTheFocusKeepsTheMatchGoingWithItsKeysReleased)
     return host.Run(hostReplay, {"--host", std::to_string(port), "--frames", "660", "--screenshot",
                                  "450:" + inactive, "--screenshot", "640:" + active});
   });
-  int g = guest.Run(Loadout(190), {"--join", "127.0.0.1:" + std::to_string(port), "--frames", "660"});
+  // The guest runs longer, so the host's last shot is still of the bout.
+  int g = guest.Run(Loadout(190), {"--join", "127.0.0.1:" + std::to_string(port), "--frames", "800"});
   ASSERT_EQ(h.get(), 0) << host.Errors();
   ASSERT_EQ(g, 0) << guest.Errors();
   auto ht = host.Trace(), gt = guest.Trace();
   ASSERT_EQ(ht.size(), 660u);
-  ASSERT_EQ(gt.size(), 660u);
+  ASSERT_EQ(gt.size(), 800u);
+  ASSERT_EQ(JsonField(ht[639], "screen"), "3") << host.Errors();
   // The guest never lost the match: once in the bout it stays there, well
   // past the host's time without the focus. (The side that stops first
   // leaves the other to go back to the title at the very end.)
@@ -173,6 +175,8 @@ std::pair<std::filesystem::path, std::filesystem::path> DesyncFilesIn(const std:
   return found;
 }
 
+// In the desync tests the host is varnel-desync-peer: the game with online
+// rules that leave the game's at bout tick 100.
 TEST(OnlineProgram, AForcedDesyncStopsBothSidesNamingTheSameTickAndEachLeavesItsReplayAndTrace) {
   auto dir = testing::TempDir("online-desync");
   Peer host{dir, "host"}, guest{dir, "guest"};
@@ -181,7 +185,7 @@ TEST(OnlineProgram, AForcedDesyncStopsBothSidesNamingTheSameTickAndEachLeavesIts
   auto h = std::async(std::launch::async, [&] {
     return host.Run(Loadout(150) + "170 key Right down\n",
                     {"--host", std::to_string(port), "--frames", "500", "--config", hostConfig.string()},
-                    "VARNEL_TEST_DESYNC_AT=100");
+                    "VARNEL_TEST_DESYNC_AT=100", VARNEL_DESYNC_PEER_EXE);
   });
   int g = guest.Run(Loadout(150), {"--join", "127.0.0.1:" + std::to_string(port), "--frames", "500",
                                    "--config", guestConfig.string()});
@@ -255,7 +259,7 @@ TEST(OnlineProgram, DesyncFilesThatCannotBeWrittenCostOneLineAndNothingElse) {
     return host.Run(
         Loadout(150),
         {"--host", std::to_string(port), "--frames", "400", "--config", (dir / "host-config").string()},
-        "VARNEL_TEST_DESYNC_AT=100");
+        "VARNEL_TEST_DESYNC_AT=100", VARNEL_DESYNC_PEER_EXE);
   });
   int g = guest.Run(Loadout(150), {"--join", "127.0.0.1:" + std::to_string(port), "--frames", "400",
                                    "--config", guestConfig.string()});
@@ -446,13 +450,15 @@ TEST(OnlineProgram, ACpuPlaysEitherSideAndBothKeepTheirReplays) {
   constexpr int kBefore = 390, kTap = 400, kAfter = 410;
   const std::string shot = (dir / "host-").string();
   auto h = std::async(std::launch::async, [&] {
-    return host.Run(Loadout(200) + std::to_string(kTap) + " key F1 down\n" + std::to_string(kTap) + " key F1 up\n",
-                    {"--host", std::to_string(port), "--cpu", "1:3", "--frames", "600", "--screenshot",
-                     std::to_string(kBefore) + ":" + shot + "before.png", "--screenshot",
-                     std::to_string(kAfter) + ":" + shot + "after.png"},
-                    "XDG_DATA_HOME=" + ShellQuote(hostData.string()));
+    return host.Run(
+        Loadout(200) + std::to_string(kTap) + " key F1 down\n" + std::to_string(kTap) + " key F1 up\n",
+        {"--host", std::to_string(port), "--cpu", "1:3", "--frames", "600", "--screenshot",
+         std::to_string(kBefore) + ":" + shot + "before.png", "--screenshot",
+         std::to_string(kAfter) + ":" + shot + "after.png"},
+        "XDG_DATA_HOME=" + ShellQuote(hostData.string()));
   });
-  int g = guest.Run(Loadout(190), {"--join", "127.0.0.1:" + std::to_string(port), "--cpu", "2:2", "--frames", "600"},
+  int g = guest.Run(Loadout(190),
+                    {"--join", "127.0.0.1:" + std::to_string(port), "--cpu", "2:2", "--frames", "600"},
                     "XDG_DATA_HOME=" + ShellQuote(guestData.string()));
   ASSERT_EQ(h.get(), 0) << host.Errors();
   ASSERT_EQ(g, 0) << guest.Errors();

@@ -111,7 +111,7 @@ TEST(QuickTap, ToolKeysTappedInOneTickAct) {
   const std::string savedHome = testing::TestDataHome();
   testing::TestDataHome() = (dir / "data").string();
   const std::string toTraining =
-      "0 pad attach\n" + testing::Click(2, 50, 150) + testing::Click(4, 507, 312) + testing::Click(8, 319, 455);
+      "0 pad attach\n" + testing::ClickToBout(testing::BoutMode::Training, 2, 4, {8});
   const std::string tap = "40 key F1 down\n40 key F1 up\n";
   auto training = testing::RunGame(toTraining + tap, {"--frames", "60", "--trace", "-"});
   ASSERT_EQ(training.status, 0) << training.errors;

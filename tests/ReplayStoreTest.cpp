@@ -8,11 +8,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <sstream>
 
-#include "replay/AtomicFile.h"
+#include "platform/AtomicFile.h"
+#include "replay/ReplayReader.h"
 #include "replay/ReplayStore.h"
 #include "replay/ReplayWriter.h"
 #include "support/RunGame.h"
@@ -145,6 +147,8 @@ TEST(ReplayStoreTest, TheNewestTwoHundredAreKept) {
     ReplayHeader h = SampleHeader();
     h.date -= (i + 1) * day;  // all older than the bout saved below
     std::ofstream(dir / ReplayFileName(h), std::ios::binary) << bytes;
+    fs::last_write_time(dir / ReplayFileName(h),
+                        fs::file_time_type::clock::now() - std::chrono::hours(24 * (i + 1)));
   }
   std::ofstream(dir / "keep-me.vrp") << "a file of the player's";
   std::string error;
@@ -159,6 +163,108 @@ TEST(ReplayStoreTest, TheNewestTwoHundredAreKept) {
   EXPECT_EQ(files.back().filename(), ReplayFileName(oldestKept));
   EXPECT_TRUE(fs::exists(dir / "keep-me.vrp"));
   EXPECT_EQ(Names(dir).size(), ReplayStore::kKeep + 1);
+}
+
+// The limit goes by the files' real age and only by files the game wrote:
+// names from a clock once ahead, a text file and links named like replays
+// never make it delete the wrong file, least of all the one just saved.
+TEST(ReplayStoreTest, TheLimitDeletesOnlyTheOldestOfTheGamesOwnFiles) {
+  fs::path dir = testing::TempDir("replay-prune");
+  ReplayStore store(dir);
+  const std::string bytes = EncodeReplay(Sample());
+  const auto now = fs::file_time_type::clock::now();
+  // 200 replays named 2099 (written by a clock far ahead), older on disk
+  // than the bout saved below; the first two the oldest.
+  std::vector<fs::path> ahead;
+  for (int i = 0; i < 200; ++i) {
+    ReplayHeader h = SampleHeader();
+    h.date = 4070908800 + i;  // 2099-01-01 on
+    ahead.push_back(dir / ReplayFileName(h));
+    std::ofstream(ahead.back(), std::ios::binary) << bytes;
+    fs::last_write_time(ahead.back(), now - std::chrono::hours(300 - i));
+  }
+  // Named like replays but not the game's: a note, a link to a replay
+  // elsewhere, a link to nothing; all older than anything.
+  const fs::path note = dir / "20000101-000000_notes.vrp";
+  std::ofstream(note) << "my notes";
+  fs::last_write_time(note, now - std::chrono::hours(9999));
+  const fs::path outside = testing::TempDir("replay-prune-outside") / "mine.vrp";
+  std::ofstream(outside, std::ios::binary) << bytes;
+  fs::create_symlink(outside, dir / "20000101-000001_sword1_magic0.vrp");
+  fs::create_symlink("gone.vrp", dir / "20000101-000002_sword1_magic0.vrp");
+
+  std::string error;
+  std::optional<fs::path> saved = store.Save(Sample(), &error);
+  ASSERT_TRUE(saved) << error;
+  EXPECT_TRUE(fs::exists(*saved));
+  EXPECT_FALSE(fs::exists(ahead[0]));  // the oldest on disk goes
+  for (size_t i = 1; i < ahead.size(); ++i) EXPECT_TRUE(fs::exists(ahead[i])) << i;
+  EXPECT_TRUE(fs::exists(note));
+  EXPECT_TRUE(fs::is_symlink(dir / "20000101-000001_sword1_magic0.vrp"));
+  EXPECT_TRUE(fs::is_symlink(dir / "20000101-000002_sword1_magic0.vrp"));
+  EXPECT_TRUE(fs::exists(outside));
+
+  // A second save: the next oldest goes, again not the new one.
+  BoutReplay later = Sample(SampleHeader().date + 60);
+  std::optional<fs::path> second = store.Save(later, &error);
+  ASSERT_TRUE(second) << error;
+  EXPECT_TRUE(fs::exists(*second));
+  EXPECT_TRUE(fs::exists(*saved));
+  EXPECT_FALSE(fs::exists(ahead[1]));
+  EXPECT_TRUE(fs::exists(ahead[2]));
+  // The links are not listed as replays.
+  for (const fs::path& f : store.Files()) EXPECT_FALSE(fs::is_symlink(f)) << f;
+}
+
+// The list reads headers only: a replay cut after its header lists as
+// whole, a file that is not a replay says why, and a listing shown again
+// reads a file again only once it changed (its size or time).
+TEST(ReplayStoreTest, TheListReadsHeadersOnlyAndKeepsThemUntilAFileChanges) {
+  fs::path dir = testing::TempDir("replay-heads");
+  ReplayStore store(dir);
+  std::string error;
+  std::optional<fs::path> whole = store.Save(Sample(), &error);
+  ASSERT_TRUE(whole) << error;
+  const std::string bytes = EncodeReplay(Sample(SampleHeader().date + 60));
+  ReplayHeader h = SampleHeader();
+  h.date += 60;
+  const fs::path cut = dir / ReplayFileName(h);
+  // Its marks and checksum cut off: not a file to watch, but its header reads.
+  ASSERT_FALSE(DecodeReplay(bytes.substr(0, bytes.size() - 12), nullptr));
+  std::ofstream(cut, std::ios::binary) << bytes.substr(0, bytes.size() - 12);
+  h.date += 60;
+  const fs::path junk = dir / ReplayFileName(h);
+  std::ofstream(junk, std::ios::binary) << "junk";
+
+  ReplayListing listing;
+  listing.Warm(store, 10);
+  std::vector<ReplayEntry> entries = listing.List(store, 10);
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(entries[0].path, junk);
+  EXPECT_FALSE(entries[0].header);
+  EXPECT_NE(entries[0].error.find("not a Varnel replay"), std::string::npos) << entries[0].error;
+  EXPECT_EQ(entries[1].path, cut);
+  ASSERT_TRUE(entries[1].header);
+  EXPECT_EQ(entries[1].header->date, SampleHeader().date + 60);
+  EXPECT_EQ(entries[1].ticks, 200u);
+  ASSERT_TRUE(entries[2].header);
+  EXPECT_EQ(entries[2].header->side[0].name, SampleHeader().side[0].name);
+  EXPECT_EQ(store.List(10).size(), 3u);
+
+  // A file of the same size and time is not read again (its bytes
+  // swapped behind the listing's back keep the row it had)...
+  const auto when = fs::last_write_time(cut);
+  const std::string same(fs::file_size(cut), 'x');
+  std::ofstream(cut, std::ios::binary) << same;
+  fs::last_write_time(cut, when);
+  entries = listing.List(store, 10);
+  ASSERT_TRUE(entries[1].header) << entries[1].error;
+  // ...while a file whose time changed is read again.
+  fs::last_write_time(cut, when + std::chrono::seconds(5));
+  std::ofstream(junk, std::ios::binary) << bytes;
+  entries = listing.List(store, 10);
+  EXPECT_FALSE(entries[1].header);
+  ASSERT_TRUE(entries[0].header) << entries[0].error;
 }
 
 std::vector<std::string> NamesIfAny(const fs::path& dir) {
@@ -214,7 +320,7 @@ TEST(ReplayStoreTest, AFullDiskCostsTheReplayAndOneLine) {
   // /dev/full refuses every write with "no space".
   int fd = open("/dev/full", O_WRONLY | O_CLOEXEC);
   if (fd >= 0) {
-    EXPECT_FALSE(WriteAll(fd, EncodeReplay(Sample()), &error));
+    EXPECT_FALSE(platform::WriteAll(fd, EncodeReplay(Sample()), &error));
     EXPECT_NE(error.find("No space left on device"), std::string::npos) << error;
     close(fd);
   }

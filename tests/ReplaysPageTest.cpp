@@ -90,6 +90,24 @@ TEST_F(ReplaysPageTest, BoutsShowNewestFirstAndCanBeWatchedOrDeleted) {
   EXPECT_EQ(Panel().ActivePageIndex(), 0);
 }
 
+// The list reads each file's header only: a replay whose body is damaged
+// still lists by its date and weapons, and says it cannot be watched when
+// chosen.
+TEST_F(ReplaysPageTest, TheListShowsEachFileByItsHeaderAlone) {
+  PlayTraining(90);
+  std::vector<fs::path> files = replay::ReplayStore(Folder()).Files();
+  ASSERT_EQ(files.size(), 1u);
+  const auto size = fs::file_size(files[0]);
+  fs::resize_file(files[0], size - 20);
+  OpenPage();
+  const std::vector<std::string>& rows = Panel().ReplayList->Items();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_NE(rows[0].find(" 練習 剣1対剣1 中断"), std::string::npos) << rows[0];
+  form->WatchButtonClick();
+  EXPECT_EQ(form->ScreenMode, smTitle);
+  EXPECT_EQ(Panel().ReplayStatus->Caption, "このリプレイは見られません");
+}
+
 TEST_F(ReplaysPageTest, TheWatcherSaysOnScreenWhereAReplayStopsMatching) {
   PlayTraining(150);
   std::vector<fs::path> files = replay::ReplayStore(Folder()).Files();

@@ -25,9 +25,8 @@ using Session = rollback::RollbackSession<ToyGame>;
 // the real OnlineBout over a real MatchLink on each side, `latency` frames
 // each way, `lossPercent` of input packets lost; side B starts `headStart`
 // frames late. The clock is the wire's frame count.
-template <class G = ToyGame>
+template <class G = ToyGame, class G2 = G>
 struct Wire {
-  using Bout = net::OnlineBout<G>;
   struct Side {
     std::vector<Controls> script;
     std::vector<rollback::ConfirmedTick> confirmed;
@@ -41,26 +40,26 @@ struct Wire {
       for (auto& l : links) l->Service();
       wire.NextFrame();
     }
-    for (int i = 0; i < 2; ++i) {
-      bouts[i] = std::make_unique<Bout>(*links[i], start, 1, delay);
-      sides[i].script = testing::ScriptedControls(uint32_t(1 + i), 2000);
-    }
+    a = std::make_unique<net::OnlineBout<G>>(*links[0], start, 1, delay);
+    b = std::make_unique<net::OnlineBout<G2>>(*links[1], start, 1, delay);
+    for (int i = 0; i < 2; ++i) sides[i].script = testing::ScriptedControls(uint32_t(1 + i), 2000);
   }
   bool Connected() const {
     return links[0]->GetPhase() == net::MatchLink::Phase::kConnected &&
            links[1]->GetPhase() == net::MatchLink::Phase::kConnected;
   }
-  rollback::RollbackSession<G>& S(int i) { return bouts[i]->GetSession(); }
+  rollback::RollbackSession<G>& A() { return a->GetSession(); }
+  rollback::RollbackSession<G2>& B() { return b->GetSession(); }
 
   void Play(int frames) {
-    for (int f = 0; f < frames && !(S(0).DecidedTick() && S(1).DecidedTick()); ++f, ++played) {
-      for (int i = 0; i < 2; ++i) {
-        if (i == 1 && played < headStart) continue;
-        auto& s = S(i);
-        const auto& r = bouts[i]->Frame(sides[i].script[size_t(s.LocalNewest() + 1)]);
-        sides[i].confirmed.insert(sides[i].confirmed.end(), r.confirmed.begin(), r.confirmed.end());
-        sides[i].cues.insert(sides[i].cues.end(), r.cues.begin(), r.cues.end());
-      }
+    auto run = [](auto& bout, Side& side) {
+      const auto& r = bout.Frame(side.script[size_t(bout.GetSession().LocalNewest() + 1)]);
+      side.confirmed.insert(side.confirmed.end(), r.confirmed.begin(), r.confirmed.end());
+      side.cues.insert(side.cues.end(), r.cues.begin(), r.cues.end());
+    };
+    for (int f = 0; f < frames && !(A().DecidedTick() && B().DecidedTick()); ++f, ++played) {
+      run(*a, sides[0]);
+      if (played >= headStart) run(*b, sides[1]);
       wire.NextFrame();
     }
   }
@@ -74,7 +73,8 @@ struct Wire {
   int headStart;
   int played = 0;
   std::unique_ptr<net::MatchLink> links[2];
-  std::unique_ptr<Bout> bouts[2];
+  std::unique_ptr<net::OnlineBout<G>> a;
+  std::unique_ptr<net::OnlineBout<G2>> b;
   Side sides[2];
 };
 
@@ -89,8 +89,8 @@ TEST(RollbackSession, BothSidesConfirmTheOfflineHashesAtEveryDelayLatencyAndLoss
     Wire<> wire(c.delay, c.latency, c.loss, c.headStart);
     ASSERT_TRUE(wire.Connected());
     wire.Play(20000);
-    auto& a = wire.S(0);
-    auto& b = wire.S(1);
+    auto& a = wire.A();
+    auto& b = wire.B();
     auto offline = testing::OfflineHashes(wire.sides[0].script, wire.sides[1].script, c.delay);
     ASSERT_TRUE(a.DecidedTick() && b.DecidedTick());
     EXPECT_EQ(wire.Hashes(0), offline);
@@ -164,13 +164,11 @@ TEST(RollbackSession, CuesOfRerunTicksPlayOnceAndTakenBackOnesAreCutShort) {
   EXPECT_EQ(u.AdvanceFrame(none).cues, (std::vector<CueAction>{{CueAction::Kind::kStop, 1, 6}}));
 }
 
-TEST(RollbackSession, ATamperedSideIsFoundAtTheNextCheckpointOnBoth) {
-  Wire<> wire(1, 2, 0);
-  auto& a = wire.S(0);
-  auto& b = wire.S(1);
-  wire.Play(40);
-  b.TamperForTest([](ToyGame::State& s) { s.hp[0] -= 5; });
-  wire.Play(120);
+TEST(RollbackSession, ASideThatLeftTheRulesIsFoundAtTheNextCheckpointOnBoth) {
+  Wire<ToyGame, testing::ToyGameChangedAt<40>> wire(1, 2, 0);
+  auto& a = wire.A();
+  auto& b = wire.B();
+  wire.Play(160);
   ASSERT_TRUE(a.DesyncTick());
   ASSERT_TRUE(b.DesyncTick());
   EXPECT_EQ(*a.DesyncTick(), *b.DesyncTick());
@@ -234,9 +232,9 @@ TEST(RollbackSession, TheSideAheadSlowsByItsLeadOnceAndTheOtherNever) {
   // ends within a tick of it; the late one never waits.
   Wire<> wire(1, 2, 0, 12);
   wire.Play(300);
-  EXPECT_GT(wire.S(0).Stats().syncSkips, 0);
-  EXPECT_EQ(wire.S(1).Stats().syncSkips, 0);
-  EXPECT_LT(wire.S(0).Ahead(), 1);
+  EXPECT_GT(wire.A().Stats().syncSkips, 0);
+  EXPECT_EQ(wire.B().Stats().syncSkips, 0);
+  EXPECT_LT(wire.A().Ahead(), 1);
 }
 
 // The real core under the session: a bout of seeded controls over the wire
@@ -252,8 +250,8 @@ TEST(RollbackSession, TheBattleCoreRollsBackLikeTheToy) {
   BattleState start = NewBout(def);
   Wire<rollback::BattleGame> wire(1, 4, 5, 0, start);
   wire.Play(1200);
-  auto& a = wire.S(0);
-  auto& b = wire.S(1);
+  auto& a = wire.A();
+  auto& b = wire.B();
   const auto& sa = wire.sides[0];
   const auto& sb = wire.sides[1];
   std::vector<uint64_t> ha = wire.Hashes(0), hb = wire.Hashes(1);

@@ -5,14 +5,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <thread>
 
-#include "app/AtomicFile.h"
 #include "app/SettingSpecs.h"
 #include "app/Settings.h"
+#include "platform/AtomicFile.h"
 #include "support/RunGame.h"
 
 namespace varnel {
@@ -72,11 +75,11 @@ TEST(SettingsIni, BadLinesAreSkippedNamingThemAndTheRestIsApplied) {
 TEST(SettingsIni, CommentsBlanksLineEndsAndABomAreFineAndTheFormatReadsBack) {
   Parsed p = Parse(
       "\xEF\xBB\xBF# mine\r\n\r\n; also a comment\r\n[player2]\r\n  device =  keyboard \r\n"
-      "left = Keypad ,, Left\r\n");
+      "left = Keypad ,, Home\r\n");
   EXPECT_TRUE(p.reports.empty()) << p.reports.front();
   EXPECT_EQ(p.settings.Text("player2.device"), "keyboard");
   EXPECT_EQ(SplitSettingList(p.settings.Text("player2.left")),
-            (std::vector<std::string>{"Keypad ,", "Left"}));
+            (std::vector<std::string>{"Keypad ,", "Home"}));
   // Defaults where the file says nothing.
   EXPECT_EQ(p.settings.Text("player1.left"), "Left, Keypad 4");
   EXPECT_EQ(p.settings.Int("audio.cues"), 100);
@@ -147,7 +150,8 @@ TEST(SettingsIni, SavingReplacesTheFileWholeOrNotAtAll) {
   if (child == 0) {
     Settings next;
     next.SetInt("audio.music", 90);
-    WriteFileAtomically(path.string(), next.Format(), nullptr, [] { ::_exit(9); });
+    platform::WriteFileAtomically(path, next.Format(), {.replace = true, .beforeRename = [] { ::_exit(9); }},
+                                  nullptr);
     ::_exit(0);
   }
   int status = 0;
@@ -160,7 +164,7 @@ TEST(SettingsIni, SavingReplacesTheFileWholeOrNotAtAll) {
   next.SetInt("audio.cues", 10);
   ASSERT_TRUE(next.Save(path.string(), &error)) << error;
   EXPECT_TRUE(Settings::Load(path.string()) == next);
-  EXPECT_FALSE(fs::exists(path.string() + ".tmp"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(path.parent_path()), fs::directory_iterator()), 1);
 
   // A directory in the file's place: the save fails and says why.
   fs::create_directories(dir / "taken" / "settings.ini");
@@ -262,6 +266,243 @@ TEST(SettingsIni, TheGameStartsWithWhatIsGoodAndTracesAsBeforeWithDefaults) {
   ASSERT_EQ(a.lines.size(), 120u);
   EXPECT_EQ(testing::JsonField(a.lines[20], "screen"), "3");
   EXPECT_EQ(a.lines, b.lines);
+}
+
+// Bindings the controls page would refuse are skipped when read, naming the
+// rule; the action keeps its default, and a swap of two keys is fine.
+TEST(SettingsIni, BindingsAreReadWithTheControlsPagesRules) {
+  std::string allOnZ = "[player1]\n";
+  for (const char* a : {"left", "right", "up", "down", "jump", "attack"}) allOnZ += std::string(a) + " = Z\n";
+  allOnZ += "[player2]\ndevice = keyboard\n";
+  for (const char* a : {"left", "right", "up", "down", "jump", "attack"}) allOnZ += std::string(a) + " = Z\n";
+  struct Case {
+    std::string text;
+    std::vector<std::pair<std::string, std::string>> values;  // settings as applied
+    std::vector<std::string> said;                            // parts of the reports, in order
+  } cases[] = {
+      {"[player1]\nattack = P\n", {{"player1.attack", "Z"}}, {"line 2: \"P\" is a key the game itself uses"}},
+      {"[player1]\njump = F12\n", {{"player1.jump", "X"}}, {"line 2: \"F12\" is a key the game itself uses"}},
+      {"[player1]\nleft =\n", {{"player1.left", "Left, Keypad 4"}}, {"line 2: an empty binding"}},
+      {"[player1]\npad_jump =\n", {{"player1.pad_jump", "b"}}, {"line 2: an empty binding"}},
+      {"[player1]\njump = Z\n",
+       {{"player1.jump", "X"}},
+       {"line 2: two actions on one key: \"Z\" is also player 1's attack"}},
+      // A swap breaks nothing.
+      {"[player1]\njump = Z\nattack = X\n", {{"player1.jump", "Z"}, {"player1.attack", "X"}}, {}},
+      {"[player1]\npad_jump = a\n", {{"player1.pad_jump", "b"}}, {"line 2: two actions on one control"}},
+      // Player 2 on the pad may keep keys player 1 uses; on the keyboard not.
+      {"[player1]\nattack = A\n", {{"player1.attack", "A"}}, {}},
+      {"[player1]\nattack = A\n[player2]\ndevice = keyboard\n",
+       {{"player1.attack", "Z"}},
+       {"line 2: two actions on one key: \"A\" is also player 2's walk left"}},
+      // Everything on Z: every line goes, the defaults stay.
+      {allOnZ,
+       {{"player1.left", "Left, Keypad 4"},
+        {"player1.attack", "Z"},
+        {"player2.left", "A"},
+        {"player2.attack", "F"}},
+       {"line 15:", "line 14:", "line 13:"}},
+  };
+  for (const Case& c : cases) {
+    Parsed p = Parse(c.text);
+    for (const auto& [key, value] : c.values) {
+      EXPECT_EQ(p.settings.Text(key), value) << c.text << key;
+    }
+    std::string all;
+    for (const std::string& r : p.reports) all += r + "\n";
+    if (c.said.empty()) {
+      EXPECT_TRUE(p.reports.empty()) << all;
+    }
+    size_t at = 0;
+    for (const std::string& part : c.said) {
+      at = all.find(part, at);
+      EXPECT_NE(at, std::string::npos) << c.text << "\n" << all;
+    }
+    if (!c.said.empty()) {
+      EXPECT_NE(all.find("; skipped"), std::string::npos) << all;
+    }
+  }
+  EXPECT_EQ(Parse(allOnZ).reports.size(), 12u);
+}
+
+// What is wrong with the config is said at start, in a line of sensible
+// length, and the game runs all the same.
+TEST(SettingsIni, StartUpSaysWhatIsWrongWithTheConfig) {
+  const fs::path base = testing::TempDir("settings-start");
+  struct Case {
+    std::string name;
+    std::function<std::string(const fs::path&)> setUp;  // makes the case, gives --config
+    std::string said;
+  } cases[] = {
+      {"reserved",
+       [](const fs::path& d) {
+         std::ofstream(d / "settings.ini") << "[player1]\nattack = P\n";
+         return d.string();
+       },
+       "settings.ini line 2: \"P\" is a key the game itself uses (\"attack = P\"); skipped"},
+      {"loop",
+       [](const fs::path& d) {
+         fs::create_symlink("settings.ini", d / "settings.ini");
+         return d.string();
+       },
+       "Too many levels of symbolic links"},
+      {"file",
+       [](const fs::path& d) {
+         std::ofstream(d / "plain") << "x";
+         return (d / "plain").string();
+       },
+       "plain is not a folder"},
+      {"address",
+       [](const fs::path& d) {
+         std::ofstream(d / "settings.ini") << "[online]\naddress = " << std::string(80000, 'a') << "\n";
+         return d.string();
+       },
+       "settings.ini line 2: a value the setting does not allow"},
+  };
+  for (const Case& c : cases) {
+    const fs::path dir = base / c.name;
+    fs::create_directories(dir);
+    auto run = testing::RunGame("", {"--config", c.setUp(dir), "--frames", "3"});
+    EXPECT_EQ(run.status, 0) << c.name << run.errors;
+    EXPECT_NE(run.errors.find(c.said), std::string::npos) << c.name << ": " << run.errors.substr(0, 2000);
+    EXPECT_LT(run.errors.size(), 2000u) << c.name;
+  }
+}
+
+// Another instance's save between this one's read and its save is kept:
+// only what this one changed goes over the file.
+TEST(SettingsIni, ASaveKeepsWhatAnotherInstanceChangedMeanwhile) {
+  fs::path dir = testing::TempDir("settings-merge");
+  const std::string path = (dir / "settings.ini").string();
+  const Settings startA = Settings::Load(path), startB = Settings::Load(path);
+  Settings a = startA, b = startB, merged;
+  std::string error;
+  a.SetInt("audio.music", 30);
+  ASSERT_TRUE(Settings::SaveChanges(path, startA, a, &merged, &error)) << error;
+  b.SetInt("audio.cues", 40);
+  ASSERT_TRUE(Settings::SaveChanges(path, startB, b, &merged, &error)) << error;
+  EXPECT_EQ(merged.Int("audio.music"), 30);
+  EXPECT_EQ(merged.Int("audio.cues"), 40);
+  EXPECT_TRUE(Settings::Load(path) == merged);
+  // Changing a setting back to what it was read as is a change too.
+  Settings again = merged;
+  again.SetInt("audio.music", 100);
+  ASSERT_TRUE(Settings::SaveChanges(path, merged, again, &merged, &error));
+  EXPECT_EQ(Settings::Load(path).Int("audio.music"), 100);
+  EXPECT_EQ(Settings::Load(path).Int("audio.cues"), 40);
+}
+
+// A settings.ini that is a link is written through it; a loop of links is
+// refused with its reason and leaves the links as they were.
+TEST(SettingsIni, ALinkIsWrittenThroughAndALoopRefused) {
+  fs::path dir = testing::TempDir("settings-link");
+  fs::create_directories(dir / "kept");
+  std::ofstream(dir / "kept" / "real.ini") << "[audio]\nmusic = 50\n";
+  fs::create_symlink("kept/real.ini", dir / "settings.ini");
+  const std::string path = (dir / "settings.ini").string();
+  const Settings read = Settings::Load(path);
+  EXPECT_EQ(read.Int("audio.music"), 50);
+  Settings next = read, merged;
+  next.SetInt("audio.cues", 20);
+  std::string error;
+  ASSERT_TRUE(Settings::SaveChanges(path, read, next, &merged, &error)) << error;
+  EXPECT_TRUE(fs::is_symlink(dir / "settings.ini"));
+  EXPECT_EQ(Settings::Load((dir / "kept" / "real.ini").string()).Int("audio.cues"), 20);
+  EXPECT_EQ(Settings::Load((dir / "kept" / "real.ini").string()).Int("audio.music"), 50);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 2);
+
+  fs::create_symlink("loop-b", dir / "loop-a");
+  fs::create_symlink("loop-a", dir / "loop-b");
+  ::testing::internal::CaptureStderr();
+  EXPECT_TRUE(Settings::Load((dir / "loop-a").string()) == Settings());
+  EXPECT_NE(::testing::internal::GetCapturedStderr().find("Too many levels of symbolic links"),
+            std::string::npos);
+  EXPECT_FALSE(Settings::SaveChanges((dir / "loop-a").string(), Settings(), next, &merged, &error));
+  EXPECT_NE(error.find("Too many levels of symbolic links"), std::string::npos) << error;
+  EXPECT_TRUE(fs::is_symlink(dir / "loop-a"));
+}
+
+// The real program keeps a linked settings.ini a link: a volume step goes
+// to the file the link names.
+TEST(SettingsIni, TheGameSavesThroughALinkedSettingsFile) {
+  fs::path dir = testing::TempDir("settings-linked");
+  fs::create_directories(dir / "dotfiles");
+  std::ofstream(dir / "dotfiles" / "varnel.ini") << "[audio]\ncues = 50\n";
+  fs::create_symlink("dotfiles/varnel.ini", dir / "settings.ini");
+  auto run = testing::RunGame(testing::Click(2, 200, 370) + testing::Click(10, 537, 155),
+                              {"--config", dir.string(), "--frames", "12"});
+  ASSERT_EQ(run.status, 0) << run.errors;
+  EXPECT_TRUE(fs::is_symlink(dir / "settings.ini"));
+  const Settings kept = Settings::Load((dir / "dotfiles" / "varnel.ini").string());
+  EXPECT_EQ(kept.Int("audio.music"), 90);
+  EXPECT_EQ(kept.Int("audio.cues"), 50);
+}
+
+// Two real programs on one settings.ini, each clicking its own volume a
+// thousand times while this test reads the file as fast as it can: every
+// read is a whole file the game wrote, no save fails, and both last values
+// are there (neither instance's save put back the other's old value).
+TEST(SettingsIni, TwoProgramsSavingAtOnceNeverTearTheFileNorLoseAChange) {
+  fs::path dir = testing::TempDir("settings-two");
+  // The settings page (CONFIG), then a volume's - and + buttons.
+  auto script = [](int y) {
+    std::string s = testing::Click(2, 200, 370);
+    int t = 10;
+    for (int round = 0; round < 50; ++round) {
+      for (int i = 0; i < 10; ++i) s += testing::Click(t++, 537, y);  // down to 0
+      for (int i = 0; i < 10; ++i) s += testing::Click(t++, 607, y);  // up to 100
+    }
+    for (int i = 0; i < 7; ++i) s += testing::Click(t++, 537, y);  // 30 at the end
+    return s;
+  };
+  const int last = 10 + 1000 + 7 + 5;
+  std::string commands[2];
+  const int rows[2] = {155, 187};  // music, cues
+  for (int p = 0; p < 2; ++p) {
+    const fs::path replay = dir / ("replay" + std::to_string(p) + ".txt");
+    std::ofstream(replay) << script(rows[p]);
+    commands[p] = testing::ShellQuote(VARNEL_EXE) + " --headless --config " +
+                  testing::ShellQuote(dir.string()) + " --replay " + testing::ShellQuote(replay.string()) +
+                  " --frames " + std::to_string(last) + " 2>" +
+                  testing::ShellQuote((dir / ("err" + std::to_string(p))).string());
+  }
+  std::atomic<int> running{2};
+  int status[2] = {-1, -1};
+  std::vector<std::thread> games;
+  for (int p = 0; p < 2; ++p)
+    games.emplace_back([&, p] {
+      status[p] = std::system(commands[p].c_str());
+      --running;
+    });
+  long reads = 0, empty = 0, torn = 0;
+  while (running > 0) {
+    std::ifstream in(dir / "settings.ini", std::ios::binary);
+    if (!in) continue;  // before the first save
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    ++reads;
+    if (text.empty()) {
+      ++empty;
+      continue;
+    }
+    bool skipped = false;
+    const Settings s = Settings::Parse(text, "settings.ini", [&](const std::string&) { skipped = true; });
+    if (skipped || s.Format() != text) ++torn;
+  }
+  for (std::thread& g : games) g.join();
+  EXPECT_EQ(status[0], 0);
+  EXPECT_EQ(status[1], 0);
+  EXPECT_GT(reads, 0);
+  EXPECT_EQ(empty, 0) << reads << " reads";
+  EXPECT_EQ(torn, 0) << reads << " reads";
+  for (int p = 0; p < 2; ++p) {
+    const std::string errors = ReadFile(dir / ("err" + std::to_string(p)));
+    EXPECT_EQ(errors.find("could not be saved"), std::string::npos) << errors.substr(0, 2000);
+  }
+  const Settings end = Settings::Load((dir / "settings.ini").string());
+  EXPECT_EQ(end.Int("audio.music"), 30);
+  EXPECT_EQ(end.Int("audio.cues"), 30);
+  // No temporary file is left.
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 5);
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ std::string Press(int t, const std::string& key) {
 // Title, training, (loadout clicks at tick 6), Start: the bout's first step
 // is tick 8's.
 std::string ToTraining(const std::string& loadout = "") {
-  return "0 pad attach\n" + Click(2, 50, 150) + Click(4, 507, 312) + loadout + Click(8, 319, 455);
+  return "0 pad attach\n" + testing::ClickToBout(testing::BoutMode::Training, 2, 4, {8}, loadout);
 }
 constexpr int kFirstStep = 8;
 
@@ -271,7 +271,7 @@ TEST(TrainingTools, ShownToolsChangeNothingButThePicture) {
   EXPECT_EQ(Training(plain.back(), "hitBoxes"), "false");
   // Outside training there is no tools' object, and their keys do nothing.
   const std::string versus =
-      "0 pad attach\n" + Click(2, 50, 150) + Click(4, 499, 136) + Click(6, 319, 455) + Click(8, 319, 455);
+      "0 pad attach\n" + testing::ClickToBout(testing::BoutMode::Versus, 2, 4, {6, 8});
   const auto vs = Play(versus + play, 160);
   const auto vsKeys = Play(versus + play + Press(120, "F4") + Press(122, "F1") + Press(124, "F9"), 160);
   EXPECT_TRUE(vs == vsKeys);
@@ -375,10 +375,12 @@ TEST_F(HitBoxPicture, TheScreenshotOutlinesEveryBoxWhereTheStateHasIt) {
     int hitBoxes = 0;
     for (int side = 0; side < 2; ++side) {
       const TPlayer& f = s.Fighters[side];
-      for (PartIndex i : {kBodyPart, kHeadPart, kLLeg, kRLeg})
+      for (PartIndex i : {kBodyPart, kHeadPart})
         expectOutline(PartBox(f, f.Parts[i]),
                       f.Parts[i].Collidable ? kHitBoxColors[side].hurt : kHitBoxColors[side].immune,
                       "hurt box");
+      // Only shots find the legs: they are drawn apart.
+      for (PartIndex i : {kLLeg, kRLeg}) expectOutline(PartBox(f, f.Parts[i]), kHitBoxColors[side].legs, "legs");
       if (f.Effect.Life == kLive && f.Effect.BoxLife == kLive) {
         ++hitBoxes;
         expectOutline(HitBox(f), kHitBoxColors[side].hit, "hit box");

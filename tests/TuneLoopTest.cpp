@@ -48,12 +48,9 @@ TEST(TuneLoop, TheEndGoesOnWithTheBeginningSampleForSample) {
   ::setenv("SDL_AUDIODRIVER", "disk", 1);
   ::setenv("SDL_DISKAUDIOFILE", heard.c_str(), 1);
   ::setenv("SDL_DISKAUDIODELAY", "1", 1);
-  auto run = testing::RunGameAt(VARNEL_EXE,
-                                "2 mouse down left 50 150\n2 mouse up left 50 150\n"
-                                "4 mouse down left 507 312\n4 mouse up left 507 312\n"
-                                "5 mouse down left 320 40\n5 mouse up left 320 40\n"
-                                "6 mouse down left 319 455\n6 mouse up left 319 455\n",
-                                {"--frames", "600"}, "", false);
+  auto run = testing::RunGameAt(
+      VARNEL_EXE, testing::ClickToBout(testing::BoutMode::Training, 2, 4, {6}, testing::Click(5, 320, 40)),
+      {"--frames", "600"}, "", false);
   for (const char* name : {"SDL_VIDEODRIVER", "SDL_AUDIODRIVER", "SDL_DISKAUDIOFILE", "SDL_DISKAUDIODELAY"})
     ::unsetenv(name);
   ASSERT_EQ(run.status, 0) << run.errors;

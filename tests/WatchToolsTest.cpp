@@ -80,7 +80,7 @@ TEST_F(WatchToolsTest, TheWatchersHitBoxesAndInputDisplayAreTrainingsOwn) {
   // Training with the hit boxes and the input display on: player 1 walks up
   // to the dummy, strikes, strikes high and low, jumps; the first step is
   // tick 8's, so step k shows at tick k + 7.
-  std::string training = "0 pad attach\n" + Click(2, 50, 150) + Click(4, 507, 312) + Click(8, 319, 455) +
+  std::string training = "0 pad attach\n" + testing::ClickToBout(testing::BoutMode::Training, 2, 4, {8}) +
                          Press(10, "F1") + Press(10, "F3") + "12 key Right down\n150 key Right up\n";
   for (int t = 160; t < 300; t += 9) training += Press(t, t % 3 == 0 ? "Z" : "X");
   training += "200 key Up down\n230 key Up up\n250 key Down down\n280 key Down up\n";
@@ -136,7 +136,7 @@ TEST_F(WatchToolsTest, AVersusReplayShowsTheToolsToo) {
   // A versus bout (sword against sword) with both players moving; watched
   // with F1 and F3 the boxes and both players' inputs show, the states do not
   // change.
-  std::string bout = "0 pad attach\n" + Click(2, 50, 150) + Click(4, 499, 136) + Click(8, 319, 455) +
+  std::string bout = "0 pad attach\n" + testing::ClickToBout(testing::BoutMode::Versus, 2, 4, {8}) +
                      Click(10, 319, 455) + "20 key Right down\n20 pad axis 0 -32767\n90 key Right up\n" +
                      "95 pad axis 0 0\n" + Press(100, "Z") + "104 pad button 0 down\n106 pad button 0 up\n" +
                      "130 key Escape down\n131 key Escape up\n";

@@ -78,9 +78,9 @@ Row Play(const Setting& setting, uint32_t seed, int delay) {
                                     net::Identity{net::kProtocolVersion, 5, "guest"}, &error);
   if (!guest) return row.error = error, row;
   auto h = std::async(std::launch::async, [&] {
-    return testing::PlayScripted<LongToy>(*host, seed * 2 + 1, -1, std::chrono::seconds(120));
+    return testing::PlayScripted<LongToy>(*host, seed * 2 + 1, std::chrono::seconds(120));
   });
-  row.side[1] = testing::PlayScripted<LongToy>(*guest, seed * 2 + 2, -1, std::chrono::seconds(120));
+  row.side[1] = testing::PlayScripted<LongToy>(*guest, seed * 2 + 2, std::chrono::seconds(120));
   row.side[0] = h.get();
   return row;
 }

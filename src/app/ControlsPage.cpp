@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/BindingRules.h"
 #include "app/ControlsSetup.h"
 #include "app/MainForm.h"
 #include "app/TMenuPanel.h"
@@ -13,16 +14,6 @@
 namespace varnel {
 namespace {
 
-// Keys the game itself reads around the bout: leave, pause, the result's
-// Space and R.
-constexpr int kReservedKeys[] = {0x1B, 0x0D, 0x20, 'P', 'R'};
-// The training tools' function keys; F1 also shows the online bout's
-// indicator. A player's key there would work the tool as well.
-constexpr int kToolKeys[] = {
-    TrainingTools::kHitBoxesKey, TrainingTools::kFrameDataKey, TrainingTools::kInputsKey,
-    TrainingTools::kPauseKey,    TrainingTools::kAdvanceKey,   TrainingTools::kSaveKey,
-    TrainingTools::kLoadKey,     TrainingTools::kRefillKey,    TrainingTools::kRecordKey,
-    TrainingTools::kDummyKey,    TrainingTools::kHelpKey};
 // Player 2's second keyboard layout.
 constexpr int kSecondKeyboard[kActionCount] = {'A', 'D', 'W', 'S', 'G', 'F'};
 
@@ -31,11 +22,6 @@ std::string FirstPadControl(int action) {
   static constexpr const char* kSign[] = {" -", " +"};
   if (action >= 4) return TextWith(TextKey::PadButton, {action == 4 ? "1" : "0"});
   return TextWith(TextKey::PadAxis, {action < 2 ? "0" : "1"}) + kSign[action % 2];
-}
-
-template <size_t N>
-bool Among(const int (&keys)[N], int vk) {
-  return std::find(std::begin(keys), std::end(keys), vk) != std::end(keys);
 }
 
 std::string Quoted(int vk) {
@@ -149,8 +135,9 @@ bool ControlsPage::KeyDown(const platform::PlatformEvent& event) {
 
 void ControlsPage::BindKey(int vk) {
   if (KeyName(vk).empty()) return Say(Text(TextKey::KeyUnusable));
-  if (Among(kReservedKeys, vk)) return Say(TextWith(TextKey::KeyReserved, {Quoted(vk)}));
-  if (Among(kToolKeys, vk))
+  // The rules settings.ini's bindings are read with too (BindingRules).
+  if (IsReservedKey(vk)) return Say(TextWith(TextKey::KeyReserved, {Quoted(vk)}));
+  if (IsToolKey(vk))
     return Say(
         TextWith(vk == TrainingTools::kHitBoxesKey ? TextKey::KeyTrainingAndOnline : TextKey::KeyTrainingTool,
                  {Quoted(vk)}));
@@ -206,6 +193,17 @@ void ControlsPage::Apply() {
     for (const std::vector<int>& keys : BindingsOf(draft_, 0).keys)
       all.insert(all.end(), keys.begin(), keys.end());
     if (int taken = TakenByOther(0, all)) return Say(TextWith(TextKey::KeyOnBothPlayers, {Quoted(taken)}));
+  }
+  // An action left without a key (its key moved to another) is not
+  // applied: settings.ini's reading would skip it too (BindingRules).
+  for (int p = 0; p < 2; ++p) {
+    const std::string device = DeviceOf(p);
+    if (device != "keyboard" && !device.starts_with("pad:")) continue;
+    const PlayerBindings b = BindingsOf(draft_, p);
+    for (int a = 0; a < kActionCount; ++a)
+      if (device == "keyboard" ? b.keys[a].empty() : b.pad[a].empty())
+        return Say(TextWith(TextKey::ActionUnbound,
+                            {std::to_string(p + 1), Text(static_cast<TextKey>(static_cast<int>(TextKey::ActionLeft) + a))}));
   }
   form_.PlayCue(0);
   if (draft_ == form_.Preferences) return Say(Text(TextKey::ControlsUnchanged));

@@ -3,7 +3,7 @@
 #include <ctime>
 #include <system_error>
 
-#include "replay/AtomicFile.h"
+#include "platform/AtomicFile.h"
 #include "replay/ReplayWriter.h"
 
 namespace varnel {
@@ -31,7 +31,7 @@ std::optional<std::filesystem::path> DesyncFiles::Write(const replay::BoutReplay
         std::pair<const char*, std::string>{".trace", trace}}) {
     std::filesystem::path path = stem;
     path += extension;
-    if (replay::WriteFileAtomically(path, bytes, true, error) != replay::WriteResult::kWritten)
+    if (platform::WriteFileAtomically(path, bytes, {}, error) != platform::WriteResult::kWritten)
       return std::nullopt;
   }
   return stem;

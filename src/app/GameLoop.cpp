@@ -165,8 +165,9 @@ int RunGame(platform::Platform& p, const Options& options, const std::vector<Rep
     for (const auto& [n, path] : options.screenshots) {
       if (n != tick) continue;
       const Surface& frame = form->DXDraw->Presented();
-      if (!WritePng(path, frame.Width(), frame.Height(), frame.Pixels())) {
-        std::fprintf(stderr, "varnel: cannot write the screenshot %s\n", path.c_str());
+      std::string why;
+      if (!WritePng(path, frame.Width(), frame.Height(), frame.Pixels(), &why)) {
+        std::fprintf(stderr, "varnel: cannot write the screenshot %s: %s\n", path.c_str(), why.c_str());
         shotFailed = true;
       }
     }

@@ -1,7 +1,5 @@
 #include "app/MainForm.h"
 
-#include "app/OnlinePlay.h"
-
 #include <cstdio>
 
 #include "app/Appearance.h"
@@ -9,6 +7,7 @@
 #include "match/BoutWatch.h"
 #include "app/ControlsPage.h"
 #include "app/ControlsSetup.h"
+#include "app/OnlinePlay.h"
 #include "app/Player2Colours.h"
 #include "app/Pxtone.h"
 #include "app/SettingsFile.h"
@@ -138,6 +137,8 @@ void TForm1::FormCreate() {
     MessageBeep("the tune \"" + tune.path + "\" could not be loaded" + tune.NoneOf());
   // Read after save.dat, so its messages come first.
   Preferences = Settings::Load(SettingsPath());
+  preferencesRead_ = Preferences;
+  WarmReplayList();
   startScale_ = Preferences.Text("display.scale");
   if (!Preferences.Text("player.name").empty()) PlayerName = Preferences.Text("player.name");
   if (Preferences.Text("display.full_screen") == "on") {
@@ -168,11 +169,15 @@ void TForm1::ApplySettings() {
 }
 
 bool TForm1::CommitSettings(const Settings& next, std::string* error) {
-  Preferences = next;
-  ApplySettings();
   const std::string path = SettingsPath();
   std::string why = "there is no config folder";
-  if (!path.empty() && Preferences.Save(path, &why)) return true;
+  // What another instance saved meanwhile comes in with this save.
+  Settings merged;
+  const bool saved = !path.empty() && Settings::SaveChanges(path, preferencesRead_, next, &merged, &why);
+  Preferences = saved ? merged : next;
+  if (saved) preferencesRead_ = merged;
+  ApplySettings();
+  if (saved) return true;
   std::fprintf(stderr, "varnel: the settings could not be saved: %s\n", why.c_str());
   if (error) *error = why;
   return false;

@@ -100,6 +100,11 @@ class TForm1 : public ScreenHost, public OnlineScreens {
   BoutRecording& Recording = Game.Recording;
   // The next bout's setup: its kind, both records, the CPUs.
   MatchSetup NextSetup() override;
+  // The rules a bout starts under: rounds only in a versus bout here (with
+  // the CPU too), as the loadout chose them, or a watched replay's; else a
+  // single bout. The loadout's row steps them.
+  MatchRules NextRules() const override;
+  void StepRules() override;
   // The battle screen's supervisor (pause, pulled pads, the rematch key).
   BoutSupervisor* Supervisor = nullptr;
   std::unique_ptr<ControlsPage> ControlsEditor;
@@ -225,11 +230,15 @@ class TForm1 : public ScreenHost, public OnlineScreens {
   void LoadComponents();
   bool watchNext_ = false;  // the bout being made is a replay's
   std::vector<replay::ReplayEntry> replayEntries_;
+  replay::ReplayListing replayListing_;
+  void WarmReplayList();
   // The online page's input delay, and what its status line says while no
   // match is on (a bad port, a host that could not start, why one ended).
   int onlineDelay_ = 1;
   bool onlinePageFilled_ = false;
   OnlineNotice onlineNotice_;
+  // The rules of a replay about to be watched, while its bout is made.
+  std::optional<MatchRules> watchRules_;
   bool closeRequested_ = false;
   bool created_ = false;
   int appliedMusic_ = 100, appliedCues_ = 100;
@@ -238,6 +247,10 @@ class TForm1 : public ScreenHost, public OnlineScreens {
   TMenuPanel::OptionRow languageRow_{}, coloursRow_{}, scaleRow_{};
   widgets::TLabel* scaleNote_ = nullptr;
   std::string startScale_ = "1";  // the scale settings.ini had at start-up
+  // settings.ini as this instance last read or saved it: a save keeps what
+  // others changed since (Settings::SaveChanges). Whether the last failed.
+  Settings preferencesRead_;
+  bool settingsUnsaved_ = false;
   platform::WindowPlacement savedPlacement_;
 };
 

@@ -119,7 +119,10 @@ void TForm1::ShowOptions() {
   scaleRow_.Caption->Caption = Text(TextKey::SettingsScale);
   const std::string& scale = Preferences.Text("display.scale");
   scaleRow_.Value->Caption = scale == "auto" ? Text(TextKey::ScaleAuto) : "×" + scale;
-  scaleNote_->Caption = scale != startScale_ ? Text(TextKey::ScaleFromNextStart) : "";
+  // A save that failed is said where the change was made, until one succeeds.
+  scaleNote_->Caption = settingsUnsaved_       ? Text(TextKey::SettingsNotSaved)
+                        : scale != startScale_ ? Text(TextKey::ScaleFromNextStart)
+                                               : "";
 }
 
 // The language and the colours show at once; the scale waits for the next
@@ -131,7 +134,7 @@ void TForm1::StepOption(const char* key) {
   while (at < spec->choices.size() && spec->choices[at] != Preferences.Text(key)) ++at;
   Settings next = Preferences;
   if (!next.Set(key, spec->choices[(at + 1) % spec->choices.size()])) return;
-  CommitSettings(next, nullptr);
+  settingsUnsaved_ = !CommitSettings(next, nullptr);
   const Appearance chosen = AppearanceFromSettings(Preferences);
   if (!(chosen == CurrentAppearance())) ApplyAppearance(chosen);
   ShowOptions();
@@ -148,8 +151,9 @@ void TForm1::ShowVolumes() {
 void TForm1::ChangeVolume(const char* key, int delta) {
   Settings next = Preferences;
   if (!next.SetInt(key, Preferences.Int(key) + delta)) return;
-  CommitSettings(next, nullptr);
+  settingsUnsaved_ = !CommitSettings(next, nullptr);
   ShowVolumes();
+  ShowOptions();
   PlayCue(0);
 }
 
@@ -165,7 +169,8 @@ void TForm1::SaveButtonClick() {
   Settings next = Preferences;
   next.Set("player.name", typed);
   next.Set("display.full_screen", full ? "on" : "off");
-  CommitSettings(next, nullptr);
+  settingsUnsaved_ = !CommitSettings(next, nullptr);
+  ShowOptions();
   PlayCue(0);
 }
 

@@ -95,7 +95,8 @@ bool TForm1::StartOnline(bool host, const std::string& address, int port, int de
   Online = host ? OnlinePlay::Host(*this, *this, port, onlineDelay_, &error, &failure)
                 : OnlinePlay::Join(*this, *this, address, port, onlineDelay_, &error, &failure);
   if (!Online) {
-    std::fprintf(stderr, "varnel: online: %s\n", error.c_str());
+    // What the player typed is echoed in the line: cut, whatever its length.
+    std::fprintf(stderr, "varnel: online: %.300s%s\n", error.c_str(), error.size() > 300 ? "..." : "");
     onlineNotice_ = failure;
   }
   OnlineTitleFrame();

@@ -57,8 +57,14 @@ void TForm1::ReplaysButtonClick() {
     if (MenuMode->Pages(i) == MenuMode->Replays) MenuMode->SetActivePageIndex(i);
 }
 
+// The headers are read off the frame loop from start-up on, so the page
+// shows at once.
+void TForm1::WarmReplayList() {
+  replayListing_.Warm(ReplayFolder(), kListed);
+}
+
 void TForm1::ReplaysShow() {
-  replayEntries_ = ReplayFolder().List(kListed);
+  replayEntries_ = replayListing_.List(ReplayFolder(), kListed);
   std::vector<std::string> rows;
   for (const replay::ReplayEntry& entry : replayEntries_) rows.push_back(ReplayRowText(entry));
   MenuMode->ReplayList->SetItems(std::move(rows));
@@ -101,10 +107,9 @@ uint64_t TForm1::RulesHash() const {
 }
 
 MatchMode TForm1::NextMode() const {
-  if (watchNext_ || Watch) return MatchMode::Watch;
-  if (Online && Online->Active()) return Online->IsHost() ? MatchMode::OnlineHost : MatchMode::OnlineGuest;
-  if (PlayMode == pmTraining) return MatchMode::Training;
-  return CpuBout ? MatchMode::VsCpu : MatchMode::Versus;
+  const OnlineView* online = OnlineSide();
+  return ModeOf(watchNext_ || Watch, online ? std::optional<bool>(Online->IsHost()) : std::nullopt,
+                PlayMode == pmTraining, CpuBout);
 }
 
 MatchSetup TForm1::NextSetup() {
@@ -132,14 +137,42 @@ MatchSetup TForm1::NextSetup() {
     std::fprintf(stderr, "varnel: CPU bout: player 2 at level %d, seed %llu (--cpu-seed %llu repeats it)\n",
                  MenuCpuLevel, static_cast<unsigned long long>(seed), static_cast<unsigned long long>(seed));
   }
+  setup.rules = NextRules();
   return setup;
+}
+
+MatchRules TForm1::NextRules() const {
+  if (watchRules_) return *watchRules_;
+  const MatchMode mode = NextMode();
+  if (mode != MatchMode::Versus && mode != MatchMode::VsCpu) return MatchRules{};
+  const std::string& rounds = Preferences.Text("match.rounds");
+  if (rounds == "single") return MatchRules{};
+  return MatchRules{static_cast<uint8_t>(rounds == "5" ? 3 : 2),
+                    static_cast<uint8_t>(Preferences.Text("match.timer") == "60" ? 60 : 99)};
+}
+
+// single → 3 rounds 99 s → 3 rounds 60 s → 5 rounds 99 s → 5 rounds 60 s.
+void TForm1::StepRules() {
+  static const std::pair<const char*, const char*> kOrder[] = {
+      {"single", "99"}, {"3", "99"}, {"3", "60"}, {"5", "99"}, {"5", "60"}};
+  const std::string& rounds = Preferences.Text("match.rounds");
+  const std::string& timer = Preferences.Text("match.timer");
+  size_t at = 0;
+  for (size_t i = 0; i < std::size(kOrder); ++i)
+    if (rounds == kOrder[i].first && (rounds == "single" || timer == kOrder[i].second)) at = i;
+  const auto& next = kOrder[(at + 1) % std::size(kOrder)];
+  Settings changed = Preferences;
+  changed.Set("match.rounds", next.first);
+  changed.Set("match.timer", next.second);
+  CommitSettings(changed, nullptr);
+  PlayCue(0);
 }
 
 void TForm1::BoutStarted() {
   replay::ReplayHeader header =
       Game.Header(RulesHash(), PlayerName, Game.Setup().Online() ? Online->OtherName() : std::string());
   header.date = static_cast<int64_t>(std::time(nullptr));
-  Recording.Start(header, Bout.State);
+  Recording.Start(header, Bout.State, Bout.Round);
   if (Game.Setup().Online()) Game.SetDriver(Online.get());
 }
 
@@ -166,13 +199,16 @@ bool TForm1::StartWatching(const std::string& path, std::string* error) {
   PlayMode = replay->header.mode == replay::ReplayMode::kTraining ? pmTraining : pmVersus;
   MineWeapon = *records[0];
   EnemyPlayer.Weapon = *records[1];
+  // The bout starts under the replay's match rules.
+  watchRules_ = MatchRules{replay->header.roundsToWin, replay->header.roundSeconds};
   watchNext_ = true;
   ChengeWindowMode(ScreenMode, smBattle);
   watchNext_ = false;
+  watchRules_.reset();
   // A watched bout is not saved again.
   Recording.Cancel();
   // The bout as this game makes it from the replay's weapons is its start.
-  Watch = std::make_unique<BoutWatch>(std::move(*replay), Bout.State, RulesHash(), Platform.keyboard);
+  Watch = std::make_unique<BoutWatch>(std::move(*replay), Bout.State, Bout.Round, RulesHash(), Platform.keyboard);
   Game.SetDriver(Watch.get());
   return true;
 }

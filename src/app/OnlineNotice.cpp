@@ -12,13 +12,26 @@ std::string OnlineNotice::Words() const {
 OnlineNotice NoticeOf(const net::MatchLink& link, const std::string& target) {
   using Phase = net::MatchLink::Phase;
   using Ending = net::MatchLink::Ending;
+  // A host waits on after refusing a guest whose game does not fit, and
+  // says so: the one refused may be a friend with another build.
+  auto waiting = [&link]() -> OnlineNotice {
+    const std::string port = std::to_string(link.Port());
+    switch (link.LastRefusal()) {
+      case Ending::kVersion:
+        return {TextKey::OnlineWaitingRefusedVersion,
+                {port, std::to_string(link.RefusedVersion()), std::to_string(net::kProtocolVersion)}};
+      case Ending::kRules:
+        return {TextKey::OnlineWaitingRefusedRules, {port}};
+      default:
+        return {TextKey::OnlineWaiting, {port}};
+    }
+  };
   switch (link.GetPhase()) {
     case Phase::kWaiting:
-      return {TextKey::OnlineWaiting, {std::to_string(link.Port())}};
+      return waiting();
     case Phase::kConnecting:
     case Phase::kHandshake:
-      if (link.GetRole() == net::MatchLink::Role::kHost)
-        return {TextKey::OnlineWaiting, {std::to_string(link.Port())}};
+      if (link.GetRole() == net::MatchLink::Role::kHost) return waiting();
       return {TextKey::OnlineConnecting, {target}};
     case Phase::kConnected:
       return {TextKey::OnlineConnected,

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
 
 #include "screens/BoutSupervisor.h"
@@ -14,7 +13,7 @@
 #include "net/MatchLink.h"
 #include "net/OnlineBout.h"
 #include "replay/BoutReplay.h"
-#include "rollback/BattleGame.h"
+#include "app/OnlineRules.h"
 #include "screens/WeaponCatalogue.h"
 #include "text/GameText.h"
 #include "view/BoutView.h"
@@ -41,7 +40,7 @@ net::Identity IdentityOf(const TForm1& form) {
 
 }  // namespace
 
-struct OnlinePlay::Bout : net::OnlineBout<rollback::BattleGame> {
+struct OnlinePlay::Bout : net::OnlineBout<OnlineRules> {
   using OnlineBout::OnlineBout;
 };
 
@@ -51,11 +50,8 @@ OnlinePlay::OnlinePlay(TForm1& form, OnlineScreens& screens, std::unique_ptr<net
       link_(std::move(link)),
       flow_(std::make_unique<net::MatchFlow>(*link_)),
       cues_(form.DXWaveList) {
-  if (const char* at = std::getenv("VARNEL_TEST_DESYNC_AT")) desyncAt_ = std::atoi(at);
   flow_->SetCatalogue([](uint8_t category, uint8_t index) {
-    for (const WeaponRow& row : CatalogueRows())
-      if (row.category == category && row.index == static_cast<int8_t>(index)) return true;
-    return false;
+    return CatalogueRow(category, static_cast<int8_t>(index)) != nullptr;
   });
   link_->SetGrace(GraceOf(form));
 }
@@ -192,7 +188,8 @@ void OnlinePlay::Frame() {
         {decided ? TextKey::OnlineBoutOver : TextKey::OnlineEndedHere, {}});
     return;
   }
-  if (connected && screens_.CurrentScreen() == smTitle && flow_->GetStage() == net::MatchFlow::Stage::kLoadout) {
+  if (connected && screens_.CurrentScreen() == smTitle &&
+      flow_->GetStage() == net::MatchFlow::Stage::kLoadout) {
     screens_.EnterOnlineLoadout(!IsHost());
     enteredLoadout_ = true;
   }
@@ -278,12 +275,6 @@ StepEvents OnlinePlay::Step(const TickInput& read) {
   StepEvents events;
   if (!bout_) return events;
   const Controls local = read.player[IsHost() ? 0 : 1];
-  // Test hook: VARNEL_TEST_DESYNC_AT=N changes this side's state once at
-  // bout tick N, so the two sides no longer agree.
-  if (desyncAt_ && *desyncAt_ == bout_->GetSession().Tick()) {
-    bout_->GetSession().TamperForTest([](BattleState& s) { s.Fighters[0].FHitPoints -= 1; });
-    desyncAt_.reset();
-  }
   const auto& r = bout_->Frame(local);
   form_.Bout.State = bout_->GetSession().Current();
   // The clock sync moves this side's frames a little later.

@@ -122,7 +122,6 @@ class OnlinePlay : public BoutDriver, public OnlineView {
   OnlineNotice endNotice_;
   std::string target_;  // what a guest joins, as the page names it
   bool enteredLoadout_ = false;
-  std::optional<int32_t> desyncAt_;
   bool indicator_ = true;
   platform::KeyPresses presses_;
   bool announced_ = false;

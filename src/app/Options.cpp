@@ -1,9 +1,56 @@
 #include "app/Options.h"
 
 #include <charconv>
+#include <filesystem>
+#include <system_error>
 
 namespace varnel {
 namespace {
+
+namespace fs = std::filesystem;
+
+// Whether two paths name one file: the same file when both exist (through
+// links and "./"), else the same resolved path. "-" is standard output.
+bool SameFile(const std::string& a, const std::string& b) {
+  if (a.empty() || b.empty() || a == "-" || b == "-") return false;
+  std::error_code ec;
+  if (fs::exists(a, ec) && fs::exists(b, ec)) return fs::equivalent(a, b, ec);
+  const fs::path ra = fs::weakly_canonical(a, ec);
+  if (ec) return false;
+  const fs::path rb = fs::weakly_canonical(b, ec);
+  return !ec && ra == rb;
+}
+
+// Options that can run together only by spoiling each other: an output over
+// an input or two outputs in one file, and a watched replay online.
+std::string Conflict(const Options& o) {
+  if (!o.watchPath.empty() && o.hostPort != 0)
+    return "--watch and --host: a watched replay is not played online";
+  if (!o.watchPath.empty() && !o.joinHost.empty())
+    return "--watch and --join: a watched replay is not played online";
+  struct Named {
+    const char* option;
+    std::string path;
+    bool output;
+  };
+  std::vector<Named> files = {{"--replay", o.replayPath, false},
+                              {"--watch", o.watchPath, false},
+                              {"--record", o.recordPath, true},
+                              {"--trace", o.tracePath, true}};
+  for (const auto& shot : o.screenshots) files.push_back({"--screenshot", shot.second, true});
+  for (size_t i = 0; i < files.size(); ++i)
+    for (size_t j = i + 1; j < files.size(); ++j) {
+      const Named& a = files[i];
+      const Named& b = files[j];
+      if (!a.output && !b.output) continue;
+      // Two screenshots in one file is asking for the later one.
+      if (std::string_view(a.option) == b.option) continue;
+      if (SameFile(a.path, b.path))
+        return std::string(a.option) + " and " + b.option + " name the same file " + b.path +
+               (a.output && b.output ? ": both would write it" : ": it would be written over while read");
+    }
+  return "";
+}
 
 bool ToLong(const std::string& s, long& out, long lo, long hi) {
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
@@ -75,7 +122,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       long port = 0;
       const size_t c = value(v) ? v.rfind(':') : std::string::npos;
       std::string host = c == std::string::npos ? "" : v.substr(0, c);
-      if (host.size() >= 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+      if (host.size() >= 2 && host.front() == '[' && host.back() == ']')
+        host = host.substr(1, host.size() - 2);
       if (host.empty() || !ToLong(v.substr(c + 1), port, 1, 65535))
         return fail("--join needs ADDR:PORT (an IPv6 address in brackets)");
       o.joinHost = host;
@@ -86,7 +134,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       o.delay = static_cast<int>(n);
     } else if (a == "--cpu-seed") {
       long seed = 0;
-      if (!value(v) || !ToLong(v, seed, 0, 2'000'000'000)) return fail("--cpu-seed needs SEED = 0..2000000000");
+      if (!value(v) || !ToLong(v, seed, 0, 2'000'000'000))
+        return fail("--cpu-seed needs SEED = 0..2000000000");
       o.menuCpuSeed = static_cast<uint64_t>(seed);
     } else if (a == "--screenshot") {
       size_t colon;
@@ -105,6 +154,7 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       return fail("--screenshot " + std::to_string(n) + ":" + path + " comes after the last tick (--frames " +
                   std::to_string(o.frames) + ")");
   if (o.hostPort != 0 && !o.joinHost.empty()) return fail("--host and --join: one side cannot be both");
+  if (std::string why = Conflict(o); !why.empty()) return fail(why);
   return o;
 }
 

@@ -20,6 +20,12 @@ bool PadList(std::string_view value) {
   return true;
 }
 
+// A host name is at most 253 bytes; with brackets and a port an address
+// stays under 256.
+bool Address(std::string_view value) {
+  return value.size() < 256;
+}
+
 // "keyboard", "pad" (the first pad, as the pad component reads it),
 // "pad:NAME" (a pad by its name) or "none".
 bool Device(std::string_view value) {
@@ -68,8 +74,12 @@ std::vector<SettingSpec> MakeSpecs() {
   specs.push_back(SettingSpec::Choice("display.full_screen", "off", {"off", "on"}));
   // The settings page's name; empty: the name in save.dat.
   specs.push_back(SettingSpec::Text("player.name", "", PlainName));
+  // The match rules the loadout shows: a single bout (the game as it always
+  // was), or best of three or five rounds, each on a clock of 60 or 99 s.
+  specs.push_back(SettingSpec::Choice("match.rounds", "single", {"single", "3", "5"}));
+  specs.push_back(SettingSpec::Choice("match.timer", "99", {"99", "60"}));
   // The online page's boxes as the player last hosted or joined with them.
-  specs.push_back(SettingSpec::Text("online.address", "", nullptr));
+  specs.push_back(SettingSpec::Text("online.address", "", Address));
   specs.push_back(SettingSpec::Integer("online.port", 7650, 1, 65535, 1));
   specs.push_back(SettingSpec::Integer("online.delay", 1, 0, 4, 1));
   // Seconds a match waits for a side it no longer hears before it ends.

@@ -6,8 +6,9 @@
 #include <fstream>
 #include <set>
 
-#include "app/AtomicFile.h"
+#include "app/BindingRules.h"
 #include "app/SettingSpecs.h"
+#include "platform/AtomicFile.h"
 
 namespace varnel {
 namespace {
@@ -40,6 +41,9 @@ Settings Settings::Parse(std::string_view text, const std::string& source,
                          const std::function<void(const std::string&)>& report) {
   Settings settings;
   std::set<std::string, std::less<>> seen;
+  // The bindings the file set, with their lines, for the controls' rules.
+  std::map<std::string, int> bindingLines;
+  std::map<std::string, std::string> shownLines;
   std::string section;
   int number = 0;
   while (!text.empty()) {
@@ -80,8 +84,16 @@ Settings Settings::Parse(std::string_view text, const std::string& source,
     } else {
       seen.insert(key);
       settings.values_[key] = value;
+      if (key.starts_with("player") && !key.ends_with(".device")) {
+        bindingLines[key] = number;
+        shownLines[key] = Shown(line);
+      }
     }
   }
+  CheckFileBindings(settings, bindingLines, [&](const std::string& key, const std::string& why) {
+    report(source + " line " + std::to_string(bindingLines[key]) + ": " + why + " (\"" + shownLines[key] +
+           "\"); skipped");
+  });
   return settings;
 }
 
@@ -89,7 +101,22 @@ namespace {
 
 Settings LoadReporting(const std::string& path, const std::function<void(const std::string&)>& report) {
   std::error_code error;
-  if (path.empty() || !std::filesystem::exists(path, error)) return Settings();
+  if (path.empty()) return Settings();
+  if (!std::filesystem::exists(path, error)) {
+    // Missing is the usual first start; a loop of links or a config folder
+    // that is a file is a mistake worth a word.
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    std::error_code folderError;
+    if (!folder.empty() && std::filesystem::exists(folder, folderError) &&
+        !std::filesystem::is_directory(folder, folderError))
+      report("the config folder " + folder.string() +
+             " is not a folder; the settings cannot be read or kept there");
+    else if (error && error != std::errc::no_such_file_or_directory)
+      report("cannot read " + path + ": " + error.message() + "; using the default settings");
+    else if (std::filesystem::is_symlink(std::filesystem::symlink_status(path, error)))
+      report(path + " is a link to nothing; using the default settings");
+    return Settings();
+  }
   if (!std::filesystem::is_regular_file(path, error)) {
     report(path + " is not a file; using the default settings");
     return Settings();
@@ -162,7 +189,26 @@ bool Settings::Save(const std::string& path, std::string* error) const {
   std::error_code ec;
   const std::filesystem::path folder = std::filesystem::path(path).parent_path();
   if (!folder.empty()) std::filesystem::create_directories(folder, ec);
-  return WriteFileAtomically(path, Format(), error);
+  return platform::WriteFileAtomically(path, Format(), {}, error) == platform::WriteResult::kWritten;
+}
+
+bool Settings::SaveChanges(const std::string& path, const Settings& base, const Settings& mine,
+                           Settings* merged, std::string* error) {
+  std::error_code ec;
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  if (!folder.empty()) std::filesystem::create_directories(folder, ec);
+  std::optional<std::filesystem::path> target = platform::WriteTarget(path, error);
+  if (!target) return false;
+  // Held until the file is replaced: another instance's save waits, then
+  // reads what this one wrote.
+  platform::FolderLock lock(target->parent_path());
+  Settings next = LoadQuietly(path);
+  for (const auto& [key, value] : mine.values_)
+    if (base.Text(key) != value) next.values_[key] = value;
+  if (platform::WriteFileAtomically(path, next.Format(), {}, error) != platform::WriteResult::kWritten)
+    return false;
+  if (merged) *merged = std::move(next);
+  return true;
 }
 
 std::string ConfigFolder(const std::string& configOption) {

@@ -40,6 +40,14 @@ class Settings {
   // making the folder if need be; on failure says why in *error and leaves
   // the old file as it was.
   bool Save(const std::string& path, std::string* error) const;
+  // Saves for an instance that read (or last saved) `base` and now has
+  // `mine`: under a lock on the folder the file is read again, the settings
+  // this instance changed since `base` go over what is there, and that is
+  // written and given back in *merged. So another instance's changes in
+  // between are kept, and two saving at once lose neither's. A symbolic
+  // link is written through.
+  static bool SaveChanges(const std::string& path, const Settings& base, const Settings& mine,
+                          Settings* merged, std::string* error);
 
   friend bool operator==(const Settings& a, const Settings& b) { return a.values_ == b.values_; }
 

@@ -42,6 +42,22 @@ void AppendJsonString(std::string& out, const std::string& s) {
   out += '"';
 }
 
+// The match's round: null under single-bout rules.
+std::string MatchJson(const RoundState& r) {
+  if (r.rules.Single()) return "null";
+  static const char* const kPhases[] = {"call", "fight", "end", "over"};
+  std::string s = "{\"round\":" + std::to_string(r.round) + ",\"wins\":[" + std::to_string(r.wins[0]) + "," +
+                  std::to_string(r.wins[1]) + "],\"clock\":" + std::to_string(r.ClockSeconds()) +
+                  ",\"phase\":\"" + kPhases[static_cast<int>(r.phase)] + "\"";
+  s += ",\"roundWinner\":";
+  s += r.phase == RoundPhase::kEnd || r.phase == RoundPhase::kOver
+           ? std::to_string(r.roundWinner < 2 ? r.roundWinner + 1 : 0)
+           : "null";
+  s += ",\"timeOver\":";
+  s += r.timeOver ? "true" : "false";
+  return s + "}";
+}
+
 std::string TraceLine(long tick, TForm1& form) {
   std::string s = "{\"frame\":" + std::to_string(tick);
   s += ",\"screen\":" + std::to_string(form.ScreenMode);
@@ -78,7 +94,7 @@ std::string TraceLine(long tick, TForm1& form) {
   s += "\",\"hash\":";
   if (battle) {
     char hash[20];
-    std::snprintf(hash, sizeof hash, "\"%016llx\"", static_cast<unsigned long long>(Hash(form.Bout.State)));
+    std::snprintf(hash, sizeof hash, "\"%016llx\"", static_cast<unsigned long long>(form.Bout.MatchHash()));
     s += hash;
   } else {
     s += "null";
@@ -93,6 +109,8 @@ std::string TraceLine(long tick, TForm1& form) {
   s += ",\"training\":";
   // While watching, the watcher's own tools (in every mode).
   s += battle && form.Watch ? form.Watch->ToolsJson() : training ? form.Training.TraceJson() : "null";
+  s += ",\"match\":";
+  s += battle ? MatchJson(form.Bout.Round) : "null";
   s += "}";
   return s;
 }

@@ -33,15 +33,15 @@ PartState MakePart(const SideArt& art, int item) {
   return p;
 }
 
-TPlayer MakeFighter(const FighterDef& def, const SideArt& art, int side) {
+TPlayer MakeFighter(const BattleWeapon& weapon, uint8_t special, const SideArt& art, int side) {
   TPlayer f;
   f.Side = static_cast<uint8_t>(side);
   f.X = kSides[side].startX;
   f.Y = kGroundY;
-  f.FWeapon = BattleWeapon{def.index, def.category, def.power, def.size};
-  f.FPower = static_cast<uint8_t>(def.power + 5);
-  f.FSize = static_cast<uint8_t>(def.size + 5);
-  f.FSpecial = def.special;
+  f.FWeapon = weapon;
+  f.FPower = static_cast<uint8_t>(weapon.Power + 5);
+  f.FSize = static_cast<uint8_t>(weapon.Size + 5);
+  f.FSpecial = special;
   f.FMagicReady = true;
   f.FHitPoints = kFullHitPoints;
   // In creation order; the newest is drawn first, so the left arm ends up in
@@ -82,7 +82,19 @@ BattleState NewBout(const BattleDef& def) {
   BattleState s;
   for (int side = 0; side < 2; ++side) {
     s.Art[side] = def.art[side];
-    s.Fighters[side] = MakeFighter(def.fighters[side], def.art[side], side);
+    const FighterDef& d = def.fighters[side];
+    s.Fighters[side] =
+        MakeFighter(BattleWeapon{d.index, d.category, d.power, d.size}, d.special, def.art[side], side);
+  }
+  return s;
+}
+
+BattleState NewRound(const BattleState& previous) {
+  BattleState s;
+  for (int side = 0; side < 2; ++side) {
+    s.Art[side] = previous.Art[side];
+    const TPlayer& was = previous.Fighters[side];
+    s.Fighters[side] = MakeFighter(was.FWeapon, was.FSpecial, previous.Art[side], side);
   }
   return s;
 }

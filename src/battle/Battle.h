@@ -51,6 +51,10 @@ struct StepEvents {
 // Both fighters standing at their starts with their parts, not yet posed.
 BattleState NewBout(const BattleDef& def);
 
+// The same two fighters afresh: at their starts, full hit points, nothing
+// in flight, tick 0 (the next round of a match).
+BattleState NewRound(const BattleState& previous);
+
 // One tick of the bout.
 StepEvents Step(BattleState& state, const TickInput& input);
 

@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "battle/Battle.h"
+#include "battle/FrameData.h"
 #include "battle/WeaponCategory.h"
+#include "cpu/Reach.h"
 
 namespace varnel {
 
@@ -21,13 +23,19 @@ struct LevelTraits {
   bool hops;          // jumps without striking (over shots), and chooses again in the air
   int beam;           // plans that go on against every guess (0: all)
   double caution;     // what a hit point of its own is worth against one of the other's
+  bool cunning;       // two-part plans, the other's habit, spacing by both reaches
 };
 
 constexpr LevelTraits kLevels[5] = {
-    {25, 0.35, 0.30, 0, false, 1, false, false, 0, 1.3}, {20, 0.22, 0.20, 40, false, 1, false, false, 0, 1.3},
-    {14, 0.12, 0.12, 50, true, 2, false, false, 0, 1.3}, {10, 0.05, 0.05, 50, true, 3, false, false, 0, 1.3},
-    {6, 0.01, 0.01, 60, true, 4, true, true, 5, 1.6},
+    {25, 0.35, 0.30, 0, false, 1, false, false, 0, 1.3, false},
+    {20, 0.22, 0.20, 40, false, 1, false, false, 0, 1.3, false},
+    {14, 0.12, 0.12, 50, true, 2, false, false, 0, 1.3, false},
+    {10, 0.05, 0.05, 50, true, 3, false, false, 0, 1.3, false},
+    {6, 0.01, 0.01, 60, true, 4, true, true, 5, 1.6, true},
 };
+
+// Ticks outside every reach without moving before it must close in.
+constexpr int kStandOff = 75;
 
 using Plan = CpuPlayer::Plan;
 
@@ -53,7 +61,7 @@ double Ahead(const BattleState& s, int side) {
 }  // namespace
 
 CpuPlayer::CpuPlayer(int side, int level, uint64_t seed)
-    : side_(side), level_(std::clamp(level, kMinLevel, kMaxLevel)), rng_(seed) {}
+    : side_(side), level_(std::clamp(level, kMinLevel, kMaxLevel)), rng_(seed), model_(1 - side) {}
 
 Controls CpuPlayer::PlanControls(Plan plan, int k, int side) {
   constexpr uint8_t A = Controls::kAttack, J = Controls::kJump, U = Controls::kUp, D = Controls::kDown;
@@ -128,6 +136,7 @@ bool CpuPlayer::Allowed(Plan plan, const TPlayer& self) const {
   const LevelTraits& t = kLevels[level_ - 1];
   switch (plan) {
     case Plan::DashForward:
+      return t.weaponMoves || mustClose_;
     case Plan::DashBack:
     case Plan::JumpHigh:
       return t.weaponMoves;
@@ -140,15 +149,41 @@ bool CpuPlayer::Allowed(Plan plan, const TPlayer& self) const {
     case Plan::HopForward:
     case Plan::HopBack:
       return t.hops;
+    case Plan::Up:
+      // The knife stabs one way whatever the direction.
+      return !t.cunning || self.FSpecial != 2;
     default:
       return true;
   }
+}
+
+bool CpuPlayer::Closes(Plan plan) {
+  switch (plan) {
+    case Plan::Forward:
+    case Plan::DashForward:
+    case Plan::ApproachAttack:
+    case Plan::JumpHigh:
+    case Plan::HopForward:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool CpuPlayer::InAnyReach(const BattleState& s) {
+  for (int side = 0; side < 2; ++side) {
+    const double ahead = Ahead(s, side);
+    for (uint8_t kind = 1; kind <= 3; ++kind)
+      if (ReachOf(s, side, kind).Holds(ahead)) return true;
+  }
+  return false;
 }
 
 // The lowest level walks up and swings when near, or jumps now and then.
 Plan CpuPlayer::ChooseByRule(const BattleState& s) {
   const double ahead = Ahead(s, side_);
   if (ahead < 0) return Plan::Back;
+  if (mustClose_ || ahead > 260) return ahead > 200 ? Plan::DashForward : Plan::Forward;
   if (ahead > 130) return rng_.Chance(0.85) ? Plan::Forward : Plan::JumpAir;
   const int pick = rng_.Between(0, 9);
   if (pick < 4) return Plan::Neutral;
@@ -161,17 +196,20 @@ Plan CpuPlayer::ChooseByRule(const BattleState& s) {
 // What a plan is worth: the other's hit points lost against the fighter's
 // own (a fall counts most), then a small pull towards the distance at which
 // its weapon lands.
-double CpuPlayer::Score(const BattleState& start, Controls guess, bool press, Plan plan) {
+double CpuPlayer::Score(const BattleState& start, const Guess& guess, Plan plan) {
   const LevelTraits& t = kLevels[level_ - 1];
-  const int horizon = t.horizon;
+  // In close quarters the top level looks further: there an attack's
+  // recovery decides the exchange after the blows.
+  const int horizon = t.cunning && std::fabs(Ahead(start, side_)) < 250 ? 80 : t.horizon;
   BattleState s = start;
   TickInput in;
-  in.player[1 - side_] = guess;
+  in.player[1 - side_] = guess.controls;
   const int length = PlanLength(plan);
   for (int k = 0; k < horizon; ++k) {
     in.player[side_] = k < length ? PlanControls(plan, k, side_) : Controls{};
+    if (guess.habit) in.player[1 - side_] = model_.Play(s);
     // A strike guessed for the other is a press, not a held button.
-    if (press && k == 2) in.player[1 - side_].Set(Controls::kAttack, false);
+    if (guess.press && k == 2) in.player[1 - side_].Set(Controls::kAttack, false);
     ++steps_;
     if (Step(s, in).boutOver) break;
   }
@@ -183,9 +221,30 @@ double CpuPlayer::Score(const BattleState& start, Controls guess, bool press, Pl
   for (int i = 0; i < s.ShotCount; ++i)
     if (s.Shots[i].Life == kLive) score += s.Shots[i].Caster == side_ ? 12 : -12;
   if (other.FFallen) score += 2000;
+  if (t.cunning) {
+    // What the look-ahead leaves unseen: an attack still to run its course
+    // (the dive's landing above all) cannot be left, and within the
+    // other's reach it will be punished.
+    auto locked = [](const TPlayer& f) {
+      if (f.FAttackKind == 0) return 0;
+      const AttackFrameData d = FrameDataOf(f.FAttackKind, f.FSpecial, f.FSize);
+      return std::clamp(d.startup + d.active + d.recovery - f.FAttackFrame, 0, 100);
+    };
+    const double mine = Ahead(s, side_), theirs = Ahead(s, 1 - side_);
+    const bool inTheirs = theirs >= -10 && theirs <= LongestReach(s, 1 - side_) + 10;
+    const bool inMine = mine >= -10 && mine <= LongestReach(s, side_) + 10;
+    // A blow of the other's best (the knife's stab, else the neutral attack)
+    // for every 20 ticks it must stand there.
+    auto blow = [](const TPlayer& f) { return f.FPower * (f.FSpecial == 2 ? 15 : 7); };
+    if (inTheirs) score -= t.caution * blow(other) * std::min(1.0, locked(me) / 20.0);
+    score -= 0.5 * locked(me);
+    if (inMine) score += 0.5 * blow(me) * std::min(1.0, locked(other) / 20.0);
+  }
   if (me.FFallen) score -= 3000;
   const bool magic = me.FWeapon.Category == wcMagic && t.weaponMoves;
-  const double want = magic ? 160 : me.FSpecial == 2 ? 70 : 110;
+  double want = magic ? 160 : me.FSpecial == 2 ? 70 : 110;
+  // A shot does little: at the top level a magic weapon stays in for its blade.
+  if (t.cunning && magic) want = 110;
   // Neither fighter turns round: one that has been passed strikes at
   // nothing until it is in front again.
   const double ahead = Ahead(s, side_);
@@ -195,8 +254,16 @@ double CpuPlayer::Score(const BattleState& start, Controls guess, bool press, Pl
 
 Plan CpuPlayer::Choose(const BattleState& s, const TickInput& last) {
   const LevelTraits& t = kLevels[level_ - 1];
-  if (rng_.Chance(t.hesitation)) return Plan::Idle;
-  if (rng_.Chance(t.mistake)) {
+  // A player running away is chased, whatever the level.
+  const double ahead = Ahead(s, side_);
+  mustClose_ = mustClose_ || (model_.Retreating() > 0.4 && ahead > LongestReach(s, side_) + 30);
+  // Passed and left far behind: it turns the chase round at a run.
+  if (ahead < -120) return Plan::DashBack;
+  // Far off, the lower levels walk or run in (or cast) rather than leap
+  // about where nothing can land.
+  far_ = !t.cunning && ahead > LongestReach(s, side_) + 80;
+  if (!mustClose_ && rng_.Chance(t.hesitation)) return Plan::Idle;
+  if (!mustClose_ && rng_.Chance(t.mistake)) {
     const Plan plans = t.hops ? Plan::Count : Plan::Hop;
     return static_cast<Plan>(rng_.Between(0, static_cast<int>(plans) - 1));
   }
@@ -207,8 +274,17 @@ Plan CpuPlayer::Choose(const BattleState& s, const TickInput& last) {
   // is worth the mean of what it gets against them and its worst.
   const int other = 1 - side_;
   const Controls forward = PlanControls(Plan::Forward, 0, other);
-  const Controls guesses[4] = {last.player[other], PlanControls(Plan::Neutral, 0, other),
-                               PlanControls(Plan::Down, 0, other), forward};
+  Guess guesses[5] = {{last.player[other]},
+                      {PlanControls(Plan::Neutral, 0, other), true},
+                      {PlanControls(Plan::Down, 0, other), true},
+                      {forward, true}};
+  int guessCount = t.guesses;
+  if (t.cunning && model_.Habit() != 0) {
+    // Its habit comes first: every plan is tried against it.
+    for (int g = guessCount; g > 0; --g) guesses[g] = guesses[g - 1];
+    guesses[0] = Guess{{}, false, true};
+    ++guessCount;
+  }
   // Every plan against the first guess; only the best `beam` of them go on
   // against the others, which bounds the decision's cost.
   struct Worth {
@@ -220,8 +296,11 @@ Plan CpuPlayer::Choose(const BattleState& s, const TickInput& last) {
   int plans = 0;
   for (int p = 0; p < static_cast<int>(Plan::Count); ++p) {
     const Plan plan = static_cast<Plan>(p);
-    if (!Allowed(plan, self)) continue;
-    const double v = Score(s, guesses[0], false, plan);
+    if (!Allowed(plan, self) || (mustClose_ && !Closes(plan))) continue;
+    if (far_ && plan != Plan::Forward && plan != Plan::DashForward && plan != Plan::ApproachAttack &&
+        !(plan == Plan::Down && self.FWeapon.Category == wcMagic))
+      continue;
+    const double v = Score(s, guesses[0], plan);
     worths[plans++] = Worth{plan, v, v, 1};
   }
   if (t.beam > 0 && plans > t.beam) {
@@ -238,20 +317,23 @@ Plan CpuPlayer::Choose(const BattleState& s, const TickInput& last) {
       if (kept[i]) worths[n++] = worths[i];
     plans = n;
   }
-  for (int g = 1; g < t.guesses; ++g) {
+  for (int g = 1; g < guessCount; ++g) {
     // What it held may be one of the guesses already: that one is not
     // stepped twice.
-    bool again = guesses[g] == guesses[0];
-    for (int h = 1; h < g && !again; ++h) again = guesses[h] == guesses[g];
+    auto same = [&](int a, int b) {
+      return !guesses[a].habit && !guesses[b].habit && guesses[a].controls == guesses[b].controls;
+    };
+    bool again = false;
+    for (int h = 0; h < g && !again; ++h) again = same(h, g);
     if (again) continue;
     for (int i = 0; i < plans; ++i) {
       Worth& w = worths[i];
-      const double v = Score(s, guesses[g], true, w.plan);
+      const double v = Score(s, guesses[g], w.plan);
       w.sum += v, w.worst = std::min(w.worst, v);
       ++w.counted;
     }
   }
-  Plan best = Plan::Idle;
+  Plan best = mustClose_ ? Plan::Forward : Plan::Idle;
   double bestScore = -1e18;
   for (int i = 0; i < plans; ++i) {
     const Worth& w = worths[i];
@@ -268,10 +350,21 @@ Controls CpuPlayer::Decide(const BattleState& state, const TickInput& last) {
   seen_[now % kMaxReaction] = Seen{state, last, {}};
   ++seenCount_;
   steps_ = 0;
+  const LevelTraits& t = kLevels[level_ - 1];
+  const int delay = static_cast<int>(std::min<long>(t.reaction, seenCount_) - 1);
+  const Seen& seen = seen_[(now - delay) % kMaxReaction];
+  model_.See(seen.state);
+  // How long it has stood where it stands, outside every reach (its own
+  // place it knows now; the other's as it saw it).
+  const double x = state.Fighters[side_].X;
+  if (std::fabs(x - standX_) >= 20 || InAnyReach(seen.state)) {
+    standX_ = x;
+    standTicks_ = 0;
+  } else {
+    ++standTicks_;
+  }
   if (planTick_ >= planLength_) {
-    const LevelTraits& t = kLevels[level_ - 1];
-    const int delay = static_cast<int>(std::min<long>(t.reaction, seenCount_) - 1);
-    const Seen& seen = seen_[(now - delay) % kMaxReaction];
+    mustClose_ = standTicks_ > kStandOff && Ahead(seen.state, side_) > 0;
     plan_ = Plan::Idle;
     if (!seen.state.Fighters[side_].FFallen) {
       if (t.foresees && delay > 0) {

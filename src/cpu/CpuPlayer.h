@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "cpu/BattleBrain.h"
+#include "cpu/OpponentModel.h"
 #include "cpu/Rng.h"
 
 namespace varnel {
@@ -23,7 +24,12 @@ namespace varnel {
 // controls it held in them, the other still holding what it was last seen
 // holding, so its plan starts where it will really start; it takes only the
 // plans that do best against the first guess on against the others, which
-// bounds its dearest decision. Every choice comes from its own seeded
+// bounds its dearest decision. Level 5 also learns the other's habit (the
+// attack it repeats and from how far) and plays it in the look-ahead,
+// looks further ahead, and counts what the look-ahead leaves unseen: an
+// attack that will still hold it in place within the other's reach. No
+// level stands off outside every reach for long, or lets a player run
+// away: it closes in. Every choice comes from its own seeded
 // generator, so a bout against it repeats from its seed and the other
 // player's input.
 class CpuPlayer : public BattleBrain {
@@ -67,10 +73,21 @@ class CpuPlayer : public BattleBrain {
  private:
   Plan Choose(const BattleState& state, const TickInput& last);
   Plan ChooseByRule(const BattleState& state);
-  // The plan's worth against one guess of the other's controls (`press`: a
-  // strike in the guess is pressed once, not held).
-  double Score(const BattleState& state, Controls guess, bool press, Plan plan);
+  // One guess of what the other does in the look-ahead: fixed controls (a
+  // strike in them, if `press`, pressed once rather than held), or its habit
+  // as the model plays it.
+  struct Guess {
+    Controls controls;
+    bool press = false;
+    bool habit = false;
+  };
+  double Score(const BattleState& state, const Guess& guess, Plan plan);
   bool Allowed(Plan plan, const TPlayer& self) const;
+  // Plans that close the distance: all it may choose from once it has stood
+  // off too long, or while the other runs away.
+  static bool Closes(Plan plan);
+  // Whether the fighter stands within any reach of either (seen in `s`).
+  bool InAnyReach(const BattleState& s);
 
   // Movement plans are held this long before the next choice.
   static constexpr int kCommitTicks = 12;
@@ -87,6 +104,12 @@ class CpuPlayer : public BattleBrain {
   };
   Seen seen_[kMaxReaction];
   long seenCount_ = 0;
+  OpponentModel model_;
+  // Where it has stood, and for how many ticks, outside every reach.
+  double standX_ = 0;
+  int standTicks_ = 0;
+  bool mustClose_ = false;
+  bool far_ = false;
   Plan plan_ = Plan::Idle;
   int planTick_ = 0;
   int planLength_ = 0;

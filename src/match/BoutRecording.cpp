@@ -12,15 +12,28 @@ replay::ReplayOutcome OutcomeOf(const BattleState& state) {
   return replay::ReplayOutcome::kUndecided;
 }
 
-void BoutRecording::Start(const replay::ReplayHeader& header, const BattleState& state) {
-  recorder_.emplace(header, Hash(state));
-  outcome_ = OutcomeOf(state);
+replay::ReplayOutcome OutcomeOf(const BattleState& state, const RoundState& round) {
+  if (round.rules.Single()) return OutcomeOf(state);
+  if (round.phase != RoundPhase::kOver) return replay::ReplayOutcome::kUndecided;
+  const int winner = round.MatchWinner();
+  return winner == 0   ? replay::ReplayOutcome::kPlayer1
+         : winner == 1 ? replay::ReplayOutcome::kPlayer2
+                       : replay::ReplayOutcome::kBothFell;
 }
 
-void BoutRecording::Step(const TickInput& input, const BattleState& after) {
+void BoutRecording::Start(const replay::ReplayHeader& header, const BattleState& state,
+                          const RoundState& round) {
+  replay::ReplayHeader h = header;
+  h.roundsToWin = round.rules.roundsToWin;
+  h.roundSeconds = round.rules.roundSeconds;
+  recorder_.emplace(h, MatchHash(state, round));
+  outcome_ = OutcomeOf(state, round);
+}
+
+void BoutRecording::Step(const TickInput& input, const BattleState& after, const RoundState& round) {
   if (!recorder_ || recorder_->Full()) return;
-  recorder_->Record(input, Hash(after));
-  outcome_ = OutcomeOf(after);
+  recorder_->Record(input, MatchHash(after, round));
+  outcome_ = OutcomeOf(after, round);
 }
 
 void BoutRecording::StepHashed(const TickInput& input, uint64_t hashAfter, const BattleState& shown) {

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "battle/BattleState.h"
+#include "battle/MatchRules.h"
 #include "replay/ReplayRecorder.h"
 #include "replay/ReplayStore.h"
 
@@ -15,8 +16,8 @@ namespace varnel {
 // line on standard error and nothing else.
 class BoutRecording {
  public:
-  void Start(const replay::ReplayHeader& header, const BattleState& state);
-  void Step(const TickInput& input, const BattleState& after);
+  void Start(const replay::ReplayHeader& header, const BattleState& state, const RoundState& round);
+  void Step(const TickInput& input, const BattleState& after, const RoundState& round);
   // A training tool's action on the bout, between two steps.
   // `replaced`: the bout's hash as the action found it.
   void Act(replay::TrainingAction action, uint64_t replaced = 0) {
@@ -40,5 +41,7 @@ class BoutRecording {
 
 // Who won a bout as it stands.
 replay::ReplayOutcome OutcomeOf(const BattleState& state);
+// Under round rules, by the rounds won once the match is decided.
+replay::ReplayOutcome OutcomeOf(const BattleState& state, const RoundState& round);
 
 }  // namespace varnel

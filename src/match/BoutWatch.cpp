@@ -20,9 +20,12 @@ std::string Seconds(uint32_t ticks) {
 
 }  // namespace
 
-BoutWatch::BoutWatch(replay::BoutReplay replay, BattleState& shown, uint64_t rulesHash,
+BoutWatch::BoutWatch(replay::BoutReplay replay, BattleState& shown, RoundState& round, uint64_t rulesHash,
                      const platform::KeyboardState& keys)
-    : watcher_(std::move(replay), shown, rulesHash), shown_(shown), keys_(keys) {
+    : watcher_(std::move(replay), MatchState{shown, round}, rulesHash),
+      shown_(shown),
+      round_(round),
+      keys_(keys) {
   for (int side = 0; side < 2; ++side) {
     uint32_t end = 0;
     for (const replay::ControlRun& run : Timeline().Replay().runs[side])
@@ -37,6 +40,7 @@ bool BoutWatch::Pressed(const platform::KeyboardState& keys, int vk) {
 StepEvents BoutWatch::Step(const TickInput& /*read*/) {
   const platform::KeyboardState& keys = keys_;
   BattleState& shown = shown_;
+  RoundState& round = round_;
   if (Pressed(keys, kVkSpace)) watcher_.TogglePause();
   if (Pressed(keys, kVkRight)) watcher_.StepOnce();
   for (int speed : {1, 2, 4}) {
@@ -51,9 +55,10 @@ StepEvents BoutWatch::Step(const TickInput& /*read*/) {
   for (const StepEvents& events : watcher_.Frame()) {
     for (int i = 0; i < events.cueCount; ++i) merged.Cue(events.cues[i]);
   }
-  shown = Timeline().Current();
+  shown = Timeline().Current().bout;
+  round = Timeline().Current().round;
   // Whether the result shows follows the state, also after a jump back.
-  merged.boutOver = shown.BoutOver;
+  merged.boutOver = round.rules.Single() ? shown.BoutOver : round.phase == RoundPhase::kOver;
   return merged;
 }
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "match/ReplayRules.h"
 #include "match/Match.h"
+#include "match/ReplayRules.h"
 #include "platform/KeyPresses.h"
 #include "replay/ReplayWatcher.h"
 #include "training/InputHistory.h"
@@ -20,9 +20,10 @@ namespace varnel {
 // steps are played and checked, and the screen shows the state they reach.
 class BoutWatch : public BoutDriver {
  public:
-  // `shown` is the bout the screen draws, made from the replay's weapons: its
-  // start; `keys` the key table the watcher's keys are read from.
-  BoutWatch(replay::BoutReplay replay, BattleState& shown, uint64_t rulesHash,
+  // `shown` and `round` are the bout the screen draws and its round, made
+  // from the replay's weapons and rules: its start; `keys` the key table the
+  // watcher's keys are read from.
+  BoutWatch(replay::BoutReplay replay, BattleState& shown, RoundState& round, uint64_t rulesHash,
             const platform::KeyboardState& keys);
 
   // One tick: the keys, then the steps; the bout's shown state becomes the
@@ -53,6 +54,7 @@ class BoutWatch : public BoutDriver {
 
   replay::ReplayWatcher<ReplayRules> watcher_;
   BattleState& shown_;
+  RoundState& round_;
   const platform::KeyboardState& keys_;
   // Each player's runs' last steps, for the input display.
   std::vector<uint32_t> runEnds_[2];

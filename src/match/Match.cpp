@@ -9,7 +9,7 @@ namespace varnel {
 void Match::Start(const MatchSetup& setup, const SideArt& art1, const SideArt& art2, TrainingTools* tools) {
   setup_ = setup;
   driver_ = nullptr;
-  Bout.Start(setup.slot[0].record, setup.slot[1].record, art1, art2);
+  Bout.Start(setup.slot[0].record, setup.slot[1].record, art1, art2, setup.rules);
   for (int p = 0; p < 2; ++p)
     cpu_[p] = setup.slot[p].cpuLevel > 0 && setup.ReadHere(p)
                   ? std::make_unique<BrainSource>(
@@ -47,7 +47,7 @@ StepEvents Match::Tick() {
   if (driver_) return driver_->Step(read);
   const BattleState before = Bout.State;
   StepEvents events = Bout.Step(read);
-  Recording.Step(read, Bout.State);
+  Recording.Step(read, Bout.State, Bout.Round);
   if (tools_) tools_->Observe(before, Bout.State, read);
   return events;
 }

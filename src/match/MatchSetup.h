@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "battle/MatchRules.h"
 #include "session/TWeapon.h"
 
 namespace varnel {
@@ -18,6 +19,11 @@ struct CpuPlan {
   std::optional<uint64_t> seed;
 };
 
+// The kind of the next match from how the player got there: a replay to
+// watch, an online match under way (this side hosting or not), the training
+// or the CPU button of the game menu; else versus.
+MatchMode ModeOf(bool watching, std::optional<bool> onlineHost, bool training, bool againstCpu);
+
 // The seed given, else one from the clock (a bout nobody asked to repeat).
 uint64_t SeedOrClock(const std::optional<uint64_t>& seed);
 
@@ -29,11 +35,16 @@ struct PlayerSlot {
   uint64_t cpuSeed = 0;
 };
 
+// Whether a match of that kind is played with another machine.
+inline bool IsOnline(MatchMode mode) { return mode == MatchMode::OnlineHost || mode == MatchMode::OnlineGuest; }
+
 struct MatchSetup {
   MatchMode mode = MatchMode::Versus;
   PlayerSlot slot[2];
+  // A single bout, or rounds (with their clock).
+  MatchRules rules;
 
-  bool Online() const { return mode == MatchMode::OnlineHost || mode == MatchMode::OnlineGuest; }
+  bool Online() const { return IsOnline(mode); }
   bool Watching() const { return mode == MatchMode::Watch; }
   bool Training() const { return mode == MatchMode::Training; }
   // The side this machine plays online (the host player 1, the guest

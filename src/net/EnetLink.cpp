@@ -155,23 +155,34 @@ int EnetLink::Intercept(ENetHost* host, ENetEvent*) {
   return 0;
 }
 
+// The peer to push out: half-open before leaving before connected; among
+// those, one whose address holds the most slots (a flood from a few ports
+// gives way before a guest that asked once), then the oldest.
 void EnetLink::MakeRoom() {
-  ENetPeer* oldest[3] = {};  // half-open, leaving, connected: pushed out in that order
-  Clock::time_point since[3];
+  ENetPeer* out = nullptr;
+  int outRank = 0;
+  size_t outShare = 0;
+  Clock::time_point outSince;
   const Clock::time_point now = Clock::now();
   for (size_t i = 0; i < host_->peerCount; ++i) {
     ENetPeer* p = &host_->peers[i];
     if (p->state == ENET_PEER_STATE_DISCONNECTED) return;
     if (IdOf(p) != 0 && IdOf(p) == kept_) continue;
-    const int rank = HalfOpen(p) ? 0 : Leaving(p) ? 1 : 2;
     if (slots_[i].connectId != p->connectID) slots_[i] = {p->connectID, now};
-    if (!oldest[rank] || slots_[i].since < since[rank]) {
-      oldest[rank] = p;
-      since[rank] = slots_[i].since;
+    const int rank = HalfOpen(p) ? 0 : Leaving(p) ? 1 : 2;
+    size_t share = 0;
+    for (size_t k = 0; k < host_->peerCount; ++k)
+      share +=
+          host_->peers[k].address.host == p->address.host && host_->peers[k].address.port == p->address.port;
+    if (!out || rank < outRank ||
+        (rank == outRank && (share > outShare || (share == outShare && slots_[i].since < outSince)))) {
+      out = p;
+      outRank = rank;
+      outShare = share;
+      outSince = slots_[i].since;
     }
   }
-  for (ENetPeer* p : oldest)
-    if (p) return Reset(p);
+  if (out) Reset(out);
 }
 
 // Frees a slot at once; a peer the app knew is reported gone.

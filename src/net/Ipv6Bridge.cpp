@@ -18,6 +18,10 @@ constexpr auto kForgetAfter = std::chrono::seconds(60);
 
 int Open(int family) {
   int s = socket(family, SOCK_DGRAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  // Room for a frame of a flood (as far as the system allows), so a guest's
+  // datagrams are still there when the frame reads them.
+  int room = 4 << 20;
+  if (s >= 0) setsockopt(s, SOL_SOCKET, SO_RCVBUF, &room, sizeof room);
   if (s >= 0 && family == AF_INET6) {
     int on = 1;
     setsockopt(s, IPPROTO_IPV6, IPV6_V6ONLY, &on, sizeof on);

@@ -327,9 +327,9 @@ void MatchLink::OnCandidatePacket(uint32_t peer, const std::vector<uint8_t>& dat
   if (g.verdict == Greeting::Verdict::kRefuse) {
     SendTo(peer, Refuse{g.reason, me_.version, me_.rulesHash});
     transport_->SendTo(peer, {}, Transport::Channel::kReliable);
-    Note("refused a guest: " +
-         Mismatch(g.reason == RefuseReason::kVersion ? Ending::kVersion : Ending::kRules, g.hello.version) +
-         "; still waiting");
+    lastRefusal_ = g.reason == RefuseReason::kVersion ? Ending::kVersion : Ending::kRules;
+    refusedVersion_ = g.hello.version;
+    Note("refused a guest: " + Mismatch(lastRefusal_, g.hello.version) + "; still waiting");
     return;
   }
   other_ = peer;

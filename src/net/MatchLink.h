@@ -99,6 +99,10 @@ class MatchLink {
   // Ends the match because the other side's choice is not one this game
   // has: it is told so, and `what` (the choice) goes in this side's notice.
   void RefuseChoice(const std::string& what);
+  // A waiting host's last refusal of a guest whose game does not fit: kVersion
+  // (RefusedVersion: the protocol it spoke) or kRules; kNone if none yet.
+  Ending LastRefusal() const { return lastRefusal_; }
+  uint16_t RefusedVersion() const { return refusedVersion_; }
   // With kBadChoice: the choice refused, as "category C, index I".
   const std::string& BadChoice() const { return badChoice_; }
   // Lines about peers refused or dropped while waiting, oldest first, once.
@@ -174,6 +178,8 @@ class MatchLink {
   std::string notice_;
   std::string otherName_;
   std::string badChoice_;
+  Ending lastRefusal_ = Ending::kNone;
+  uint16_t refusedVersion_ = 0;
   uint16_t otherVersion_ = 0;
   LeaveReason otherLeave_ = LeaveReason::kQuit;
   uint32_t other_ = 0;  // the peer of the match, once connected

@@ -1,7 +1,9 @@
 #include "platform/PngWriter.h"
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace varnel {
 namespace {
@@ -176,13 +178,25 @@ std::vector<uint8_t> EncodePngWithAlpha(int width, int height, std::span<const u
   return Encode(width, height, argb, true);
 }
 
-bool WritePng(const std::string& path, int width, int height, std::span<const uint32_t> xrgb) {
-  if (width <= 0 || height <= 0 || xrgb.size() < static_cast<size_t>(width) * height) return false;
+bool WritePng(const std::string& path, int width, int height, std::span<const uint32_t> xrgb,
+              std::string* error) {
+  auto fail = [&](const std::string& why) {
+    if (error) *error = why;
+    return false;
+  };
+  if (width <= 0 || height <= 0 || xrgb.size() < static_cast<size_t>(width) * height)
+    return fail("the picture is empty");
   std::vector<uint8_t> png = EncodePng(width, height, xrgb);
+  errno = 0;
   FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
+  if (!f) return fail(std::strerror(errno));
   bool ok = std::fwrite(png.data(), 1, png.size(), f) == png.size();
-  return std::fclose(f) == 0 && ok;
+  int why = ok ? 0 : errno;
+  if (std::fclose(f) != 0 && ok) {
+    ok = false;
+    why = errno;
+  }
+  return ok || fail(why ? std::strerror(why) : "write failed");
 }
 
 }  // namespace varnel

@@ -10,8 +10,9 @@ namespace varnel {
 // Writes 0x00RRGGBB pixels (row-major) as a 24-bit PNG. Rows use the "sub"
 // filter and a small LZ77 with deflate's fixed Huffman codes: screenshots and
 // sheets are mostly flat colour, so that is enough to keep them small without
-// a compression library.
-bool WritePng(const std::string& path, int width, int height, std::span<const uint32_t> xrgb);
+// a compression library. On failure *error (if given) says why.
+bool WritePng(const std::string& path, int width, int height, std::span<const uint32_t> xrgb,
+              std::string* error = nullptr);
 
 // The same PNG as bytes, for callers that keep it in memory.
 std::vector<uint8_t> EncodePng(int width, int height, std::span<const uint32_t> xrgb);

@@ -38,6 +38,10 @@ struct ReplayHeader {
   ReplayMode mode = ReplayMode::kTraining;
   ReplayOutcome outcome = ReplayOutcome::kUndecided;
   int64_t date = 0;  // seconds since 1970-01-01 UTC
+  // The match rules: 0 a single bout, else rounds to win (2 best of three,
+  // 3 best of five) on a clock of roundSeconds (0 none).
+  uint8_t roundsToWin = 0;
+  uint8_t roundSeconds = 0;
   ReplaySide side[2];
 
   friend bool operator==(const ReplayHeader&, const ReplayHeader&) = default;

@@ -8,10 +8,15 @@
 namespace varnel::replay {
 
 inline constexpr char kMagic[8] = {'V', 'A', 'R', 'N', 'E', 'L', 'R', 'P'};
+// The version a single bout is written in.
 inline constexpr uint16_t kFormatVersion = 2;
 // Version 1 had no training events; it is still read.
 inline constexpr uint16_t kOldestFormatVersion = 1;
 inline constexpr uint16_t kFirstVersionWithEvents = 2;
+// Version 3 adds the match rules (rounds to win, the round's seconds); a
+// match of rounds is written in it.
+inline constexpr uint16_t kFirstVersionWithRounds = 3;
+inline constexpr uint16_t kNewestFormatVersion = 3;
 
 // A state hash is kept after every kMarkInterval-th step and after the last.
 inline constexpr uint32_t kMarkInterval = 60;

@@ -172,29 +172,26 @@ bool ReadEvents(ByteReader& r, const BoutReplay& replay, std::vector<TrainingEve
   return true;
 }
 
-}  // namespace
-
-std::optional<BoutReplay> DecodeReplay(std::string_view bytes, std::string* error) {
-  auto refuse = [&](const std::string& message) -> std::optional<BoutReplay> {
-    if (error) *error = message;
-    return std::nullopt;
-  };
-  if (bytes.size() > kMaxFileBytes)
-    return refuse("the file is " + std::to_string(bytes.size()) + " bytes, more than any replay (at most " +
-                  std::to_string(kMaxFileBytes) + ")");
-  if (bytes.size() < sizeof kMagic || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0)
-    return refuse("not a Varnel replay");
-
-  ByteReader r(bytes.substr(sizeof kMagic));
-  BoutReplay replay;
+// The header and the tick count, the first part of every file; the
+// message of the first thing wrong, else "".
+std::string ReadHead(ByteReader& r, BoutReplay& replay) {
+  auto refuse = [](const std::string& message) { return message; };
   ReplayHeader& h = replay.header;
   replay.version = static_cast<uint16_t>(r.Unsigned(2));
-  if (r.Ok() && (replay.version < kOldestFormatVersion || replay.version > kFormatVersion))
+  if (r.Ok() && (replay.version < kOldestFormatVersion || replay.version > kNewestFormatVersion))
     return refuse("replay format version " + std::to_string(replay.version) + "; this game reads versions " +
-                  std::to_string(kOldestFormatVersion) + " to " + std::to_string(kFormatVersion));
+                  std::to_string(kOldestFormatVersion) + " to " + std::to_string(kNewestFormatVersion));
   h.rulesHash = r.Unsigned(8);
   uint8_t mode = r.U8();
   uint8_t outcome = r.U8();
+  if (replay.version >= kFirstVersionWithRounds) {
+    h.roundsToWin = r.U8();
+    h.roundSeconds = r.U8();
+    if (r.Ok() && (h.roundsToWin < 2 || h.roundsToWin > 3 ||
+                   (h.roundSeconds != 0 && h.roundSeconds != 60 && h.roundSeconds != 99)))
+      return refuse("match rules " + std::to_string(h.roundsToWin) + " rounds to win, " +
+                    std::to_string(h.roundSeconds) + " s are not known rules");
+  }
   h.date = static_cast<int64_t>(r.Unsigned(8));
   if (!r.Ok()) return refuse(r.Error());
   if (mode < 1 || mode > static_cast<uint8_t>(ReplayMode::kOnline))
@@ -214,6 +211,36 @@ std::optional<BoutReplay> DecodeReplay(std::string_view bytes, std::string* erro
   if (replay.ticks > kMaxTicks)
     return refuse(std::to_string(replay.ticks) + " ticks is out of range (at most " +
                   std::to_string(kMaxTicks) + ")");
+  return "";
+}
+
+std::optional<BoutReplay> Refuse(std::string* error, const std::string& message) {
+  if (error) *error = message;
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<BoutReplay> DecodeReplayHead(std::string_view bytes, std::string* error) {
+  if (bytes.size() < sizeof kMagic || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0)
+    return Refuse(error, "not a Varnel replay");
+  ByteReader r(bytes.substr(sizeof kMagic));
+  BoutReplay replay;
+  if (std::string why = ReadHead(r, replay); !why.empty()) return Refuse(error, why);
+  return replay;
+}
+
+std::optional<BoutReplay> DecodeReplay(std::string_view bytes, std::string* error) {
+  auto refuse = [&](const std::string& message) { return Refuse(error, message); };
+  if (bytes.size() > kMaxFileBytes)
+    return refuse("the file is " + std::to_string(bytes.size()) + " bytes, more than any replay (at most " +
+                  std::to_string(kMaxFileBytes) + ")");
+  if (bytes.size() < sizeof kMagic || std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0)
+    return refuse("not a Varnel replay");
+
+  ByteReader r(bytes.substr(sizeof kMagic));
+  BoutReplay replay;
+  if (std::string why = ReadHead(r, replay); !why.empty()) return refuse(why);
   for (int p = 0; p < 2; ++p) {
     if (!ReadRuns(r, p, replay.ticks, replay.runs[p])) return refuse(r.Error());
   }

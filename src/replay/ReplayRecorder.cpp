@@ -4,6 +4,8 @@ namespace varnel::replay {
 
 ReplayRecorder::ReplayRecorder(const ReplayHeader& header, uint64_t initialHash) : lastHash_(initialHash) {
   replay_.header = header;
+  // A match of rounds needs the version that keeps its rules.
+  if (header.roundsToWin != 0) replay_.version = kFirstVersionWithRounds;
   replay_.marks.push_back(initialHash);
 }
 

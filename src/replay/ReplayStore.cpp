@@ -10,7 +10,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "replay/AtomicFile.h"
+#include "platform/AtomicFile.h"
 #include "replay/ReplayReader.h"
 #include "replay/ReplayWriter.h"
 
@@ -80,10 +80,11 @@ std::optional<fs::path> ReplayStore::Save(const BoutReplay& replay, std::string*
   if (ec) return fail("cannot make the folder " + folder_.string() + ": " + ec.message());
   for (int copy = 1; copy <= 100; ++copy) {
     fs::path path = folder_ / ReplayFileName(replay.header, copy);
-    WriteResult result = WriteFileAtomically(path, bytes, false, &why);
-    if (result == WriteResult::kExists) continue;
-    if (result == WriteResult::kFailed) return fail(why);
-    Prune();
+    platform::WriteResult result =
+        platform::WriteFileAtomically(path, bytes, {.replace = false, .beforeRename = {}}, &why);
+    if (result == platform::WriteResult::kExists) continue;
+    if (result == platform::WriteResult::kFailed) return fail(why);
+    Prune(path);
     return path;
   }
   return fail("too many replays of the same second in " + folder_.string());
@@ -101,7 +102,9 @@ std::vector<fs::path> ReplayStore::Files() const {
   std::error_code ec;
   for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
     std::error_code typeError;
-    if (IsReplayFileName(it->path().filename().string()) && it->is_regular_file(typeError))
+    // The entry's own type: a link named like a replay is not one.
+    if (IsReplayFileName(it->path().filename().string()) &&
+        fs::is_regular_file(it->symlink_status(typeError)))
       files.push_back(it->path());
   }
   std::sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) { return a > b; });
@@ -112,13 +115,7 @@ std::vector<ReplayEntry> ReplayStore::List(size_t limit) const {
   std::vector<ReplayEntry> entries;
   for (const fs::path& file : Files()) {
     if (entries.size() >= limit) break;
-    ReplayEntry entry;
-    entry.path = file;
-    if (std::optional<BoutReplay> replay = LoadReplayFile(file, &entry.error)) {
-      entry.header = replay->header;
-      entry.ticks = replay->ticks;
-    }
-    entries.push_back(std::move(entry));
+    entries.push_back(ReadReplayEntry(file));
   }
   return entries;
 }
@@ -136,10 +133,98 @@ bool ReplayStore::Remove(const fs::path& file, std::string* error) const {
   return true;
 }
 
-void ReplayStore::Prune() const {
-  std::vector<fs::path> files = Files();
-  std::error_code ec;
-  for (size_t i = kKeep; i < files.size(); ++i) fs::remove(files[i], ec);
+void ReplayStore::Prune(const fs::path& saved) const {
+  struct Aged {
+    fs::path path;
+    timespec mtime;
+  };
+  std::vector<Aged> written;
+  for (const fs::path& file : Files()) {
+    if (file == saved) continue;
+    struct stat info {};
+    if (lstat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
+    // Only what the game itself wrote: a file that is not a replay keeps
+    // its place whatever its name.
+    if (!ReadReplayEntry(file).header) continue;
+    written.push_back({file, info.st_mtim});
+  }
+  if (written.size() < kKeep) return;
+  // Newest first by the time on the disk; the name breaks a tie.
+  std::sort(written.begin(), written.end(), [](const Aged& a, const Aged& b) {
+    if (a.mtime.tv_sec != b.mtime.tv_sec) return a.mtime.tv_sec > b.mtime.tv_sec;
+    if (a.mtime.tv_nsec != b.mtime.tv_nsec) return a.mtime.tv_nsec > b.mtime.tv_nsec;
+    return a.path > b.path;
+  });
+  // The one just saved is one of the kKeep.
+  for (size_t i = kKeep - 1; i < written.size(); ++i) unlink(written[i].path.c_str());
+}
+
+ReplayEntry ReadReplayEntry(const fs::path& path) {
+  ReplayEntry entry;
+  entry.path = path;
+  auto fail = [&](const std::string& why) {
+    entry.error = path.string() + ": " + why;
+    return entry;
+  };
+  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return fail(std::strerror(errno));
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    return fail("not a regular file");
+  }
+  std::string bytes(kMaxHeadBytes, '\0');
+  size_t got = 0;
+  while (got < bytes.size()) {
+    ssize_t n = read(fd, bytes.data() + got, bytes.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<size_t>(n);
+  }
+  close(fd);
+  bytes.resize(got);
+  std::string why;
+  std::optional<BoutReplay> head = DecodeReplayHead(bytes, &why);
+  if (!head) return fail(why);
+  entry.header = head->header;
+  entry.ticks = head->ticks;
+  return entry;
+}
+
+ReplayListing::~ReplayListing() {
+  if (warming_.joinable()) warming_.join();
+}
+
+void ReplayListing::Warm(const ReplayStore& store, size_t limit) {
+  if (warming_.joinable()) warming_.join();
+  warming_ = std::thread([this, store, limit] { Read(store, limit); });
+}
+
+std::vector<ReplayEntry> ReplayListing::List(const ReplayStore& store, size_t limit) {
+  if (warming_.joinable()) warming_.join();
+  return Read(store, limit);
+}
+
+std::vector<ReplayEntry> ReplayListing::Read(const ReplayStore& store, size_t limit) {
+  std::lock_guard<std::mutex> hold(mutex_);
+  std::vector<ReplayEntry> entries;
+  std::map<fs::path, Kept> seen;
+  for (const fs::path& file : store.Files()) {
+    if (entries.size() >= limit) break;
+    struct stat info {};
+    if (lstat(file.c_str(), &info) != 0) continue;
+    auto it = kept_.find(file);
+    const bool same = it != kept_.end() && it->second.size == static_cast<uintmax_t>(info.st_size) &&
+                      it->second.mtime.tv_sec == info.st_mtim.tv_sec &&
+                      it->second.mtime.tv_nsec == info.st_mtim.tv_nsec;
+    Kept kept =
+        same ? it->second : Kept{static_cast<uintmax_t>(info.st_size), info.st_mtim, ReadReplayEntry(file)};
+    entries.push_back(kept.entry);
+    seen.emplace(file, std::move(kept));
+  }
+  // Files gone or no longer listed are forgotten.
+  kept_ = std::move(seen);
+  return entries;
 }
 
 std::optional<BoutReplay> LoadReplayFile(const fs::path& path, std::string* error) {

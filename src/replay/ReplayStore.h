@@ -1,10 +1,14 @@
 #pragma once
 
 #include <cstddef>
+#include <ctime>
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "replay/BoutReplay.h"
@@ -22,8 +26,11 @@ struct ReplayEntry {
 
 // The folder of saved bouts. Each bout is one file named by its date and
 // time (UTC, so names sort as the bouts were played) and both weapons, e.g.
-// 20261218-170019_sword1_magic0.vrp; only the newest kKeep such files are
-// kept. Other files in the folder are never touched.
+// 20261218-170019_sword1_magic0.vrp. After a save only the kKeep newest of
+// the files the game wrote are kept: a regular file (never a link) of that
+// name with a valid header, newest by its time on the disk (names can be
+// wrong: a clock once ahead), and never the one just saved. Other files in
+// the folder are never touched.
 class ReplayStore {
  public:
   static constexpr size_t kKeep = 200;
@@ -45,15 +52,16 @@ class ReplayStore {
   // `err`, nothing else.
   std::optional<std::filesystem::path> SaveOrReport(const BoutReplay& replay, std::ostream& err) const;
 
-  // The folder's replay files, newest first.
+  // The folder's replay files (by name, regular files, not links), newest
+  // name first.
   std::vector<std::filesystem::path> Files() const;
-  // The newest `limit` of them, read.
+  // The newest `limit` of them, each by its header only.
   std::vector<ReplayEntry> List(size_t limit) const;
   // Removes one of the folder's replay files (nothing else).
   bool Remove(const std::filesystem::path& file, std::string* error) const;
 
  private:
-  void Prune() const;
+  void Prune(const std::filesystem::path& saved) const;
 
   std::filesystem::path folder_;
 };
@@ -67,5 +75,37 @@ bool IsReplayFileName(const std::string& name);
 // Reads and decodes a replay file, refusing anything that is not a regular
 // file of at most kMaxFileBytes. *error starts with the path.
 std::optional<BoutReplay> LoadReplayFile(const std::filesystem::path& path, std::string* error);
+
+// A replay file's header (and tick count) from its first bytes only,
+// following no link. The entry's error says why when it does not read.
+ReplayEntry ReadReplayEntry(const std::filesystem::path& path);
+
+// The replays page's list, fast at any size of file: each file's header is
+// read once and kept by its path, size and time on the disk, so showing the
+// list again costs a look at the folder. Warm reads the headers on a thread
+// of its own (as the title shows), and List waits for it, so what a list
+// shows never depends on how far the thread got.
+class ReplayListing {
+ public:
+  ReplayListing() = default;
+  ~ReplayListing();
+  ReplayListing(const ReplayListing&) = delete;
+  ReplayListing& operator=(const ReplayListing&) = delete;
+
+  void Warm(const ReplayStore& store, size_t limit);
+  std::vector<ReplayEntry> List(const ReplayStore& store, size_t limit);
+
+ private:
+  struct Kept {
+    uintmax_t size = 0;
+    timespec mtime{};
+    ReplayEntry entry;
+  };
+  std::vector<ReplayEntry> Read(const ReplayStore& store, size_t limit);
+
+  std::mutex mutex_;
+  std::thread warming_;
+  std::map<std::filesystem::path, Kept> kept_;
+};
 
 }  // namespace varnel::replay

@@ -37,6 +37,10 @@ std::string EncodeReplay(const BoutReplay& replay) {
   w.Unsigned(h.rulesHash, 8);
   w.U8(static_cast<uint8_t>(h.mode));
   w.U8(static_cast<uint8_t>(h.outcome));
+  if (replay.version >= kFirstVersionWithRounds) {
+    w.U8(h.roundsToWin);
+    w.U8(h.roundSeconds);
+  }
   w.Unsigned(static_cast<uint64_t>(h.date), 8);
   for (const ReplaySide& side : h.side) {
     w.U8(static_cast<uint8_t>(side.kind));

@@ -205,14 +205,6 @@ class RollbackSession {
   double Ahead() const { return timeSync_.Ahead(); }
   int Delay() const { return delay_; }
 
-  // Test hook: changes this side's state once, saved copies included, so the
-  // two sides no longer agree.
-  template <class F>
-  void TamperForTest(F change) {
-    change(state_);
-    for (size_t i = 0; i < kFrameRing; ++i) change(frames_[static_cast<int64_t>(i)].before);
-  }
-
  private:
   struct Frame {
     State before;  // the state the tick's step started from

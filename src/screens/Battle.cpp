@@ -15,7 +15,8 @@ void BattleScreen::Enter() {
   if (ctx_.platform.video) ctx_.platform.video->SetCursorVisible(false);
   ctx_.training.Reset();
   const ScreenPictures& p = ctx_.pictures;
-  ctx_.match.Start(ctx_.host.NextSetup(), ArtOf(p.body, p.effect), ArtOf(p.mirror, p.mirrorEffect), &ctx_.training);
+  ctx_.match.Start(ctx_.host.NextSetup(), ArtOf(p.body, p.effect), ArtOf(p.mirror, p.mirrorEffect),
+                   &ctx_.training);
   Mine = &ctx_.match.Bout.State.Fighters[0];
   Enemy = &ctx_.match.Bout.State.Fighters[1];
   ctx_.host.BoutStarted();

@@ -48,6 +48,8 @@ class BattleScreen : public Screen {
   void DrawWatchTools(const BoutWatch& watch);
   // Both hit-point bars and both weapon lines.
   void DrawStatus();
+  // Under round rules: the wins, the clock, the round's call and end.
+  void DrawRound(const RoundState& round);
   // Who won, and Space back to the title (online: a rematch or back).
   void DrawResult();
   // The result's keys under the picture, offline.

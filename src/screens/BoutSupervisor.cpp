@@ -1,9 +1,9 @@
 #include "screens/BoutSupervisor.h"
 
 #include "input/TDXInput.h"
-#include "screens/Battle.h"
 #include "platform/ControllerBackend.h"
 #include "platform/TCanvas.h"
+#include "screens/Battle.h"
 #include "text/GameText.h"
 
 namespace varnel {

@@ -31,6 +31,9 @@ constexpr int kStarSize = 21;
 // button that gives it a random weapon and starts at once.
 constexpr int kLevelRowY = 372;
 constexpr Rect kRandomButton{450, 440, 610, 472};
+// In a versus bout here (with the CPU too): the match rules; a click steps
+// them (single bout, best of three or five on 99 or 60 s).
+constexpr Rect kRulesButton{420, 340, 630, 372};
 
 // In the order the screen draws and highlights them.
 std::array<TDXButton*, 7> Buttons() {
@@ -197,7 +200,8 @@ void LoadoutScreen::Leave() {
 
 void LoadoutScreen::MouseDown(int x, int y) {
   SelectClick(x, y);
-  if (ctx_.host.CurrentScreen() == smLoadout && BackButton->IsHit(x, y)) ctx_.host.ChangeScreen(smLoadout, smTitle);
+  if (ctx_.host.CurrentScreen() == smLoadout && BackButton->IsHit(x, y))
+    ctx_.host.ChangeScreen(smLoadout, smTitle);
 }
 
 void LoadoutScreen::SelectDraw() {
@@ -233,19 +237,38 @@ void LoadoutScreen::SelectDraw() {
     c.Font.Size = 16;
     c.TextOut(kRandomButton.left + 12, kRandomButton.top + 6, Text(TextKey::LoadoutCpuRandom));
   }
+  if (RulesShown()) {
+    const MatchRules rules = ctx_.host.NextRules();
+    const std::string caption =
+        rules.Single() ? Text(TextKey::RulesSingle)
+                       : TextWith(TextKey::RulesRounds,
+                                  {std::to_string(rules.MaxRounds()), std::to_string(rules.roundSeconds)});
+    c.Font.Size = 16;
+    c.Font.Color = Color{255, 255, 255};
+    c.TextOut(kRulesButton.left, kRulesButton.top - 24, Text(TextKey::LoadoutRules));
+    const Color look = rulesLit_ ? Color{255, 224, 64} : Color{255, 255, 255};
+    c.Pen.Color = look;
+    c.Rectangle(kRulesButton.left, kRulesButton.top, kRulesButton.right, kRulesButton.bottom);
+    c.Font.Color = look;
+    c.TextOut(kRulesButton.left + 10, kRulesButton.top + 6, caption);
+  }
   c.Release();
 
   DrawStars(back, 292, shown.Size);
   DrawStars(back, 332, shown.Power);
   if (cpu) DrawStars(back, kLevelRowY, ctx_.menuCpuLevel);
-  if (MatchSetup{mode}.Online()) DrawOnline(back, *ctx_.host.OnlineSide());
+  if (IsOnline(mode)) DrawOnline(back, *ctx_.host.OnlineSide());
 }
 
 // --- Mouse ------------------------------------------------------------------------
 
 void LoadoutScreen::SelectClick(int x, int y) {
-  const MatchSetup next{ctx_.host.NextMode()};
-  if (next.mode == MatchMode::VsCpu) {
+  if (RulesShown() && Inside(kRulesButton, x, y)) {
+    ctx_.host.StepRules();
+    return;
+  }
+  const MatchMode next = ctx_.host.NextMode();
+  if (next == MatchMode::VsCpu) {
     if (const int level = CpuLevelAt(x, y)) {
       ctx_.menuCpuLevel = level;
       ctx_.host.PlayCue(Cue::Ok);
@@ -256,7 +279,7 @@ void LoadoutScreen::SelectClick(int x, int y) {
     }
   }
   // Online, a choice made ready is the one the other side has: it stays.
-  if (next.Online() && ctx_.host.OnlineSide()->OwnReady()) return;
+  if (IsOnline(next) && ctx_.host.OnlineSide()->OwnReady()) return;
   TWeapon& edited = PlayMode == pmVersus && EnemySelecting ? EnemyPlayer.Weapon : MineWeapon;
   const uint8_t category = edited.Category;
 
@@ -267,7 +290,7 @@ void LoadoutScreen::SelectClick(int x, int y) {
   if (Hit(KnifeButton, x, y)) edited.Category = wcKnife;
   // Last of the tests: starting the battle frees every loadout button.
   if (Hit(StartButton, x, y)) {
-    if (next.Online()) {
+    if (IsOnline(next)) {
       ctx_.host.OnlineSide()->Ready();  // online, Start makes this side ready
     } else if (PlayMode == pmTraining || EnemySelecting) {
       ctx_.host.ChangeScreen(smLoadout, smBattle);
@@ -299,6 +322,7 @@ void LoadoutScreen::SelectMouseMove(int x, int y) {
   for (TDXButton* b : Buttons())
     if (b) b->PatternIndex = b->IsHit(x, y) ? 1 : 0;
   randomLit_ = ctx_.host.NextMode() == MatchMode::VsCpu && Inside(kRandomButton, x, y);
+  rulesLit_ = RulesShown() && Inside(kRulesButton, x, y);
 }
 
 }  // namespace varnel

@@ -55,6 +55,12 @@ class LoadoutScreen : public Screen {
   // Whether the mouse is over the random weapon's button (lit, like the
   // picture buttons).
   bool randomLit_ = false;
+  bool rulesLit_ = false;
+  // The rules' row: only for a versus bout here (with the CPU too).
+  bool RulesShown() const {
+    const MatchMode mode = ctx_.host.NextMode();
+    return mode == MatchMode::Versus || mode == MatchMode::VsCpu;
+  }
 };
 
 // The CPU level (1..5) of the star under (x, y) in the level row, or 0.

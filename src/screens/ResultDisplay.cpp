@@ -22,7 +22,8 @@ void BattleScreen::DrawResultKeys() {
 void BattleScreen::DrawResult() {
   Surface& back = ctx_.draw.BackSurface();
   TDXImageList& system = ctx_.pictures.system;
-  const replay::ReplayOutcome outcome = OutcomeOf(ctx_.match.Bout.State);
+  // Under round rules the match's winner, by rounds won.
+  const replay::ReplayOutcome outcome = OutcomeOf(ctx_.match.Bout.State, ctx_.match.Bout.Round);
   if (outcome == replay::ReplayOutcome::kBothFell)
     system.Items(18)->Draw(back, 256, 200, 0);
   else if (outcome == replay::ReplayOutcome::kPlayer2)

@@ -45,6 +45,10 @@ class ScreenHost {
   // per bout: a CPU's seed from the clock is drawn there).
   virtual MatchMode NextMode() const = 0;
   virtual MatchSetup NextSetup() = 0;
+  // The match rules the next bout is played under, and the loadout's step
+  // to the next choice (kept in the settings).
+  virtual MatchRules NextRules() const { return MatchRules{}; }
+  virtual void StepRules() {}
   // The replay being watched and the online match, while there is one.
   virtual BoutWatch* Watching() const = 0;
   virtual OnlineView* OnlineSide() const = 0;

@@ -117,7 +117,7 @@ void BattleScreen::DrawTraining(const TrainingTools& tools) {
   const BattleState& state = ctx_.match.Bout.State;
   TCanvas& c = ctx_.draw.Canvas();
   c.Font.Size = 9;
-  if (tools.hitBoxes) DrawHitBoxes(c, state);
+  if (tools.hitBoxes) DrawHitBoxes(c, state, tools.Tested());
   if (tools.frameData) DrawFrameData(c, tools.Frames());
   if (tools.inputs) DrawInputs(c, {tools.History(0), tools.History(1)});
   std::string status = DummyText(tools.Dummy());

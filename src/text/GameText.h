@@ -64,6 +64,7 @@ enum class TextKey : uint8_t {
   SettingsScale,
   ScaleAuto,
   ScaleFromNextStart,
+  SettingsNotSaved,
   // The online page: its button on the game menu (also the page's heading),
   // the boxes and buttons, the status line (%s, %d: what each names), and
   // the other side's record on the loadout.
@@ -78,6 +79,8 @@ enum class TextKey : uint8_t {
   OnlineBadPort,
   OnlineNoAddress,
   OnlineWaiting,
+  OnlineWaitingRefusedVersion,
+  OnlineWaitingRefusedRules,
   OnlineConnecting,
   OnlineConnected,
   OnlineOtherSide,
@@ -144,6 +147,7 @@ enum class TextKey : uint8_t {
   KeyTakenByPlayer1,
   KeyTakenByPlayer2,
   KeyOnBothPlayers,
+  ActionUnbound,
   ControlsUnchanged,
   ControlsApplied,
   ControlsAppliedNotSaved,
@@ -199,6 +203,17 @@ enum class TextKey : uint8_t {
   // Online, while another window has the focus: the match goes on, this
   // side's keys read as released.
   WindowNotActive,
+  // Round rules: the call at a round's start (%1 its number), the word of its
+  // end, a drawn round; on the loadout the rules' row and its choices (%1
+  // rounds, %2 seconds).
+  RoundCall,
+  RoundFight,
+  RoundKo,
+  RoundTimeOver,
+  RoundDraw,
+  LoadoutRules,
+  RulesSingle,
+  RulesRounds,
   // The result's keys, offline and online alike; online also who waits for
   // whom (%1: the other player's name).
   ResultKeys,

@@ -111,6 +111,23 @@ void TrainingTools::Drive(TickInput& input, const BattleState& state, const Tick
 
 void TrainingTools::Observe(const BattleState& before, const BattleState& after, const TickInput& input) {
   frames_.Observe(before, after);
+  for (int side = 0; side < 2; ++side) {
+    // A box live before the step, or made in it, tested in it; if the step
+    // then took it away (its last frame, or a hit) it is kept to be seen.
+    // A hit leaves the slash and the box's place; the last frame takes
+    // both, so the box is put where it was, by the fighter as it now stands.
+    const TPlayer& was = before.Fighters[side];
+    const TPlayer& is = after.Fighters[side];
+    const bool boxBefore = was.Effect.Life != kGone && was.Effect.BoxLife == kLive;
+    const bool slashNew = was.Effect.Life == kGone && is.Effect.Life != kGone;
+    const bool boxAfter = is.Effect.Life != kGone && is.Effect.BoxLife == kLive;
+    tested_[side].shown = !boxAfter && (boxBefore || slashNew);
+    if (!tested_[side].shown) continue;
+    tested_[side].box = is.Effect.Life != kGone ? HitBox(is)
+                                                : BoxAt(is.X + was.Effect.X + was.Effect.BoxX,
+                                                        is.Y + was.Effect.Y + was.Effect.BoxY,
+                                                        was.Effect.BoxWidth, was.Effect.BoxHeight);
+  }
   for (int side = 0; side < 2; ++side) history_[side].Add(input.player[side]);
   lastUsed_ = input;
 }

@@ -10,6 +10,7 @@
 #include "training/FrameDataTracker.h"
 #include "training/InputHistory.h"
 #include "training/TrainingDummy.h"
+#include "view/HitBoxView.h"
 
 namespace varnel {
 
@@ -68,6 +69,8 @@ class TrainingTools {
   const TrainingDummy& Dummy() const { return dummy_; }
   const FrameDataTracker& Frames() const { return frames_; }
   const InputHistory& History(int side) const { return history_[side]; }
+  // Each side's slash box that tested in the last step though the step took it away.
+  const TestedBox* Tested() const { return tested_; }
 
  private:
   bool Pressed(const platform::KeyboardState& keys, Key key);
@@ -83,6 +86,7 @@ class TrainingTools {
   InputHistory history_[2];
   TickInput lastUsed_;
   platform::KeyPresses presses_;
+  TestedBox tested_[2];
 };
 
 // The refill key's change: every fighter still standing back to full hit

@@ -4,7 +4,8 @@
 # same socket: cone and port-restricted routers punched, a UPnP router
 # (miniupnpd) mapped and the mapping gone afterwards, a spectator behind a
 # symmetric router, and two symmetric routers, which only the TURN relay
-# (coturn, with the lobby's credentials) crosses; the relay stopped mid-way.
+# (coturn, with the lobby's credentials) crosses; the relay stopped and the
+# mapping dropped mid-way; play without a lobby by a direct code.
 # Times are read from the programs' own lines, never from a clock here.
 # Usage: reach_nat.sh BUILD_DIR. Exits 77 (skipped) where namespaces cannot
 # be made.
@@ -92,6 +93,33 @@ else
   check "UPnP host made a room" false
 fi
 
+# 2b. The UPnP router drops the mapping mid-match (as on a reboot): its
+# rules go, and so does the state of the flows through them, which a drop
+# rule for the host's port stands in for here (removing a rule alone leaves
+# a running flow's conntrack entry). Both sides end saying the other stopped.
+if host 4 upnp-host2 1; then
+  joiner 3 symmetric-guest4 --join --pings 100000 &
+  g=$!
+  if bed_wait_line "$BED_DIR/symmetric-guest4.log" "enet connected" 150; then
+    port=$(grep -oE "mapped 203\.0\.113\.4:[0-9]+" "$BED_DIR/upnp-host2.log" | head -1 | cut -d: -f2)
+    bed_in r4 nft flush chain inet upnpnat prerouting_miniupnpd
+    bed_in r4 nft flush chain inet upnpfilter miniupnpd
+    bed_in r4 nft insert rule inet upnpfilter forward ip daddr 10.4.0.2 udp dport "$port" drop
+    wait "$g"
+    check "mapping dropped mid-match: the guest ends with a failure" test $? -ne 0
+    check "  ... saying the other side stopped answering" has symmetric-guest4 "the other side stopped answering"
+    ! host_ends
+    check "  ... and so does the host" has upnp-host2 "peer gone: the other side stopped answering"
+    bed_in r4 nft flush chain inet upnpfilter forward
+    bed_in r4 nft add rule inet upnpfilter forward jump miniupnpd
+  else
+    check "the guest connected to the UPnP host before the mapping went" false
+    kill "$g"
+  fi
+else
+  check "UPnP host made a second room" false
+fi
+
 # 3. Both behind symmetric routers: no direct path answers within 3 s, the
 # relay does.
 if host 5 symmetric-host 1; then
@@ -125,6 +153,24 @@ if host 5 symmetric-host3 1; then
 else
   check "symmetric host made a second room" false
 fi
+
+# 5. No lobby: the UPnP host's code carries its mapping; a host whose router
+# maps nothing says what is missing.
+bed_bg h4 "$BED_DIR/direct-host.log" "$BUILD/varnel-reach" --host --bound 40
+HOST_PID=${BED_PIDS[-1]}
+if bed_wait_line "$BED_DIR/direct-host.log" "code [A-Z]{4}-[A-Z]{4}-[A-Z]{4}" 100; then
+  CODE=$(grep -oE "code [A-Z]{4}-[A-Z]{4}-[A-Z]{4}" "$BED_DIR/direct-host.log" | cut -c6-)
+  bed_in h6 "$BUILD/varnel-reach" --join "$CODE" --bound 30 >"$BED_DIR/direct-guest.log" 2>&1
+  check "no lobby: a guest joins by the UPnP host's direct code" test $? -eq 0
+  check "  ... at the mapped address" has direct-guest "path mapped to host at 203\.0\.113\.4:.*direct code"
+  check "  ... and ENet runs over it" has direct-guest "round trip median"
+  check "  ... and the host ends, its mapping removed" host_ends
+else
+  check "no lobby: the UPnP host shows a direct code" false
+fi
+bed_in h2 "$BUILD/varnel-reach" --host --bound 10 >"$BED_DIR/unmapped-host.log" 2>&1
+check "no lobby and no mapping: the host fails" test $? -ne 0
+check "  ... saying a lobby address is needed" has unmapped-host "a lobby address is needed"
 
 # 4. An unknown code from behind a router is refused, by the lobby's word.
 CODE=KXRTQM

@@ -1,11 +1,11 @@
 #pragma once
 
-// A bout for the combat tests: BattleFixture plus the catalogue's weapons,
-// the cues heard since the last look, and hit boxes laid over chosen parts.
+// A bout for the combat tests: a RuleBout (the battle core's bout, no form)
+// plus the catalogue's weapons and hit boxes laid over chosen parts.
 #include <string>
 #include <vector>
 
-#include "BattleFixture.h"
+#include "support/RuleBout.h"
 #include "battle/AttackEffects.h"
 
 namespace varnel::testing {
@@ -25,10 +25,7 @@ inline TWeapon Magic(int index) {
   return w;
 }
 
-struct CombatFixture : BattleFixture {
-  // Cue names started since the last call.
-  std::vector<std::string> Cues() { return form->DXWaveList.TakePlayed(); }
-
+struct CombatFixture : RuleBout {
   // The smallest rectangle holding both.
   static Rect Union(const Rect& a, const Rect& b) {
     return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),

@@ -11,9 +11,11 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
-#include <random>
 #include <fstream>
 #include <iterator>
+#include <mutex>
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,6 +29,9 @@ namespace varnel::testing {
 // it before the program that is given it binds it.
 inline int FreePort() {
   static std::atomic<uint32_t> calls{0};
+  // Never the same port twice from one program (its tests pick at once).
+  static std::mutex given;
+  static std::set<int> handed;
   std::mt19937 rng(static_cast<uint32_t>(getpid()) * 7919u + calls++ * 104729u +
                    static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
   auto bindable = [](int family, int port) {
@@ -51,7 +56,10 @@ inline int FreePort() {
   };
   for (int tries = 0; tries < 1000; ++tries) {
     const int port = 20000 + static_cast<int>(rng() % 12000);
-    if (bindable(AF_INET, port) && bindable(AF_INET6, port)) return port;
+    std::lock_guard<std::mutex> lock(given);
+    if (handed.count(port) || !bindable(AF_INET, port) || !bindable(AF_INET6, port)) continue;
+    handed.insert(port);
+    return port;
   }
   return 0;
 }
@@ -71,16 +79,17 @@ struct Peer {
     std::ifstream in(Path("err"));
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
-  // Runs the game to its end; its pid is written first, so it can be killed.
-  int Run(const std::string& replay, const std::vector<std::string>& args,
-          const std::string& env = "") const {
+  // Runs the game (or another program of the build, `exe`) to its end; its
+  // pid is written first, so it can be killed.
+  int Run(const std::string& replay, const std::vector<std::string>& args, const std::string& env = "",
+          const std::string& exe = VARNEL_EXE) const {
     std::ofstream(Path("replay")) << replay;
     // The user's own settings and replays stay out of it: a folder of the
     // peer's own, unless `env` (which comes later and wins) names others.
     const std::string own = "XDG_CONFIG_HOME=" + ShellQuote((dir / (name + "-config")).string()) +
                             " XDG_DATA_HOME=" + ShellQuote(TestDataHome()) + " ";
     std::string cmd = "cd " + ShellQuote(std::filesystem::path(VARNEL_EXE).parent_path().string()) + " && (" +
-                      own + env + " " + ShellQuote(VARNEL_EXE) + " --headless --replay " +
+                      own + env + " " + ShellQuote(exe) + " --headless --replay " +
                       ShellQuote(Path("replay")) + " --trace " + ShellQuote(Path("trace"));
     for (const std::string& a : args) cmd += " " + ShellQuote(a);
     cmd += " 2>" + ShellQuote(Path("err")) + " & echo $! >" + ShellQuote(Path("pid")) + "; wait $!)";

@@ -24,12 +24,31 @@ struct GameRun {
   std::string errors;              // standard error
 };
 
+// Folders a test process made, removed when it exits, so a suite run leaves
+// no scratch behind (ctest runs each test in a process of its own).
+class ScratchFolders {
+ public:
+  static void Add(const std::filesystem::path& dir) { Instance().dirs_.push_back(dir); }
+  ~ScratchFolders() {
+    std::error_code ignored;
+    for (const auto& dir : dirs_) std::filesystem::remove_all(dir, ignored);
+  }
+
+ private:
+  static ScratchFolders& Instance() {
+    static ScratchFolders folders;
+    return folders;
+  }
+  std::vector<std::filesystem::path> dirs_;
+};
+
 // A fresh temporary directory for one test.
 inline std::filesystem::path TempDir(const std::string& name) {
   auto dir =
       std::filesystem::temp_directory_path() / ("varnel-test-" + name + "-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
+  ScratchFolders::Add(dir);
   return dir;
 }
 
@@ -66,6 +85,7 @@ inline GameRun RunGameAt(const std::string& exe, const std::string& replay,
                          bool headless = true) {
   static int counter = 0;
   auto dir = std::filesystem::temp_directory_path() / ("varnel-run-" + std::to_string(::getpid()));
+  if (counter == 0) ScratchFolders::Add(dir);
   std::filesystem::create_directories(dir);
   std::string id = std::to_string(counter++);
   std::string errPath = (dir / ("err" + id)).string();
@@ -129,6 +149,31 @@ inline std::string InTickOrder(const std::string& script) {
   std::string out;
   for (const auto& line : lines) out += line.second + '\n';
   return out;
+}
+
+// Where the way from the title into a bout is clicked, named once: the
+// title's game-menu button, the menu's training, versus and CPU buttons,
+// and the loadout's Start.
+enum class BoutMode { Training, Versus, Cpu };
+struct ClickPlace {
+  int x, y;
+};
+inline constexpr ClickPlace kGameMenuPlace{50, 150}, kTrainingPlace{507, 312}, kVersusPlace{499, 136},
+    kCpuPlace{500, 220}, kStartPlace{319, 455};
+
+// The clicks from the title into a bout: the game menu at tick `menu`, the
+// mode's button at `mode`, then Start at each of `starts` (training once,
+// versus once per player; none stays on the loadout), with `loadout` (the
+// loadout's own timed events) put in tick order among them.
+inline std::string ClickToBout(BoutMode mode, int menu, int modeTick, std::initializer_list<int> starts = {},
+                               const std::string& loadout = "") {
+  const ClickPlace button = mode == BoutMode::Training ? kTrainingPlace
+                            : mode == BoutMode::Versus ? kVersusPlace
+                                                       : kCpuPlace;
+  std::string script = Click(menu, kGameMenuPlace.x, kGameMenuPlace.y) + Click(modeTick, button.x, button.y);
+  std::string rest = loadout;
+  for (int t : starts) rest += Click(t, kStartPlace.x, kStartPlace.y);
+  return script + InTickOrder(rest);
 }
 
 // The same with the built game.

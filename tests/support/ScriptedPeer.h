@@ -47,11 +47,10 @@ inline double ThreadCpuSeconds() {
 // Plays one toy bout over a match link at 60 frames a second: each side
 // chooses, is ready, and begins when it knows both are. After the
 // result it keeps the link up a moment so the other side's last
-// acknowledgements get through. `tamperAtFrame` (>= 0) changes this side's
-// state once, to force a desync.
-template <class G = ToyGame>
-PeerRun PlayScripted(net::MatchLink& link, uint32_t seed, int tamperAtFrame = -1,
-                     std::chrono::seconds limit = std::chrono::seconds(30)) {
+// acknowledgements get through. The bout steps by `Game`'s rules (another
+// than the other side's forces a desync).
+template <class Game = ToyGame>
+PeerRun PlayScripted(net::MatchLink& link, uint32_t seed, std::chrono::seconds limit = std::chrono::seconds(30)) {
   using Clock = std::chrono::steady_clock;
   constexpr auto kFrame = std::chrono::nanoseconds(1000000000 / 60);
   PeerRun run;
@@ -80,13 +79,12 @@ PeerRun PlayScripted(net::MatchLink& link, uint32_t seed, int tamperAtFrame = -1
     return run;
   }
   std::vector<Controls> script = ScriptedControls(seed, 4000);
-  net::OnlineBout<G> bout(link, typename G::State{}, flow.Bout(), flow.BoutDelay());
+  net::OnlineBout<Game> bout(link, typename Game::State{}, flow.Bout(), flow.BoutDelay());
   auto& s = bout.GetSession();
   auto boutStart = Clock::now();
   const double cpuStart = ThreadCpuSeconds();
   int after = 0;
   while (pace()) {
-    if (run.frames == tamperAtFrame) s.TamperForTest([](typename G::State& st) { st.mix ^= 0x5a5a; });
     const auto& r = bout.Frame(script[size_t(s.LocalNewest() + 1)]);
     postpone = std::chrono::nanoseconds(r.postponeNs);
     ++run.frames;

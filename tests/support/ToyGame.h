@@ -53,6 +53,18 @@ struct ToyGame {
   }
 };
 
+// The toy duel by rules that leave the toy's at one tick: the step to tick
+// `kTick` also takes 5 hit points from player 1, each time it is run. It
+// stands for a side whose build steps differently, for the desync tests.
+template <int32_t kTick>
+struct ToyGameChangedAt : ToyGame {
+  static rollback::StepReport Step(State& s, const TickInput& in) {
+    rollback::StepReport r = ToyGame::Step(s, in);
+    if (s.tick == kTick) s.hp[0] -= 5;
+    return r;
+  }
+};
+
 // A player's scripted controls: new random bits every few ticks, so the
 // other side's predictions are often wrong.
 inline std::vector<Controls> ScriptedControls(uint32_t seed, int ticks) {

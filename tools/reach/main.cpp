@@ -6,6 +6,8 @@
 //
 //   varnel-reach --lobby ADDR:PORT --host [--expect N]     make a room, serve N peers
 //   varnel-reach --lobby ADDR:PORT --join CODE | --watch CODE
+//   without --lobby: the host prints a direct code (its router's mapping),
+//   which --join takes
 //   [--port P] [--no-map] [--pings N] [--bound SECONDS]
 #include <arpa/inet.h>
 #include <enet/enet.h>
@@ -24,6 +26,7 @@
 #include <thread>
 #include <vector>
 
+#include "lobby/DirectCode.h"
 #include "reach/PathFinder.h"
 #include "reach/PortMapper.h"
 
@@ -120,7 +123,13 @@ int main(int argc, char** argv) {
     else
       return Usage(("unknown option " + a).c_str());
   }
-  if (!lobbyAt || lobbyAt->family != 4) return Usage("--lobby wants an IPv4 ADDR:PORT");
+  if (lobbyAt && lobbyAt->family != 4) return Usage("--lobby wants an IPv4 ADDR:PORT");
+  // Without a lobby a joiner's code is a direct code, the host's address in it.
+  std::optional<Endpoint> direct;
+  if (!lobbyAt && role != PathFinder::Role::kHost) {
+    direct = varnel::lobby::EndpointOfDirectCode(code);
+    if (!direct) return Usage("without --lobby the code must be a direct code (twelve letters)");
+  }
   if (enet_initialize() != 0) return Usage("ENet did not start");
 
   ENetAddress bindAt{ENET_HOST_ANY, uint16_t(port)};
@@ -157,9 +166,18 @@ int main(int argc, char** argv) {
     }
   }
   for (const Endpoint& e : LanCandidates(bound.port)) own.push_back(e);
+  if (!lobbyAt && role == PathFinder::Role::kHost) {
+    auto r = mapper ? mapper->Result() : std::nullopt;
+    if (!r || r->method == PortMapper::Method::kNone || r->external.address[0] == 0) {
+      Say("no lobby given, and the router grants no mapping: a lobby address is needed");
+      enet_host_destroy(host);
+      return 1;
+    }
+    Say("code " + varnel::lobby::DirectCodeOf(r->external) + " (no lobby: the router's mapping)");
+  }
 
   PathFinder::Config config;
-  config.lobby = *lobbyAt;
+  config.lobby = lobbyAt.value_or(Endpoint::V4(0, 1));
   config.role = role;
   config.code = code;
   config.ownCandidates = own;
@@ -197,6 +215,11 @@ int main(int argc, char** argv) {
   bool roomSaid = false;
   size_t pathsSaid = 0, gaveUpSaid = 0;
   ENetPeer* link = nullptr;
+  if (direct) {
+    Say("path mapped to host at " + direct->ToString() + " (a direct code)");
+    ENetAddress a = ToEnet(*direct);
+    link = enet_host_connect(host, &a, 2, 0);
+  }
   int finished = 0, lost = 0, sent = 0, echoed = 0, status = 1;
   std::vector<int64_t> rtts;
   int64_t pingAt = 0;
@@ -206,7 +229,7 @@ int main(int argc, char** argv) {
       auto r = mapper->Result();
       if (sayMapping(r)) finder.SetMapping(r->external);
     }
-    finder.Step(NowMs());
+    if (lobbyAt) finder.Step(NowMs());
     if (!finder.Failure().empty()) {
       Say(finder.Failure());
       break;

@@ -4,6 +4,10 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "platform/ControllerMappings.h"
+#include "platform/FileRead.h"
+#include "platform/sdl/UnpluggedPad.h"
+
 namespace varnel::sdl {
 namespace {
 
@@ -49,13 +53,34 @@ SdlControllers::SdlControllers(const std::string& mappingsFile) {
   if (!ready_ || mappingsFile.empty()) return;
   std::error_code error;
   if (!std::filesystem::is_regular_file(mappingsFile, error)) return;
-  if (SDL_GameControllerAddMappingsFromFile(mappingsFile.c_str()) < 0)
-    std::fprintf(stderr, "varnel: the pad mappings %s could not be read: %s\n", mappingsFile.c_str(),
-                 SDL_GetError());
+  // Read with a bound and sifted first: SDL's own reading slows with the
+  // square of a file's mappings.
+  using platform::ControllerMappings;
+  platform::FileRead file = platform::ReadRegularFile(mappingsFile, ControllerMappings::kMaxFileBytes, true);
+  if (!file.ok) {
+    std::fprintf(stderr, "varnel: the pad mappings %s %s\n", mappingsFile.c_str(), file.why.c_str());
+    return;
+  }
+  if (file.cut) {
+    std::fprintf(stderr, "varnel: %s is larger than %s; only its beginning is read\n", mappingsFile.c_str(),
+                 platform::SizeName(ControllerMappings::kMaxFileBytes).c_str());
+    const size_t lastLine = file.bytes.rfind('\n');
+    file.bytes.resize(lastLine == std::string::npos ? 0 : lastLine);
+  }
+  const ControllerMappings mappings = ControllerMappings::Sift(file.bytes, SDL_GetPlatform());
+  int refused = 0;
+  for (const std::string& line : mappings.kept)
+    if (SDL_GameControllerAddMapping(line.c_str()) < 0) ++refused;
+  if (const std::string report = mappings.Report(mappingsFile); !report.empty())
+    std::fprintf(stderr, "varnel: %s\n", report.c_str());
+  if (refused)
+    std::fprintf(stderr, "varnel: %s: %d mapping%s refused by SDL: %s\n", mappingsFile.c_str(), refused,
+                 refused == 1 ? "" : "s", SDL_GetError());
 }
 
 SdlControllers::~SdlControllers() {
   for (Pad& pad : pads_) Close(pad);
+  Close(parked_);
   if (ready_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
@@ -75,6 +100,12 @@ void SdlControllers::Refresh() {
     Pad pad;
     for (Pad& open : pads_)
       if (open.id == id) std::swap(pad, open);
+    // The harness's pad while unplugged is kept open, out of the list.
+    if (parked_.id == id) std::swap(pad, parked_);
+    if (UnpluggedPad::Is(id)) {
+      if (pad.id >= 0) std::swap(pad, parked_);
+      continue;
+    }
     if (pad.id < 0) {
       pad.id = id;
       if (SDL_IsGameController(i)) pad.controller = SDL_GameControllerOpen(i);
@@ -93,7 +124,7 @@ void SdlControllers::Refresh() {
 const SdlControllers::Pad* SdlControllers::At(int pad) const {
   if (pad < 0 || pad >= Count()) return nullptr;
   const Pad& p = pads_[pad];
-  return SDL_JoystickGetAttached(p.joystick) ? &p : nullptr;
+  return SDL_JoystickGetAttached(p.joystick) && !UnpluggedPad::Is(p.id) ? &p : nullptr;
 }
 
 std::string SdlControllers::Name(int pad) const {

@@ -40,6 +40,7 @@ class SdlControllers : public platform::ControllerBackend {
 
   bool ready_ = false;
   std::vector<Pad> pads_;
+  Pad parked_;  // the harness's pad while unplugged (UnpluggedPad)
 };
 
 }  // namespace varnel::sdl

@@ -8,6 +8,7 @@
 #include "platform/sdl/SdlJoystick.h"
 #include "platform/sdl/SdlKeyboard.h"
 #include "platform/sdl/SdlMouse.h"
+#include "platform/sdl/UnpluggedPad.h"
 
 namespace varnel::dinput {
 namespace {
@@ -15,7 +16,9 @@ namespace {
 // Index of the attached joystick with this instance id, or -1.
 int FindJoystick(const Guid& guid) {
   for (int i = 0; i < SDL_NumJoysticks(); ++i)
-    if (GameControllerGuid(static_cast<uint32_t>(SDL_JoystickGetDeviceInstanceID(i))) == guid) return i;
+    if (!sdl::UnpluggedPad::IsIndex(i) &&
+        GameControllerGuid(static_cast<uint32_t>(SDL_JoystickGetDeviceInstanceID(i))) == guid)
+      return i;
   return -1;
 }
 
@@ -65,6 +68,7 @@ HResult SdlDirectInput8::EnumDevices(uint32_t devClass, const EnumCallback& call
   std::vector<DeviceInstance> found;
   if (ListSystemDevices(devClass, flags, found)) {
     for (int i = 0; i < SDL_NumJoysticks(); ++i) {
+      if (sdl::UnpluggedPad::IsIndex(i)) continue;
       const bool haptic = (flags & DIEDFL_FORCEFEEDBACK) && haptic_ && JoystickIsHaptic(i);
       if (!PassesEnumFilter(flags, true, haptic)) continue;
       const char* name = SDL_JoystickNameForIndex(i);

@@ -7,6 +7,7 @@
 #include "platform/ReplayEvent.h"
 #include "platform/sdl/SdlKeyCodes.h"
 #include "platform/sdl/SdlVideo.h"
+#include "platform/sdl/UnpluggedPad.h"
 
 namespace varnel::sdl {
 
@@ -22,6 +23,21 @@ volatile std::sig_atomic_t gHangUp = 0;
 
 void OnHangUp(int) { gHangUp = 1; }
 
+// The harness's pad plugged back in (code 1) or unplugged (0): sent in
+// place of SDL's device events, whose handling would look the pad up in
+// SDL's mappings again each time, the cost this pad is kept to avoid.
+Uint32 HarnessPadEvent() {
+  static const Uint32 type = SDL_RegisterEvents(1);
+  return type;
+}
+
+void SendHarnessPad(bool plugged) {
+  SDL_Event e{};
+  e.type = HarnessPadEvent();
+  e.user.code = plugged ? 1 : 0;
+  SDL_PushEvent(&e);
+}
+
 }  // namespace
 
 SdlEvents::SdlEvents(SdlVideo& video) : video_(video) {
@@ -31,6 +47,7 @@ SdlEvents::SdlEvents(SdlVideo& video) : video_(video) {
 
 SdlEvents::~SdlEvents() {
   std::signal(SIGHUP, SIG_DFL);
+  UnpluggedPad::Set(-1);
   if (virtualHandle_) SDL_JoystickClose(virtualHandle_);
   if (virtualPad_ >= 0) SDL_JoystickDetachVirtual(virtualPad_);
 }
@@ -77,6 +94,10 @@ bool SdlEvents::Push(SDL_Event& e) {
 bool SdlEvents::Translate(const SDL_Event& e, PlatformEvent& out) {
   using T = PlatformEvent::Type;
   out = PlatformEvent{};
+  if (e.type == HarnessPadEvent()) {
+    out.type = e.user.code ? T::PadAttach : T::PadDetach;
+    return true;
+  }
   switch (e.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
@@ -195,22 +216,37 @@ bool SdlEvents::Send(const ReplayEvent& r) {
       e.type = SDL_QUIT;
       return Push(e);
     case K::PadAttach:
-      if (virtualPad_ >= 0) break;
+      if (virtualHandle_) {
+        // The pad kept from before comes back as SDL announces a new one.
+        const SDL_JoystickID id = SDL_JoystickInstanceID(virtualHandle_);
+        if (!UnpluggedPad::Is(id)) break;
+        UnpluggedPad::Set(-1);
+        SendHarnessPad(true);
+        break;
+      }
       virtualPad_ = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, kReplayPadAxes, 32, 1);
       if (virtualPad_ >= 0) virtualHandle_ = SDL_JoystickOpen(virtualPad_);
       break;
-    case K::PadDetach:
-      if (virtualPad_ < 0) break;
-      if (virtualHandle_) SDL_JoystickClose(virtualHandle_);
-      SDL_JoystickDetachVirtual(virtualPad_);
-      virtualHandle_ = nullptr;
-      virtualPad_ = -1;
+    case K::PadDetach: {
+      if (!virtualHandle_) break;
+      const SDL_JoystickID id = SDL_JoystickInstanceID(virtualHandle_);
+      if (UnpluggedPad::Is(id)) break;
+      // As SDL does when a pad goes: what is held is let go (axes, then
+      // buttons, then the hat, each as an event), then the pad is gone.
+      for (int a = 0; a < kReplayPadAxes; ++a) SDL_JoystickSetVirtualAxis(virtualHandle_, a, 0);
+      for (int b = 0; b < 32; ++b) SDL_JoystickSetVirtualButton(virtualHandle_, b, 0);
+      SDL_JoystickSetVirtualHat(virtualHandle_, 0, SDL_HAT_CENTERED);
+      SDL_JoystickUpdate();
+      UnpluggedPad::Set(id);
+      SendHarnessPad(false);
       break;
+    }
     case K::PadAxis:
-      if (virtualHandle_) SDL_JoystickSetVirtualAxis(virtualHandle_, r.index, static_cast<Sint16>(r.value));
+      if (virtualHandle_ && !UnpluggedPad::Is(SDL_JoystickInstanceID(virtualHandle_)))
+        SDL_JoystickSetVirtualAxis(virtualHandle_, r.index, static_cast<Sint16>(r.value));
       break;
     case K::PadButton:
-      if (!virtualHandle_) break;
+      if (!virtualHandle_ || UnpluggedPad::Is(SDL_JoystickInstanceID(virtualHandle_))) break;
       SDL_JoystickSetVirtualButton(virtualHandle_, r.index, r.down ? 1 : 0);
       // Reported at once, as a real pad would: a press let go again within
       // the same tick still makes its event.

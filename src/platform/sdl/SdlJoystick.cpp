@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/sdl/UnpluggedPad.h"
+
 namespace varnel::dinput {
 namespace {
 
@@ -57,7 +59,7 @@ int SdlJoystick::WatchButtons(void* self, SDL_Event* event) {
 // --- What the joystick knows ------------------------------------------------------
 
 bool SdlJoystick::Attached() const {
-  return SDL_JoystickGetAttached(joystick_) == SDL_TRUE;
+  return SDL_JoystickGetAttached(joystick_) == SDL_TRUE && !sdl::UnpluggedPad::Is(id_);
 }
 
 int SdlJoystick::AxisCount() const {

@@ -20,6 +20,10 @@ class TButton : public TControl {
   void MouseMove(int x, int y) override;
   void MouseUp(int x, int y) override;
   void KeyDown(const std::string& keyName, bool ctrl) override;
+  bool Press() override {
+    Click();
+    return true;
+  }
 
  protected:
   void PaintSelf(Surface& s, platform::FontBackend* fonts, const Rect& r) override;

@@ -19,6 +19,10 @@ class TCheckBox : public TControl {
   void MouseMove(int x, int y) override;
   void MouseUp(int x, int y) override;
   void KeyDown(const std::string& keyName, bool ctrl) override;
+  bool Press() override {
+    Toggle();
+    return true;
+  }
 
   static constexpr int kBoxSize = 13;
 

@@ -73,6 +73,13 @@ class TControl {
   virtual void MouseMove(int /*x*/, int /*y*/) {}
   virtual void MouseUp(int /*x*/, int /*y*/) {}
   virtual void KeyDown(const std::string& /*keyName*/, bool /*ctrl*/) {}
+  // Keys the control keeps for itself while it has the focus (a list's Up
+  // and Down, a text box's Left and Right), which else move the focus.
+  virtual bool KeepsKey(const std::string& /*keyName*/) const { return false; }
+  // Enter, Z or a pad's A on the focused control: a button's click, a check
+  // box's toggle. False when pressing means nothing to it (a text box:
+  // Enter is "done", and the focus moves on).
+  virtual bool Press() { return false; }
   virtual void TextInput(const std::string& /*utf8*/) {}
 
  protected:

@@ -34,12 +34,64 @@ void TControlHost::SetFocus(TControl* control) {
   if (wantsText && !hadText && events_) events_->StartTextInput();
 }
 
+bool TControlHost::Navigate(Nav nav) {
+  SyncFocus();
+  if (!root_.Showing()) return false;
+  TControl* next = focus_;
+  switch (nav) {
+    case Nav::Next:
+    case Nav::Previous:
+      next = FocusNavigation::Step(root_, focus_, nav == Nav::Next ? 1 : -1);
+      break;
+    case Nav::Left:
+      next = FocusNavigation::Toward(root_, focus_, -1, 0);
+      break;
+    case Nav::Right:
+      next = FocusNavigation::Toward(root_, focus_, 1, 0);
+      break;
+    case Nav::Up:
+      next = FocusNavigation::Toward(root_, focus_, 0, -1);
+      break;
+    case Nav::Down:
+      next = FocusNavigation::Toward(root_, focus_, 0, 1);
+      break;
+    case Nav::Press:
+      if (!focus_) {
+        next = FocusNavigation::Step(root_, nullptr, 1);
+        break;
+      }
+      if (focus_->Press()) return true;
+      next = FocusNavigation::Step(root_, focus_, 1);
+      break;
+    case Nav::Back:
+      if (!OnBack) return false;
+      OnBack();
+      return true;
+  }
+  if (!next || next == focus_) return next != nullptr;
+  SetFocus(next);
+  return true;
+}
+
 void TControlHost::SyncFocus() {
   if (capture_ && !capture_->Showing()) capture_ = nullptr;
   if (focus_ && !focus_->Showing()) SetFocus(nullptr);
 }
 
 // --- Events ---------------------------------------------------------------------
+
+bool TControlHost::KeyNavigates(const std::string& key) {
+  if (!root_.Showing()) return false;
+  const bool typing = focus_ && focus_->WantsText();
+  if (key == "Tab") return Navigate(leftShift_ || rightShift_ ? Nav::Previous : Nav::Next);
+  if (key == "Left") return Navigate(Nav::Left);
+  if (key == "Right") return Navigate(Nav::Right);
+  if (key == "Up") return Navigate(Nav::Up);
+  if (key == "Down") return Navigate(Nav::Down);
+  if (key == "Return" || key == "Keypad Enter" || (key == "Z" && !typing)) return Navigate(Nav::Press);
+  if (key == "Escape" || (key == "X" && !typing)) return Navigate(Nav::Back);
+  return false;
+}
 
 void TControlHost::ToLocal(const TControl& c, int& x, int& y) {
   Rect r = c.ScreenRect();
@@ -91,7 +143,11 @@ bool TControlHost::HandleEvent(const PlatformEvent& ev) {
       bool down = ev.type == T::KeyDown;
       if (ev.keyName == "Left Ctrl") leftCtrl_ = down;
       if (ev.keyName == "Right Ctrl") rightCtrl_ = down;
-      if (down && focus_) focus_->KeyDown(ev.keyName, ev.ctrl || leftCtrl_ || rightCtrl_);
+      if (ev.keyName == "Left Shift") leftShift_ = down;
+      if (ev.keyName == "Right Shift") rightShift_ = down;
+      if (!down) return false;
+      if (!(focus_ && focus_->KeepsKey(ev.keyName)) && KeyNavigates(ev.keyName)) return false;
+      if (focus_) focus_->KeyDown(ev.keyName, ev.ctrl || leftCtrl_ || rightCtrl_);
       return false;
     }
     case T::Text:

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <functional>
+
 #include "platform/EventBackend.h"
 #include "platform/FontBackend.h"
 #include "platform/PlatformEvent.h"
+#include "platform/widgets/FocusNavigation.h"
 #include "platform/widgets/TControl.h"
 
 namespace varnel::widgets {
@@ -37,11 +40,21 @@ class TControlHost {
   void SetFocus(TControl* control);
   // Drops the focus and the mouse from controls that stopped showing.
   void SyncFocus();
+  // Moves or uses the focus as a key or a pad asks: Tab and Shift+Tab, the
+  // arrows (but those the focused control keeps), Enter and Z press (Z and X
+  // only outside a text box, where they are letters; Enter in a text box is
+  // "done": the focus goes on), Escape and X go back (OnBack). True when
+  // the action was taken.
+  bool Navigate(Nav nav);
+  // What going back means where the controls are (a page's way back).
+  std::function<void()> OnBack;
 
   platform::EventBackend* Events() const { return events_; }
   platform::FontBackend* Fonts() const { return fonts_; }
 
  private:
+  // A key that moves or uses the focus, taken; false when it is not one.
+  bool KeyNavigates(const std::string& key);
   // The point in the control's own coordinates.
   static void ToLocal(const TControl& c, int& x, int& y);
 
@@ -51,6 +64,7 @@ class TControlHost {
   TControl* focus_ = nullptr;
   TControl* capture_ = nullptr;
   bool leftCtrl_ = false, rightCtrl_ = false;
+  bool leftShift_ = false, rightShift_ = false;
 };
 
 }  // namespace varnel::widgets

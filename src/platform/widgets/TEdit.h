@@ -37,6 +37,9 @@ class TEdit : public TControl {
   bool WantsText() const override { return true; }
   void MouseDown(int x, int y) override;
   void KeyDown(const std::string& keyName, bool ctrl) override;
+  bool KeepsKey(const std::string& keyName) const override {
+    return keyName == "Left" || keyName == "Right" || keyName == "Home" || keyName == "End";
+  }
   void TextInput(const std::string& utf8) override { Insert(utf8); }
 
   // The frame's width on each side, and the gap before the text.

@@ -32,6 +32,10 @@ class TListBox : public TControl {
   bool CanFocus() const override { return true; }
   void MouseDown(int x, int y) override;
   void KeyDown(const std::string& keyName, bool ctrl) override;
+  bool KeepsKey(const std::string& keyName) const override {
+    return keyName == "Up" || keyName == "Down" || keyName == "Home" || keyName == "End" || keyName == "PageUp" ||
+           keyName == "PageDown";
+  }
 
  protected:
   void PaintSelf(Surface& s, platform::FontBackend* fonts, const Rect& r) override;
