@@ -126,17 +126,18 @@ void LoadoutScreen::DrawOnline(Surface& back, const OnlineView& online) {
   }
   c.Font.Size = 12;
   c.Font.Color = grey;
-  // The link's round trip, right-aligned at the foot, with the delay it
-  // suggests; above it the delay both play with and how to change it.
-  const std::string suggested = online.SuggestionLine();
-  const std::string ping =
-      suggested.empty() ? "ping " + std::to_string(online.RoundTripMs()) + " ms" : suggested;
+  // The link's round trip, right-aligned at the foot.
+  const std::string ping = "ping " + std::to_string(online.RoundTripMs()) + " ms";
   c.TextOut(636 - c.TextWidth(ping), 462, ping);
-  const std::string delay = online.DelayLine();
-  c.TextOut(636 - c.TextWidth(delay), 446, delay);
-  if (!online.OwnReady()) {
-    const std::string keys = Text(TextKey::OnlineDelayKeys);
-    c.TextOut(636 - c.TextWidth(keys), 430, keys);
+  // Above the other's record, clear of the buttons: the delay played (the
+  // larger of the two), what the ping suggests, and how to change this side's.
+  c.Font.Size = 11;
+  int y = 72;
+  for (const std::string& line : {online.DelayLine(), Text(TextKey::OnlineDelayRule), online.SuggestionLine(),
+                                  online.OwnReady() ? std::string() : Text(TextKey::OnlineDelayKeys)}) {
+    if (line.empty()) continue;
+    c.TextOut(kLeft + 8, y, line);
+    y += 15;
   }
   if (const auto left = online.InterruptedSecondsLeft()) {
     c.Font.Size = 14;

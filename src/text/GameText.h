@@ -110,6 +110,7 @@ enum class TextKey : uint8_t {
   // The loadout's delay line (%1 the delay played, %2 this side's, %3 the
   // other's) and keys, and the page's and loadout's advice (%1 ping, %2 delay).
   OnlineDelayLine,
+  OnlineDelayRule,
   OnlineDelayKeys,
   OnlineDelaySuggested,
   // The controls page: the device row, the actions (left, right, up, down,
