@@ -79,7 +79,8 @@ class MatchLink {
   // Joins HOST:PORT; HOST is an IPv4 or IPv6 address or a name to look up
   // (IPv4 preferred where it has both).
   static std::unique_ptr<MatchLink> Join(const std::string& host, uint16_t port, const Identity& me,
-                                         std::string* error, SetupFailure* why = nullptr);
+                                         std::string* error, SetupFailure* why = nullptr,
+                                         uint16_t localPort = 0);
   // A link over any transport: a guest says Hello once the transport says
   // it is connected. NOW is the clock (the steady clock unless given).
   static std::unique_ptr<MatchLink> Over(std::unique_ptr<Transport> transport, Role role, const Identity& me,
