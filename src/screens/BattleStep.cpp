@@ -75,15 +75,23 @@ void BattleScreen::DrawBattle() {
 
 void BattleScreen::DrawOverlays() {
   if (OnlineView* online = ctx_.host.OnlineSide()) {
+    TCanvas& canvas = ctx_.draw.Canvas();
+    canvas.Brush.Style = TCanvas::TBrushStyle::bsClear;
+    if (const auto left = online->InterruptedSecondsLeft()) {
+      // Over the sky, below the status: the fighters stay in view.
+      const std::string notice = TextWith(TextKey::OnlineInterrupted, {std::to_string(*left)});
+      canvas.Font.Size = 14;
+      canvas.Font.Color = Color{255, 255, 96};
+      canvas.TextOut((640 - canvas.TextWidth(notice)) / 2, 64, notice);
+    }
+    // Small, on the floor's strip under the fighters' feet.
     const std::string line = online->IndicatorLine();
     if (!line.empty()) {
-      TCanvas& canvas = ctx_.draw.Canvas();
-      canvas.Font.Size = 12;
-      canvas.Brush.Style = TCanvas::TBrushStyle::bsClear;
+      canvas.Font.Size = 11;
       canvas.Font.Color = Color{255, 255, 255};
-      canvas.TextOut(4, 460, line);
-      canvas.Release();
+      canvas.TextOut(4, 464, line);
     }
+    canvas.Release();
   }
   if (BoutWatch* watch = ctx_.host.Watching()) DrawWatchStatus(*watch);
   if (leaveAskedFrames_ > 0 && !BoutOver) {
