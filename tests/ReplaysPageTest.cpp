@@ -1,6 +1,6 @@
 // The replays page of the title's panel: every bout left shows there, newest
 // first, with its date, mode, weapons and winner; the one selected can be
-// watched or deleted, and a file that does not read says so.
+// watched or deleted (削除 asks first), and a file that does not read says so.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -69,8 +69,23 @@ TEST_F(ReplaysPageTest, BoutsShowNewestFirstAndCanBeWatchedOrDeleted) {
   EXPECT_EQ(form->ScreenMode, smTitle);
   EXPECT_EQ(Panel().ReplayStatus->Caption, "このリプレイは見られません");
 
+  // 削除 first names the row and asks; another row chosen asks anew; the
+  // second press on the same row deletes it.
+  form->DeleteButtonClick();
+  EXPECT_TRUE(fs::exists(Folder() / "29991231-235959_sword0_sword0.vrp"));
+  EXPECT_EQ(Panel().ReplayStatus->Caption, "削除: 読めないファイル 29991231-235959_sword0_sword0.vrp");
+  EXPECT_EQ(Panel().DeleteButton->Caption, "本当に削除");
+  Panel().ReplayList->SetItemIndex(1);
+  EXPECT_EQ(Panel().DeleteButton->Caption, "削除");
+  EXPECT_EQ(Panel().ReplayStatus->Caption, "");
+  form->DeleteButtonClick();
+  EXPECT_EQ(Panel().ReplayStatus->Caption, "削除: " + rows[1]);
+  Panel().ReplayList->SetItemIndex(0);
+  form->DeleteButtonClick();
+  ASSERT_EQ(Panel().ReplayList->Items().size(), 3u);
   // Deleting it leaves the two bouts; watching the newest plays its 30 ticks.
   form->DeleteButtonClick();
+  EXPECT_EQ(Panel().DeleteButton->Caption, "削除");
   ASSERT_EQ(Panel().ReplayList->Items().size(), 2u);
   EXPECT_FALSE(fs::exists(Folder() / "29991231-235959_sword0_sword0.vrp"));
   Panel().ReplayList->SetItemIndex(0);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -230,6 +231,9 @@ class TForm1 : public ScreenHost, public OnlineScreens {
   void LoadComponents();
   bool watchNext_ = false;  // the bout being made is a replay's
   std::vector<replay::ReplayEntry> replayEntries_;
+  // The replay 削除 was pressed for once: a second press deletes it.
+  std::optional<std::filesystem::path> deleteAsked_;
+  void ForgetDeleteAsked();
   replay::ReplayListing replayListing_;
   void WarmReplayList();
   // The online page's input delay, and what its status line says while no

@@ -64,6 +64,7 @@ void TForm1::WarmReplayList() {
 }
 
 void TForm1::ReplaysShow() {
+  ForgetDeleteAsked();
   replayEntries_ = replayListing_.List(ReplayFolder(), kListed);
   std::vector<std::string> rows;
   for (const replay::ReplayEntry& entry : replayEntries_) rows.push_back(ReplayRowText(entry));
@@ -84,17 +85,33 @@ void TForm1::WatchButtonClick() {
   }
 }
 
+// A file deleted is gone for good: the first press names it and asks, the
+// second (with the same row still selected) deletes.
 void TForm1::DeleteButtonClick() {
   int index = MenuMode->ReplayList->ItemIndex();
   if (index < 0 || index >= static_cast<int>(replayEntries_.size())) return;
   std::string error;
   PlayCue(0);
+  if (deleteAsked_ != replayEntries_[index].path) {
+    deleteAsked_ = replayEntries_[index].path;
+    MenuMode->DeleteButton->Caption = Text(TextKey::ReplaysDeleteSure);
+    MenuMode->ReplayStatus->Caption =
+        TextWith(TextKey::ReplaysDeleteAsk, {ReplayRowText(replayEntries_[index])});
+    return;
+  }
   bool removed = ReplayFolder().Remove(replayEntries_[index].path, &error);
   ReplaysShow();
   if (!removed) {
     std::fprintf(stderr, "varnel: %s\n", error.c_str());
     MenuMode->ReplayStatus->Caption = Text(TextKey::ReplaysCannotDelete);
   }
+}
+
+void TForm1::ForgetDeleteAsked() {
+  if (!deleteAsked_) return;
+  deleteAsked_.reset();
+  MenuMode->DeleteButton->Caption = Text(TextKey::ReplaysDelete);
+  MenuMode->ReplayStatus->Caption = "";
 }
 
 replay::ReplayStore TForm1::ReplayFolder() const {

@@ -30,6 +30,8 @@ void BattleScreen::Leave() {
   Enemy = nullptr;
   if (ctx_.platform.video) ctx_.platform.video->SetCursorVisible(true);
   BoutOver = false;
+  escapeHeld_ = false;
+  escapeAsks_ = 0;
   supervisor_.Reset();
 }
 

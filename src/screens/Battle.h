@@ -61,9 +61,17 @@ class BattleScreen : public Screen {
 
  private:
   void PlayEvents(const StepEvents& events);
+  // Whether Escape leaves this tick: held offline and at the result; online
+  // mid-bout a second press while the first one's question shows.
+  bool EscapeLeaves();
+  void DrawEscapeAsk();
   void DrawWatchStatus(const BoutWatch& watch);
 
   BoutSupervisor supervisor_;
+  // Three seconds to press Escape again.
+  static constexpr int kEscapeAskFrames = 180;
+  bool escapeHeld_ = false;
+  int escapeAsks_ = 0;
 };
 
 // Helpers of the status display, open for tests: the bar length of a hit

@@ -19,7 +19,7 @@ void BattleScreen::PlayEvents(const StepEvents& events) {
 void BattleScreen::BattleStep() {
   // Escape is looked at before anything moves; leaving ends the bout, so
   // nothing of it may be touched after the switch.
-  if (HasState(InputState::Button9, ctx_.states)) {
+  if (EscapeLeaves()) {
     ctx_.host.ChangeScreen(smBattle, smTitle);
     return;
   }
@@ -52,6 +52,39 @@ void BattleScreen::BattleStep() {
   if (BoutWatch* watch = ctx_.host.Watching()) DrawWatchTools(*watch);
 }
 
+bool BattleScreen::EscapeLeaves() {
+  const bool held = HasState(InputState::Button9, ctx_.states);
+  const bool pressed = held && !escapeHeld_;
+  escapeHeld_ = held;
+  // Online, leaving ends the match for the other player too: a stray press
+  // mid-bout only asks, and a second press within the while it asks leaves.
+  // At the result Escape is the plain way back.
+  if (!ctx_.host.OnlineSide() || BoutOver) {
+    escapeAsks_ = 0;
+    return held;
+  }
+  if (escapeAsks_ > 0) --escapeAsks_;
+  if (!pressed) return false;
+  if (escapeAsks_ > 0) return true;
+  escapeAsks_ = kEscapeAskFrames;
+  return false;
+}
+
+void BattleScreen::DrawEscapeAsk() {
+  TCanvas& c = ctx_.draw.Canvas();
+  c.Font.Name = "ＭＳ Ｐゴシック";
+  c.Font.Size = 16;
+  const std::string& text = Text(TextKey::OnlineEscapeAgain);
+  const int w = c.TextWidth(text) + 16;
+  // Below the window's own notice, which sits at 52.
+  const Rect box{320 - w / 2, 88, 320 - w / 2 + w, 88 + 28};
+  ctx_.draw.BackSurface().Fill(box, 0x000000);
+  c.Brush.Style = TCanvas::TBrushStyle::bsClear;
+  c.Font.Color = Color{255, 255, 255};
+  c.TextOut(box.left + 8, box.top + 5, text);
+  c.Release();
+}
+
 void BattleScreen::DrawBattle() {
   const ScreenPictures& p = ctx_.pictures;
   const BoutPictures pictures{{&p.body, &p.mirror}, {&p.effect, &p.mirrorEffect}};
@@ -60,6 +93,7 @@ void BattleScreen::DrawBattle() {
 }
 
 void BattleScreen::DrawOverlays() {
+  if (escapeAsks_ > 0) DrawEscapeAsk();
   if (OnlineView* online = ctx_.host.OnlineSide()) {
     const std::string line = online->IndicatorLine();
     if (!line.empty()) {

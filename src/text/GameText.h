@@ -27,6 +27,10 @@ enum class TextKey : uint8_t {
   ReplaysNone,
   ReplaysCannotWatch,
   ReplaysCannotDelete,
+  // 削除 pressed once: its caption then, and the status line naming the row
+  // (%1) a second press deletes.
+  ReplaysDeleteSure,
+  ReplaysDeleteAsk,
   ReplayRow,
   ReplayRowUnreadable,
   ReplayModeTraining,
@@ -194,6 +198,8 @@ enum class TextKey : uint8_t {
   // Online, while another window has the focus: the match goes on, this
   // side's keys read as released.
   WindowNotActive,
+  // Online mid-bout, after one press of Escape.
+  OnlineEscapeAgain,
   // Round rules: the call at a round's start (%1 its number), the word of its
   // end, a drawn round; on the loadout the rules' row and its choices (%1
   // rounds, %2 seconds).
