@@ -21,6 +21,7 @@
 #include "app/MainForm.h"
 #include "app/ReplayScript.h"
 #include "app/TMenuPanel.h"
+#include "platform/AddressSanitizer.h"
 #include "platform/null/NullPlatform.h"
 #include "support/RunGame.h"
 
@@ -44,7 +45,7 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 // Memory limits break the sanitizers' huge reservations; they run without.
-#if defined(__SANITIZE_ADDRESS__)
+#if VARNEL_ADDRESS_SANITIZER
 constexpr bool kCanLimitMemory = false;
 #else
 constexpr bool kCanLimitMemory = true;

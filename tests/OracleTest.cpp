@@ -103,6 +103,10 @@ struct Session {
   std::string replay;
   int frames;
   std::vector<int> shots;
+  // A soak session's replay is played out when the test runs, not when the
+  // tests are listed: every test of the suite runs in its own process, and
+  // each would pay for the three soaks (seconds under the sanitizers).
+  uint32_t soakSeed = 0;
   friend void PrintTo(const Session& s, std::ostream* os) { *os << s.name; }
 };
 
@@ -125,8 +129,7 @@ std::vector<Session> Sessions() {
       {"training-knife", training, 3000, {20, 250, 700, 1600, 3000}},
   };
   for (uint32_t seed : {1u, 2u, 3u})
-    s.push_back(
-        {"soak-" + std::to_string(seed), soak::MakeSoakReplay(seed, 4000), 4000, {500, 1500, 2500, 3500}});
+    s.push_back({"soak-" + std::to_string(seed), "", 4000, {500, 1500, 2500, 3500}, seed});
   return s;
 }
 
@@ -145,7 +148,8 @@ TEST_P(Oracle, TracesAndScreenshotsAreAsRecorded) {
     args.push_back("--screenshot");
     args.push_back(std::to_string(t) + ":" + (dir / (std::to_string(t) + ".png")).string());
   }
-  testing::GameRun run = testing::RunGame(s.replay, args);
+  const std::string replay = s.soakSeed ? soak::MakeSoakReplay(s.soakSeed, s.frames) : s.replay;
+  testing::GameRun run = testing::RunGame(replay, args);
   ASSERT_EQ(run.status, 0) << run.errors;
 
   std::vector<std::string> actual;

@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "match/BoutWatch.h"
 #include "app/MainForm.h"
 #include "app/TMenuPanel.h"
+#include "match/BoutWatch.h"
 #include "replay/ReplayWriter.h"
 #include "support/NullPlatform.h"
 #include "support/RunGame.h"

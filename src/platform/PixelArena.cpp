@@ -7,6 +7,8 @@
 #include <mutex>
 #include <new>
 
+#include "platform/AddressSanitizer.h"
+
 #ifdef __linux__
 #include <sys/mman.h>
 #endif
@@ -31,7 +33,7 @@ struct Arena {
   bool Ready() {
     if (tried) return base != nullptr;
     tried = true;
-#if defined(__SANITIZE_ADDRESS__)
+#if VARNEL_ADDRESS_SANITIZER
     return false;  // from the heap, where the address sanitizer sees every byte
 #elif defined(__linux__)
     // Reserved, not committed: only the pages drawn into count as memory.

@@ -99,8 +99,15 @@ void PaintDive(Canvas& c) {
   Glint(c, {24, 26}, 4, R::kHoly);
   Rng rng(0x15);
   const ArtPalette& pal = ArtPalette::Get();
-  for (int i = 0; i < 14; ++i)
-    c.Set(4 + rng.Below(40), 14 + rng.Below(16), pal.Shade(R::kGold, 8 + rng.Below(4)));
+  // Each draw in its own statement: the order of a call's arguments is the
+  // compiler's choice, and the art must not depend on it. This is the order
+  // the committed pictures were made in.
+  for (int i = 0; i < 14; ++i) {
+    const int shade = 8 + rng.Below(4);
+    const int y = 14 + rng.Below(16);
+    const int x = 4 + rng.Below(40);
+    c.Set(x, y, pal.Shade(R::kGold, shade));
+  }
 }
 
 // AS, the knife's stab: a sharp glint with a short thrust streak.
@@ -139,7 +146,12 @@ void PaintShot(Canvas& c, int k) {
     core.Polygon({{56, 12}, {68, 4}, {86, 12}, {68, 20}});
     c.Part(core, ramp, 8);
     c.Line({60, 12}, {84, 12}, pal.NearWhite());
-    for (int i = 0; i < 6; ++i) Glint(c, {10.0 + rng.Below(50), 4.0 + rng.Below(16)}, 1 + rng.Below(2), ramp);
+    for (int i = 0; i < 6; ++i) {  // drawn in a fixed order, as in PaintDive
+      const int arm = 1 + rng.Below(2);
+      const double x = 10.0 + rng.Below(50);
+      const double y = 4.0 + rng.Below(16);
+      Glint(c, {x, y}, arm, ramp);
+    }
   } else {
     core.Circle({74, 12}, 10);
     c.Part(core, ramp, k == 0 ? 7 : 8);
@@ -148,8 +160,12 @@ void PaintShot(Canvas& c, int k) {
     c.Shaded(hot, ramp, n - 2, 1, 1);
     c.Set(78, 10, pal.NearWhite());
     if (k == 0) Glint(c, {74, 12}, 11, R::kHoly);
-    for (int i = 0; i < 8; ++i)
-      c.Set(8 + rng.Below(56), 3 + rng.Below(18), pal.Shade(k == 0 ? R::kGold : R::kFire, 8 + rng.Below(4)));
+    for (int i = 0; i < 8; ++i) {  // drawn in a fixed order, as in PaintDive
+      const int shade = 8 + rng.Below(4);
+      const int y = 3 + rng.Below(18);
+      const int x = 8 + rng.Below(56);
+      c.Set(x, y, pal.Shade(k == 0 ? R::kGold : R::kFire, shade));
+    }
   }
 }
 
