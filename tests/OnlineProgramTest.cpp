@@ -199,6 +199,38 @@ TEST(OnlineProgram, AWindowWithoutTheFocusKeepsTheMatchGoingWithItsKeysReleased)
   EXPECT_LT(on.Count(notice, 0x000000), notice.Width() * notice.Height() / 2);
 }
 
+std::string Press(int tick, const char* key);
+
+// Online, Escape mid-bout asks once more ("Esc again to leave the match"):
+// only a second press while that shows ends the match for both; once it is
+// gone, a press asks again.
+TEST(OnlineProgram, EscapeMidBoutAsksOnceMoreBeforeItEndsTheMatch) {
+  auto dir = testing::TempDir("online-escape");
+  Peer host{dir, "host"}, guest{dir, "guest"};
+  int port = FreePort();
+  const std::string asked = (dir / "asked.png").string();
+  const std::string hostReplay =
+      Loadout(200) + Press(300, "Escape") + Press(460, "Escape") + Press(500, "Escape");
+  auto h = std::async(std::launch::async, [&] {
+    return host.Run(hostReplay,
+                    {"--host", std::to_string(port), "--frames", "560", "--screenshot", "310:" + asked});
+  });
+  int g = guest.Run(Loadout(190), {"--join", "127.0.0.1:" + std::to_string(port), "--frames", "700"});
+  ASSERT_EQ(h.get(), 0) << host.Errors();
+  ASSERT_EQ(g, 0) << guest.Errors();
+  auto ht = host.Trace();
+  ASSERT_EQ(ht.size(), 560u);
+  ASSERT_EQ(JsonField(ht[299], "screen"), "3") << host.Errors();
+  for (int line : {310, 400, 459, 470, 499}) EXPECT_EQ(JsonField(ht[line - 1], "screen"), "3") << line;
+  EXPECT_EQ(JsonField(ht[505], "screen"), "1");
+  EXPECT_NE(guest.Errors().find("the other side"), std::string::npos) << guest.Errors();
+  const testing::Screenshot shot = testing::LoadScreenshot(asked);
+  ASSERT_EQ(shot.width, 640);
+  const Rect notice{250, 89, 390, 115};
+  EXPECT_GT(shot.Count(notice, 0xFFFFFF), 50);
+  EXPECT_GT(shot.Count(notice, 0x000000), notice.Width() * notice.Height() / 2);
+}
+
 // The files a desync leaves in a side's config folder: (replay, trace).
 std::pair<std::filesystem::path, std::filesystem::path> DesyncFilesIn(const std::filesystem::path& folder,
                                                                       const std::string& role) {
@@ -434,44 +466,6 @@ TEST(OnlineProgram, AfterTheResultBothMustWantARematchAndANoSendsBothToTheTitle)
     }
   }
   std::filesystem::remove_all(dir);
-}
-
-// Escape mid-bout only asks ("Esc again ..." in a box under the screen's
-// top); a second press while it asks ends the match for both, and once the
-// question has gone a press asks again.
-TEST(OnlineProgram, EscapeMidBoutAsksOnceMoreBeforeItEndsTheMatch) {
-  auto dir = testing::TempDir("online-escape");
-  Peer host{dir, "host"}, guest{dir, "guest"};
-  int port = FreePort();
-  const std::string shot = (dir / "asks.png").string();
-  auto h = std::async(std::launch::async, [&] {
-    return host.Run(Loadout(150), {"--host", std::to_string(port), "--frames", "800"});
-  });
-  // Asked at 300; the question is gone by 500, so 500 asks again and 540 leaves.
-  int g = guest.Run(Loadout(150) + Press(300, "Escape") + Press(500, "Escape") + Press(540, "Escape"),
-                    {"--join", "127.0.0.1:" + std::to_string(port), "--frames", "800", "--screenshot",
-                     "310:" + shot});
-  ASSERT_EQ(g, 0) << guest.Errors();
-  ASSERT_EQ(h.get(), 0) << host.Errors();
-  const std::vector<std::string> t = guest.Trace();
-  ASSERT_EQ(t.size(), 800u);
-  size_t first = 0, back = 0;
-  for (size_t k = 0; k < t.size(); ++k) {
-    if (JsonField(t[k], "screen") == "3" && first == 0) first = k;
-    if (first > 0 && JsonField(t[k], "screen") == "1" && back == 0) back = k;
-  }
-  ASSERT_GT(first, 0u);
-  ASSERT_LT(first, 300u);
-  // Line k is tick k + 1: the press of tick 540 leaves, the two before it do not.
-  EXPECT_EQ(back, 539u) << guest.Errors();
-  EXPECT_NE(host.Errors().find("the other side ended the match"), std::string::npos) << host.Errors();
-  // The question's box: black, white letters in it, over the stage.
-  const testing::Screenshot asks = testing::LoadScreenshot(shot);
-  ASSERT_EQ(asks.width, 640);
-  const Rect box{230, 90, 410, 114};
-  EXPECT_GT(asks.Count(box, 0x000000), box.Width() * box.Height() / 2);
-  EXPECT_GT(asks.Count(box, 0xFFFFFF), 100);
-  if (!HasFailure()) std::filesystem::remove_all(dir);
 }
 
 // The CPU plays either side of an online match (--cpu 1 on the host, --cpu 2

@@ -11,6 +11,8 @@ TPlayer* Enemy = nullptr;
 bool BoutOver = false;
 
 void BattleScreen::Enter() {
+  leaveAskedFrames_ = 0;
+  escapeHeld_ = true;  // an Escape held from before asks nothing
   ctx_.host.StartTune(true);
   ctx_.training.Reset();
   const ScreenPictures& p = ctx_.pictures;
@@ -31,8 +33,6 @@ void BattleScreen::Leave() {
   Enemy = nullptr;
   if (ctx_.platform.video) ctx_.platform.video->SetCursorVisible(true);
   BoutOver = false;
-  escapeHeld_ = false;
-  escapeAsks_ = 0;
   supervisor_.Reset();
 }
 

@@ -64,18 +64,14 @@ class BattleScreen : public Screen {
 
  private:
   void PlayEvents(const StepEvents& events);
-  // Whether Escape leaves this tick: held offline and at the result; online
-  // mid-bout a second press while the first one's question shows.
-  bool EscapeLeaves();
-  void DrawEscapeAsk();
   void DrawWatchStatus(const BoutWatch& watch);
   void DrawSeekBar(const BoutWatch& watch);
 
   BoutSupervisor supervisor_;
-  // Three seconds to press Escape again.
-  static constexpr int kEscapeAskFrames = 180;
+  // Online: the frames left in which a second Escape leaves the match.
+  static constexpr int kLeaveAskFrames = 120;
+  int leaveAskedFrames_ = 0;
   bool escapeHeld_ = false;
-  int escapeAsks_ = 0;
 };
 
 // The watcher's seek bar, under the bout and above the watcher's lines:

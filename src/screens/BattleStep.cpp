@@ -21,7 +21,21 @@ void BattleScreen::PlayEvents(const StepEvents& events) {
 void BattleScreen::BattleStep() {
   // Escape is looked at before anything moves; leaving ends the bout, so
   // nothing of it may be touched after the switch.
-  if (EscapeLeaves()) {
+  bool escape = HasState(InputState::Button9, ctx_.states);
+  const bool escapePressed = escape && !escapeHeld_;
+  escapeHeld_ = escape;
+  if (leaveAskedFrames_ > 0) --leaveAskedFrames_;
+  if (escape && ctx_.match.Setup().Online() && !BoutOver) {
+    // Online, leaving ends the match for both: Escape asks once more, and a
+    // second press within the notice's time leaves.
+    if (escapePressed && leaveAskedFrames_ == 0) {
+      leaveAskedFrames_ = kLeaveAskFrames;
+      escape = false;
+    } else if (!escapePressed) {
+      escape = false;
+    }
+  }
+  if (escape) {
     ctx_.host.ChangeScreen(smBattle, smTitle);
     return;
   }
@@ -54,39 +68,6 @@ void BattleScreen::BattleStep() {
   if (BoutWatch* watch = ctx_.host.Watching()) DrawWatchTools(*watch);
 }
 
-bool BattleScreen::EscapeLeaves() {
-  const bool held = HasState(InputState::Button9, ctx_.states);
-  const bool pressed = held && !escapeHeld_;
-  escapeHeld_ = held;
-  // Online, leaving ends the match for the other player too: a stray press
-  // mid-bout only asks, and a second press within the while it asks leaves.
-  // At the result Escape is the plain way back.
-  if (!ctx_.host.OnlineSide() || BoutOver) {
-    escapeAsks_ = 0;
-    return held;
-  }
-  if (escapeAsks_ > 0) --escapeAsks_;
-  if (!pressed) return false;
-  if (escapeAsks_ > 0) return true;
-  escapeAsks_ = kEscapeAskFrames;
-  return false;
-}
-
-void BattleScreen::DrawEscapeAsk() {
-  TCanvas& c = ctx_.draw.Canvas();
-  c.Font.Name = "ＭＳ Ｐゴシック";
-  c.Font.Size = 16;
-  const std::string& text = Text(TextKey::OnlineEscapeAgain);
-  const int w = c.TextWidth(text) + 16;
-  // Below the window's own notice, which sits at 52.
-  const Rect box{320 - w / 2, 88, 320 - w / 2 + w, 88 + 28};
-  ctx_.draw.BackSurface().Fill(box, 0x000000);
-  c.Brush.Style = TCanvas::TBrushStyle::bsClear;
-  c.Font.Color = Color{255, 255, 255};
-  c.TextOut(box.left + 8, box.top + 5, text);
-  c.Release();
-}
-
 void BattleScreen::DrawBattle() {
   const ScreenPictures& p = ctx_.pictures;
   const BoutPictures pictures{{&p.body, &p.mirror}, {&p.effect, &p.mirrorEffect}};
@@ -95,7 +76,6 @@ void BattleScreen::DrawBattle() {
 }
 
 void BattleScreen::DrawOverlays() {
-  if (escapeAsks_ > 0) DrawEscapeAsk();
   if (OnlineView* online = ctx_.host.OnlineSide()) {
     const std::string line = online->IndicatorLine();
     if (!line.empty()) {
@@ -110,6 +90,18 @@ void BattleScreen::DrawOverlays() {
   if (BoutWatch* watch = ctx_.host.Watching()) {
     DrawSeekBar(*watch);
     DrawWatchStatus(*watch);
+  }
+  if (leaveAskedFrames_ > 0 && !BoutOver) {
+    const std::string& ask = Text(TextKey::OnlineEscapeAgain);
+    TCanvas& canvas = ctx_.draw.Canvas();
+    canvas.Font.Name = "ＭＳ Ｐゴシック";
+    canvas.Font.Size = 16;
+    const int w = canvas.TextWidth(ask) + 16;
+    ctx_.draw.BackSurface().Fill(Rect{320 - w / 2, 88, 320 - w / 2 + w, 116}, 0x000000);
+    canvas.Brush.Style = TCanvas::TBrushStyle::bsClear;
+    canvas.Font.Color = Color{255, 255, 255};
+    canvas.TextOut(320 - w / 2 + 8, 93, ask);
+    canvas.Release();
   }
 }
 

@@ -206,6 +206,11 @@ enum class TextKey : uint8_t {
   TrainingLoadedSign,
   TrainingNothingSavedSign,
   TrainingRefilledSign,
+  TrainingAutoRefillOnSign,
+  TrainingAutoRefillOffSign,
+  TrainingFullSpeedSign,
+  TrainingHalfSpeedSign,
+  TrainingQuarterSpeedSign,
   // F2's line for a magic shot: %1 the frame it was cast in, %2 the frames it flew, %3 how far.
   TrainingShot,
   // The same while the shot flies, and once it has flown off (%1 the cast frame).
@@ -220,7 +225,7 @@ enum class TextKey : uint8_t {
   // Online, while another window has the focus: the match goes on, this
   // side's keys read as released.
   WindowNotActive,
-  // Online mid-bout, after one press of Escape.
+  // Online, after a first Escape mid-bout.
   OnlineEscapeAgain,
   // Round rules: the call at a round's start (%1 its number), the word of its
   // end, a drawn round; on the loadout the rules' row and its choices (%1
