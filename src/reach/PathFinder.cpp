@@ -253,7 +253,14 @@ void PathFinder::AnswerProbe(const lobby::Endpoint& from, std::span<const uint8_
     if (peer) peer->askedBy = true;
     if (!peer || peer->chosen || peer->gaveUp) return;  // the lobby has not told us of it yet: its next probe
     if (viaRelay) {
-      reply(Probe(kAsk, config_.nonce));  // the relay works one way: try it back
+      // Their probe came through our relay and our answer goes back the
+      // same way (they sent to the relay first, so it may send to them):
+      // that is the path, and waiting for our own probe's answer would only
+      // race their finder handing its socket to the match.
+      peer->chosen = from;
+      peer->foundMs = nowMs;
+      peer->viaRelay = true;
+      peer->kind = PathKind::kRelayed;
       return;
     }
     bool known = false;

@@ -120,10 +120,20 @@ void RoomPath::Run() {
   c.code = code_;
   c.ownCandidates = own;
   c.haveMapping = mapped;
-  c.useRelay = false;
   getrandom(&c.nonce, sizeof c.nonce, 0);
   PathFinder finder(c, [fd](const lobby::Endpoint& to, std::span<const uint8_t> b) { SendTo(fd, to, b); });
-  bool mappingTold = host_;
+  // Through the relay, the match's ENet talks to a loopback socket of ours,
+  // and this thread forwards between it and the relay for as long as the
+  // match lives.
+  int loop = -1;
+  std::optional<lobby::Endpoint> relayPeer;
+  sockaddr_storage enet{};
+  socklen_t enetLength = 0;
+  finder.OnRelayed([&](const lobby::Endpoint& from, std::span<const uint8_t> data) {
+    if (loop >= 0 && relayPeer && from == *relayPeer && enetLength > 0)
+      sendto(loop, data.data(), data.size(), MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&enet), enetLength);
+  });
+  bool mappingTold = host_, found = false;
   uint8_t buffer[2048];
   while (!stop_) {
     if (!mappingTold && mapper_->Result()) {
@@ -137,7 +147,7 @@ void RoomPath::Run() {
       if (host_ && code_.empty() && !finder.Code().empty()) code_ = finder.Code();
       token_ = finder.Token();
     }
-    if (!finder.Failure().empty()) {
+    if (!found && !finder.Failure().empty()) {
       const std::string& why = finder.Failure();
       Failure f = why.find("no answer") != std::string::npos ? Failure::kNoLobby
                   : why.find("no room") != std::string::npos ? Failure::kUnknownRoom
@@ -147,20 +157,34 @@ void RoomPath::Run() {
     }
     bool done = false;
     for (const PeerPath& p : finder.Peers()) {
-      if (host_ && p.role != lobby::Role::kGuest) continue;
+      if (found || (host_ && p.role != lobby::Role::kGuest)) continue;
       // A guest goes on until the host has asked it too, so the host's
       // finder knows the path before the guest's socket is ENet's.
       if (p.chosen && (host_ || p.askedBy || NowMs() - p.foundMs > 2000)) {
-        finish({Failure::kNone, "", *p.chosen, port, p.kind});
-        done = true;
+        found = true;
+        if (!host_ && p.viaRelay) {
+          loop = socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+          sockaddr_in l{};
+          l.sin_family = AF_INET;
+          l.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+          socklen_t ln = sizeof l;
+          bind(loop, reinterpret_cast<sockaddr*>(&l), sizeof l);
+          getsockname(loop, reinterpret_cast<sockaddr*>(&l), &ln);
+          relayPeer = *p.chosen;
+          finish({Failure::kNone, "", lobby::Endpoint::V4(INADDR_LOOPBACK, ntohs(l.sin_port)), 0, p.kind});
+        } else {
+          finish({Failure::kNone, "", *p.chosen, port, p.kind});
+          done = true;
+        }
       } else if (p.gaveUp && !host_) {
-        finish({Failure::kNoPath, "no direct path to the host answered within 3 s", {}, port, {}});
+        finish(
+            {Failure::kNoPath, "no path to the host answered (directly, nor through a relay)", {}, port, {}});
         done = true;
       }
     }
     if (done) break;
-    pollfd pf{fd, POLLIN, 0};
-    if (poll(&pf, 1, 10) <= 0) continue;
+    pollfd pf[2] = {{fd, POLLIN, 0}, {loop, POLLIN, 0}};
+    if (poll(pf, loop >= 0 ? 2 : 1, 10) <= 0) continue;
     for (int i = 0; i < 64; ++i) {
       sockaddr_storage from;
       socklen_t fl = sizeof from;
@@ -170,7 +194,24 @@ void RoomPath::Run() {
       auto sender = lobby::Endpoint::FromSockaddr(reinterpret_cast<sockaddr*>(&from), fl);
       if (sender) finder.Receive(*sender, {buffer, size_t(got)}, NowMs());
     }
+    for (int i = 0; loop >= 0 && i < 64; ++i) {
+      sockaddr_storage from;
+      socklen_t fl = sizeof from;
+      ssize_t got =
+          recvfrom(loop, buffer, sizeof buffer, MSG_DONTWAIT, reinterpret_cast<sockaddr*>(&from), &fl);
+      if (got < 0) break;
+      auto sender = lobby::Endpoint::FromSockaddr(reinterpret_cast<sockaddr*>(&from), fl);
+      // Only this machine's ENet; the first to speak is it.
+      if (!sender || sender->address[0] != 127) continue;
+      if (enetLength == 0) {
+        enet = from;
+        enetLength = fl;
+      }
+      finder.SendRelayed(*relayPeer, {buffer, size_t(got)});
+    }
   }
+  finder.ReleaseRelay();
+  if (loop >= 0) close(loop);
   close(fd);
 }
 

@@ -19,7 +19,21 @@ void BattleScreen::PlayEvents(const StepEvents& events) {
 void BattleScreen::BattleStep() {
   // Escape is looked at before anything moves; leaving ends the bout, so
   // nothing of it may be touched after the switch.
-  if (HasState(InputState::Button9, ctx_.states)) {
+  bool escape = HasState(InputState::Button9, ctx_.states);
+  const bool escapePressed = escape && !escapeHeld_;
+  escapeHeld_ = escape;
+  if (leaveAskedFrames_ > 0) --leaveAskedFrames_;
+  if (escape && ctx_.match.Setup().Online() && !BoutOver) {
+    // Online, leaving ends the match for both: Escape asks once more, and a
+    // second press within the notice's time leaves.
+    if (escapePressed && leaveAskedFrames_ == 0) {
+      leaveAskedFrames_ = kLeaveAskFrames;
+      escape = false;
+    } else if (!escapePressed) {
+      escape = false;
+    }
+  }
+  if (escape) {
     ctx_.host.ChangeScreen(smBattle, smTitle);
     return;
   }
@@ -61,17 +75,37 @@ void BattleScreen::DrawBattle() {
 
 void BattleScreen::DrawOverlays() {
   if (OnlineView* online = ctx_.host.OnlineSide()) {
+    TCanvas& canvas = ctx_.draw.Canvas();
+    canvas.Brush.Style = TCanvas::TBrushStyle::bsClear;
+    if (const auto left = online->InterruptedSecondsLeft()) {
+      // Over the sky, below the status: the fighters stay in view.
+      const std::string notice = TextWith(TextKey::OnlineInterrupted, {std::to_string(*left)});
+      canvas.Font.Size = 14;
+      canvas.Font.Color = Color{255, 255, 96};
+      canvas.TextOut((640 - canvas.TextWidth(notice)) / 2, 64, notice);
+    }
+    // Small, on the floor's strip under the fighters' feet.
     const std::string line = online->IndicatorLine();
     if (!line.empty()) {
-      TCanvas& canvas = ctx_.draw.Canvas();
-      canvas.Font.Size = 12;
-      canvas.Brush.Style = TCanvas::TBrushStyle::bsClear;
+      canvas.Font.Size = 11;
       canvas.Font.Color = Color{255, 255, 255};
-      canvas.TextOut(4, 460, line);
-      canvas.Release();
+      canvas.TextOut(4, 464, line);
     }
+    canvas.Release();
   }
   if (BoutWatch* watch = ctx_.host.Watching()) DrawWatchStatus(*watch);
+  if (leaveAskedFrames_ > 0 && !BoutOver) {
+    const std::string& ask = Text(TextKey::OnlineEscapeAgain);
+    TCanvas& canvas = ctx_.draw.Canvas();
+    canvas.Font.Name = "ＭＳ Ｐゴシック";
+    canvas.Font.Size = 16;
+    const int w = canvas.TextWidth(ask) + 16;
+    ctx_.draw.BackSurface().Fill(Rect{320 - w / 2, 88, 320 - w / 2 + w, 116}, 0x000000);
+    canvas.Brush.Style = TCanvas::TBrushStyle::bsClear;
+    canvas.Font.Color = Color{255, 255, 255};
+    canvas.TextOut(320 - w / 2 + 8, 93, ask);
+    canvas.Release();
+  }
 }
 
 void BattleScreen::DrawWatchStatus(const BoutWatch& watch) {

@@ -107,6 +107,14 @@ enum class TextKey : uint8_t {
   OnlineChoosing,
   OnlineReady,
   OnlineWaitingForOther,
+  // The bout or loadout while the other side is not heard (%1 seconds left).
+  OnlineInterrupted,
+  // The loadout's delay line (%1 the delay played, %2 this side's, %3 the
+  // other's) and keys, and the page's and loadout's advice (%1 ping, %2 delay).
+  OnlineDelayLine,
+  OnlineDelayRule,
+  OnlineDelayKeys,
+  OnlineDelaySuggested,
   // The controls page: the device row, the actions (left, right, up, down,
   // jump, attack in that order), its buttons.
   ControlsDevice,
@@ -198,6 +206,11 @@ enum class TextKey : uint8_t {
   TrainingLoadedSign,
   TrainingNothingSavedSign,
   TrainingRefilledSign,
+  TrainingAutoRefillOnSign,
+  TrainingAutoRefillOffSign,
+  TrainingFullSpeedSign,
+  TrainingHalfSpeedSign,
+  TrainingQuarterSpeedSign,
   // F2's line for a magic shot: %1 the frame it was cast in, %2 the frames it flew, %3 how far.
   TrainingShot,
   // The same while the shot flies, and once it has flown off (%1 the cast frame).
@@ -207,11 +220,15 @@ enum class TextKey : uint8_t {
   TrainingDamage,
   // F11's distance between the anchors, %1 in pixels.
   TrainingDistance,
-  // The online bout's indicator (%1 ping, %2 rollback depth, %3 stalls).
+  // The online bout's indicator (%1 ping, %2 delay, %3 this side's frame
+  // advantage, %4 this frame's rollback, %5 the worst of the last second,
+  // %6 loss in per cent).
   OnlineIndicator,
   // Online, while another window has the focus: the match goes on, this
   // side's keys read as released.
   WindowNotActive,
+  // Online, after a first Escape mid-bout.
+  OnlineEscapeAgain,
   // Round rules: the call at a round's start (%1 its number), the word of its
   // end, a drawn round; on the loadout the rules' row and its choices (%1
   // rounds, %2 seconds).

@@ -9,6 +9,10 @@ namespace varnel {
 
 namespace {
 
+constexpr int kLeftShift = 0xA0, kRightShift = 0xA1;
+// Half a second of quiet after a hit before the automatic refill.
+constexpr int kQuietBeforeRefill = 30;
+
 const char* ModeName(TrainingDummy::Mode mode) {
   switch (mode) {
     case TrainingDummy::Mode::Usual:
@@ -62,7 +66,7 @@ void AppendShot(std::string& s, const FrameDataTracker::Shot& shot) {
 void TrainingTools::Reset() {
   TrainingTools fresh;
   fresh.help = help, fresh.hitBoxes = hitBoxes, fresh.frameData = frameData, fresh.inputs = inputs;
-  fresh.reach = reach;
+  fresh.reach = reach, fresh.autoRefill = autoRefill;
   fresh.helpFound = helpFound;
   *this = std::move(fresh);
 }
@@ -95,8 +99,16 @@ TrainingTools::Actions TrainingTools::ReadKeys(const platform::KeyboardState& ke
   if (Pressed(keys, kInputsKey)) inputs = !inputs;
   if (Pressed(keys, kReachKey)) reach = !reach;
   if (Pressed(keys, kPauseKey)) {
-    paused_ = !paused_;
-    advance_ = false;
+    const bool shift = keys.VkDown(kLeftShift) || keys.VkDown(kRightShift);
+    if (shift) {
+      // Shift+F4: full speed, half, a quarter, and round again.
+      slow_ = slow_ == 1 ? 2 : slow_ == 2 ? 4 : 1;
+      slowFrames_ = 0;
+      ShowSign(slow_ == 1 ? Sign::FullSpeed : slow_ == 2 ? Sign::HalfSpeed : Sign::QuarterSpeed);
+    } else {
+      paused_ = !paused_;
+      advance_ = false;
+    }
   }
   if (Pressed(keys, kAdvanceKey) && paused_) advance_ = true;
   if (Pressed(keys, kSaveKey)) {
@@ -114,13 +126,23 @@ TrainingTools::Actions TrainingTools::ReadKeys(const platform::KeyboardState& ke
     }
     ShowSign(saved_ ? Sign::Loaded : Sign::NothingSaved);
   }
-  if (Pressed(keys, kRefillKey)) {
+  const bool shift = keys.VkDown(kLeftShift) || keys.VkDown(kRightShift);
+  const bool refillKey = Pressed(keys, kRefillKey);
+  if (refillKey && shift) {
+    autoRefill = !autoRefill;
+    ShowSign(autoRefill ? Sign::AutoRefillOn : Sign::AutoRefillOff);
+  }
+  bool wounded = false;
+  for (const TPlayer& f : bout.State.Fighters)
+    wounded = wounded || (!f.FFallen && f.FHitPoints < kFullHitPoints);
+  if ((refillKey && !shift) || (autoRefill && wounded && quiet_ >= kQuietBeforeRefill)) {
     done.refillReplaced = Hash(bout.State);
     BattleState refilled = bout.State;
     RefillHitPoints(refilled);
     bout.Restore(refilled, bout.LastInput);
     done.refilled = true;
     for (Damage& d : damage_) d.total = 0;
+    quiet_ = 0;
     ShowSign(Sign::Refilled);
   }
   if (Pressed(keys, kRecordKey)) dummy_.ToggleRecording();
@@ -129,7 +151,10 @@ TrainingTools::Actions TrainingTools::ReadKeys(const platform::KeyboardState& ke
 }
 
 bool TrainingTools::TakeStep() {
-  if (!paused_) return true;
+  // In slow motion the bout steps in one frame of every two or four; the
+  // frames between show the last step, as a pause does.
+  slowSkipped_ = !paused_ && slow_ > 1 && ++slowFrames_ % slow_ != 0;
+  if (!paused_) return !slowSkipped_;
   const bool step = advance_;
   advance_ = false;
   return step;
@@ -142,10 +167,13 @@ void TrainingTools::Drive(TickInput& input, const BattleState& state, const Tick
 void TrainingTools::Observe(const BattleState& before, const BattleState& after, const TickInput& input) {
   frames_.Observe(before, after);
   meter_.Observe(before, after);
+  bool quiet = true;
   for (int side = 0; side < 2; ++side) {
     const int lost = before.Fighters[side].FHitPoints - after.Fighters[side].FHitPoints;
     if (lost > 0) damage_[side].last = lost, damage_[side].total += lost;
+    quiet = quiet && lost <= 0 && after.Fighters[side].FAttackKind == 0;
   }
+  quiet_ = quiet ? quiet_ + 1 : 0;
   for (int side = 0; side < 2; ++side) {
     // A box live before the step, or made in it, tested in it; if the step
     // then took it away (its last frame, or a hit) it is kept to be seen.
@@ -176,7 +204,10 @@ std::string TrainingTools::TraceJson() const {
   AppendBool(s, "reach", reach);
   AppendBool(s, "paused", paused_);
   AppendBool(s, "saved", saved_.has_value());
-  const char* signs[] = {"none", "saved", "loaded", "nothingSaved", "refilled"};
+  AppendBool(s, "autoRefill", autoRefill);
+  s += "\"slow\":" + std::to_string(slow_) + ",";
+  const char* signs[] = {"none",         "saved",         "loaded",    "nothingSaved", "refilled",
+                         "autoRefillOn", "autoRefillOff", "fullSpeed", "halfSpeed",    "quarterSpeed"};
   s += "\"sign\":\"";
   s += signs[static_cast<int>(ShownSign())];
   s += "\",";

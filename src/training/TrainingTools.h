@@ -67,10 +67,28 @@ class TrainingTools {
   std::string TraceJson() const;
 
   bool help = false, hitBoxes = false, frameData = false, inputs = false, reach = false;
+  // Shift+F8: hit points refilled by themselves once both fighters have
+  // stood idle for half a second after a hit.
+  bool autoRefill = false;
   // F12 has been pressed once: the line naming it is no longer needed.
   bool helpFound = false;
   // The short sign of what F6, F7 or F8 just did, shown for a while.
-  enum class Sign : uint8_t { None, Saved, Loaded, NothingSaved, Refilled };
+  enum class Sign : uint8_t {
+    None,
+    Saved,
+    Loaded,
+    NothingSaved,
+    Refilled,
+    AutoRefillOn,
+    AutoRefillOff,
+    FullSpeed,
+    HalfSpeed,
+    QuarterSpeed
+  };
+  // Shift+F4's slow motion: the bout steps in one frame of this many.
+  int Slowness() const { return slow_; }
+  // This frame ran no step for the slow motion.
+  bool SlowSkipped() const { return slowSkipped_; }
   Sign ShownSign() const { return signFrames_ > 0 ? sign_ : Sign::None; }
   bool Paused() const { return paused_; }
   const TrainingDummy& Dummy() const { return dummy_; }
@@ -93,6 +111,8 @@ class TrainingTools {
 
   bool paused_ = false, advance_ = false;
   Sign sign_ = Sign::None;
+  int slow_ = 1, slowFrames_ = 0;
+  bool slowSkipped_ = false;
   int signFrames_ = 0;
   struct Saved {
     BattleState state;
@@ -107,6 +127,8 @@ class TrainingTools {
   platform::KeyPresses presses_;
   TestedBox tested_[2];
   Damage damage_[2];
+  // Steps in a row in which neither fighter attacked or lost hit points.
+  int quiet_ = 0;
 };
 
 // The refill key's change: every fighter still standing back to full hit
