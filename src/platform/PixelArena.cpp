@@ -16,7 +16,6 @@
 namespace varnel {
 namespace {
 
-constexpr size_t kLargePage = 2u << 20;
 // Room for every picture of the game, both ways round, and a few surfaces.
 constexpr size_t kArenaBytes = 32u << 20;
 // Blocks are cut in whole cache lines.
@@ -37,6 +36,8 @@ struct Arena {
     return false;  // from the heap, where the address sanitizer sees every byte
 #elif defined(__linux__)
     // Reserved, not committed: only the pages drawn into count as memory.
+    // One large page over, so the arena can start on a large page's edge.
+    constexpr size_t kLargePage = 2u << 20;
     void* p =
         mmap(nullptr, kArenaBytes + kLargePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED) return false;

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <deque>
 #include <mutex>
 #include <regex>
 #include <string>
@@ -76,7 +77,7 @@ class ChildProcess {
   }
   std::vector<std::string> Lines() {
     std::lock_guard<std::mutex> lock(mutex_);
-    return lines_;
+    return {lines_.begin(), lines_.end()};
   }
   // Ends it with SIGTERM and returns its exit status (-1 when killed).
   int Stop() {
@@ -100,7 +101,9 @@ class ChildProcess {
   std::thread reader_;
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::vector<std::string> lines_;
+  // A deque, so a line never moves as more come: the match WaitFor returns
+  // points into it while the reader thread goes on appending.
+  std::deque<std::string> lines_;
 };
 
 }  // namespace varnel::testing
