@@ -8,9 +8,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -18,17 +20,26 @@
 
 namespace varnel::testing {
 
-// A UDP port on 127.0.0.1 that nothing uses right now.
+// A UDP port that nothing uses right now, for a program to bind a moment
+// later. It is drawn below the kernel's range of ephemeral ports (32768 and
+// up on Linux), so no socket bound to port 0 meanwhile, another test's ENet
+// client or the kernel's own pick, can be given it; drawn at random, so
+// tests started together seldom draw the same one, and checked free.
 inline int FreePort() {
-  int s = socket(AF_INET, SOCK_DGRAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t n = sizeof a;
-  bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  getsockname(s, reinterpret_cast<sockaddr*>(&a), &n);
-  close(s);
-  return ntohs(a.sin_port);
+  thread_local std::mt19937 draw{std::random_device{}()};
+  std::uniform_int_distribution<int> ports(20000, 32767);
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    const int port = ports(draw);
+    int s = socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_ANY);
+    a.sin_port = htons(static_cast<uint16_t>(port));
+    const bool free = bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    close(s);
+    if (free) return port;
+  }
+  return 0;
 }
 
 // One peer's files: its replay, trace, standard error and process id.
