@@ -227,6 +227,55 @@ void BM_CpuWorstChoice(benchmark::State& state) {
 }
 BENCHMARK(BM_CpuWorstChoice)->Unit(benchmark::kMicrosecond);
 
+// The dearest kind of level-5 decision there is: close in, where it looks
+// furthest, against a player with a habit (one more guess, the habit played
+// out). Player 1 holds the up attack from close by for 20 seconds while the
+// CPU plays; the decision that took the most steps is timed again from a
+// copy of the CPU as it was just before it.
+void BM_CpuWorstHabitChoice(benchmark::State& state) {
+  BusyBout bout(false);
+  BattleDef def;
+  for (const WeaponRow& row : CatalogueRows()) {
+    const FighterDef f{row.index, row.category, row.power, row.size, row.special};
+    if (row.category == wcSword && row.index == 0) def.fighters[0] = f;
+    if (row.category == wcSword && row.index == 3) def.fighters[1] = f;
+  }
+  def.art[0] = ArtOf(bout.Form().BodyList, bout.Form().EffectList);
+  def.art[1] = ArtOf(bout.Form().MirrorList, bout.Form().MirrorEffect);
+  auto fresh = [&] {
+    BattleState s = NewBout(def);
+    s.Fighters[0].X = s.Fighters[1].X - 120;
+    return s;
+  };
+  BattleState s = fresh();
+  CpuPlayer cpu(1, 5, 1);
+  std::unique_ptr<CpuPlayer> worstCpu;
+  BattleState worstState;
+  TickInput last, worstLast;
+  long worstSteps = 0;
+  for (int tick = 0; tick < 20 * 60; ++tick) {
+    TickInput in;
+    in.player[0].bits = Controls::kUp | Controls::kAttack;
+    const CpuPlayer before = cpu;
+    in.player[1] = cpu.Decide(s, last);
+    if (cpu.LastSteps() > worstSteps) {
+      worstSteps = cpu.LastSteps();
+      worstCpu = std::make_unique<CpuPlayer>(before);
+      worstState = s, worstLast = last;
+    }
+    last = in;
+    if (Step(s, in).boutOver) s = fresh();
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto copy = std::make_unique<CpuPlayer>(*worstCpu);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(copy->Decide(worstState, worstLast));
+  }
+  state.counters["steps"] = static_cast<double>(worstSteps);
+}
+BENCHMARK(BM_CpuWorstHabitChoice)->Unit(benchmark::kMicrosecond);
+
 // One whole frame of the battle screen as the frame handler runs it: input,
 // logic, background, sprites, status text in the game's font, the flip.
 // With argument 1 the back surface forgets its last frame first, so all of

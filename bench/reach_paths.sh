@@ -22,7 +22,7 @@ bed_bg srv "$BED_DIR/lobby.log" "$BUILD/varnel-lobby" --listen "$LOBBY" --relay 
   --relay-secret-file "$BED_DIR/relay-secret"
 bed_wait_line "$BED_DIR/lobby.log" "listening on" || exit 1
 bed_wait_line "$BED_DIR/coturn.log" "IO method \(admin thread\)" 200 || exit 1
-bed_wait_line "$BED_DIR/miniupnpd-4.log" "Listening for NAT-PMP" 200 || exit 1
+bed_wait_line "$BED_DIR/miniupnpd-4.log" "Listening for NAT-PMP" 450 || exit 1
 
 # round HOSTHOME GUESTHOME: prints "connected_ms rtt_ms path" from the guest's lines.
 round() {

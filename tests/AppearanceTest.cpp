@@ -326,11 +326,9 @@ TEST(Appearance, EnglishDrawsTheOtherScreensTextsFromItsTableToo) {
            {"リプレイ", "見る", "削除", "戻る", "保存されたリプレイはありません"}},
           {"training",
            {"F1 boxes  F2 frames  F3 inputs  F4 pause  F5 step  F6 save  F7 load  F8 refill  F9 record  F10 "
-            "dummy  "
-            "F12 help"},
-           {"F1 判定  F2 フレーム  F3 入力  F4 停止  F5 コマ送り  F6 記憶  F7 呼出  F8 体力回復  F9 録画  "
-            "F10 ダミー  "
-            "F12 ヘルプ"}},
+            "dummy  F11 reach  F12 help"},
+           {"F1 判定  F2 フレーム  F3 入力  F4 停止  F5 コマ送り  F6 記憶  F7 呼出  F8 回復  F9 録画  "
+            "F10 ダミー  F11 間合い  F12 ヘルプ"}},
           {"training-attack",
            {"P1 Attack", "P2 No attack", "Startup ", "No hit"},
            {"P1 通常攻撃", "P2 攻撃なし", "発生 ", "ヒットなし"},

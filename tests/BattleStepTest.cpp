@@ -79,9 +79,11 @@ TEST_F(BattleStepTest, StatusShowsBothBarsAndTheRecordsRatings) {
 TEST_F(BattleStepTest, TrainingShowsPlayerOnesWeaponOnBothLines) {
   StartBout(MakeWeapon("ガルム", wcMagic, 2, 3), MakeWeapon("天叢雲剣", wcSword, 2, 2), false, pmTraining);
   Tick();
-  ASSERT_EQ(fonts.lines.size(), 2u);
+  // The status's two lines, then the training screen's line naming F12.
+  ASSERT_EQ(fonts.lines.size(), 3u);
   EXPECT_EQ(fonts.lines[0].text, "ガルムP:2S:3");
   EXPECT_EQ(fonts.lines[1].text, "ガルムP:2S:3");
+  EXPECT_EQ(fonts.lines[2].text, Text(TextKey::TrainingToolsHint));
 }
 
 TEST_F(BattleStepTest, EscapeLeavesBeforeAnySpriteMoves) {

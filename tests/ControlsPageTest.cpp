@@ -42,10 +42,13 @@ TEST_F(ControlsPageTest, KeysTakenOrReservedAreRefusedWithAMessageAndEscapeGives
   struct Case {
     int vk;
     std::string message;
-  } refused[] = {
-      {'A', "「A」は2Pが使っています。別のキーを"},          {'P', "「P」はゲームが使うキーです。別のキーを"},
-      {0x20, "「Space」はゲームが使うキーです。別のキーを"}, {0x70, "「F1」はトレーニングと通信で使います"},
-      {0x7B, "「F12」はトレーニングで使います。別のキーを"}, {0xFF, "このキーは使えません。別のキーを"}};
+  } refused[] = {{'A', "「A」は2Pが使っています。別のキーを"},
+                 {'P', "「P」はゲームが使うキーです。別のキーを"},
+                 {0x20, "「Space」はゲームが使うキーです。別のキーを"},
+                 {0x70, "「F1」はトレーニングと通信で使います"},
+                 {0x7B, "「F12」はトレーニングで使います。別のキーを"},
+                 {0x7A, "「F11」はトレーニングで使います。別のキーを"},
+                 {0xFF, "このキーは使えません。別のキーを"}};
   for (const Case& c : refused) {
     panel.BindButton[0][5]->Click();
     ASSERT_TRUE(page.Waiting());
@@ -55,10 +58,10 @@ TEST_F(ControlsPageTest, KeysTakenOrReservedAreRefusedWithAMessageAndEscapeGives
     Press(0x1B);  // Escape: no longer waiting
     EXPECT_FALSE(page.Waiting());
   }
-  // F11 works no tool.
+  // A key that works nothing else is taken.
   panel.BindButton[0][3]->Click();
-  Press(0x7A);
-  EXPECT_EQ(Keys(0, 3), "F11");
+  Press('Q');
+  EXPECT_EQ(Keys(0, 3), "Q");
   // A key of the same player moves to the new action.
   panel.BindButton[0][4]->Click();
   Press('Z');

@@ -199,6 +199,38 @@ TEST(OnlineProgram, AWindowWithoutTheFocusKeepsTheMatchGoingWithItsKeysReleased)
   EXPECT_LT(on.Count(notice, 0x000000), notice.Width() * notice.Height() / 2);
 }
 
+std::string Press(int tick, const char* key);
+
+// Online, Escape mid-bout asks once more ("Esc again to leave the match"):
+// only a second press while that shows ends the match for both; once it is
+// gone, a press asks again.
+TEST(OnlineProgram, EscapeMidBoutAsksOnceMoreBeforeItEndsTheMatch) {
+  auto dir = testing::TempDir("online-escape");
+  Peer host{dir, "host"}, guest{dir, "guest"};
+  int port = FreePort();
+  const std::string asked = (dir / "asked.png").string();
+  const std::string hostReplay =
+      Loadout(200) + Press(300, "Escape") + Press(460, "Escape") + Press(500, "Escape");
+  auto h = std::async(std::launch::async, [&] {
+    return host.Run(hostReplay,
+                    {"--host", std::to_string(port), "--frames", "560", "--screenshot", "310:" + asked});
+  });
+  int g = guest.Run(Loadout(190), {"--join", "127.0.0.1:" + std::to_string(port), "--frames", "700"});
+  ASSERT_EQ(h.get(), 0) << host.Errors();
+  ASSERT_EQ(g, 0) << guest.Errors();
+  auto ht = host.Trace();
+  ASSERT_EQ(ht.size(), 560u);
+  ASSERT_EQ(JsonField(ht[299], "screen"), "3") << host.Errors();
+  for (int line : {310, 400, 459, 470, 499}) EXPECT_EQ(JsonField(ht[line - 1], "screen"), "3") << line;
+  EXPECT_EQ(JsonField(ht[505], "screen"), "1");
+  EXPECT_NE(guest.Errors().find("the other side"), std::string::npos) << guest.Errors();
+  const testing::Screenshot shot = testing::LoadScreenshot(asked);
+  ASSERT_EQ(shot.width, 640);
+  const Rect notice{250, 89, 390, 115};
+  EXPECT_GT(shot.Count(notice, 0xFFFFFF), 50);
+  EXPECT_GT(shot.Count(notice, 0x000000), notice.Width() * notice.Height() / 2);
+}
+
 // The files a desync leaves in a side's config folder: (replay, trace).
 std::pair<std::filesystem::path, std::filesystem::path> DesyncFilesIn(const std::filesystem::path& folder,
                                                                       const std::string& role) {

@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "match/BoutWatch.h"
 #include "app/MainForm.h"
 #include "app/TMenuPanel.h"
+#include "match/BoutWatch.h"
 #include "replay/ReplayWriter.h"
 #include "support/NullPlatform.h"
 #include "support/RunGame.h"
@@ -69,7 +69,16 @@ TEST_F(ReplaysPageTest, BoutsShowNewestFirstAndCanBeWatchedOrDeleted) {
   EXPECT_EQ(form->ScreenMode, smTitle);
   EXPECT_EQ(Panel().ReplayStatus->Caption, "このリプレイは見られません");
 
-  // Deleting it leaves the two bouts; watching the newest plays its 30 ticks.
+  // 削除 asks first; chosen elsewhere in between, it asks again; a second
+  // press deletes it, leaving the two bouts.
+  form->DeleteButtonClick();
+  EXPECT_TRUE(fs::exists(Folder() / "29991231-235959_sword0_sword0.vrp"));
+  EXPECT_EQ(Panel().ReplayStatus->Caption, "もう一度「削除」で消します");
+  Panel().ReplayList->SetItemIndex(1);
+  form->DeleteButtonClick();
+  Panel().ReplayList->SetItemIndex(0);
+  form->DeleteButtonClick();
+  ASSERT_EQ(Panel().ReplayList->Items().size(), 3u);
   form->DeleteButtonClick();
   ASSERT_EQ(Panel().ReplayList->Items().size(), 2u);
   EXPECT_FALSE(fs::exists(Folder() / "29991231-235959_sword0_sword0.vrp"));

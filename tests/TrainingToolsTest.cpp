@@ -106,7 +106,8 @@ TEST(TrainingTools, FrameDataIsTheAttackTablesAndWhatTheRunShows) {
     if (c.dive) {
       EXPECT_GT(diveFrames, 0);
     }
-    EXPECT_EQ(startup, c.create - 1);
+    // The start-up is the first active frame, as players count it.
+    EXPECT_EQ(startup, c.create);
     EXPECT_EQ(active, c.kill - c.create + (c.dive ? diveFrames : 1));
     EXPECT_EQ(recovery, c.endBase + c.endPerSize * size - c.kill);
     EXPECT_EQ(Attack(last, "p1", "hit"), "false");
@@ -121,9 +122,56 @@ TEST(TrainingTools, FrameDataIsTheAttackTablesAndWhatTheRunShows) {
       if (P1(l, "attackFrame") != "0") ++frames;
       if (!slashFrame && JsonField(l, "sprites") == "18") slashFrame = Int(P1(l, "attackFrame"));
     }
-    EXPECT_EQ(frames + 1, startup + active + recovery);  // the last frame ends it: 0 again
-    EXPECT_EQ(slashFrame, startup + 1);
+    // The last frame ends it (0 again); the first active one is counted in
+    // the start-up and the active frames both.
+    EXPECT_EQ(frames + 1, startup - 1 + active + recovery);
+    EXPECT_EQ(slashFrame, startup);
+
+    // The frame meter's cells of the attack, as the step that ended it
+    // shows them, are those frames in order.
+    std::string meter;
+    bool attacking = false;
+    for (const std::string& l : lines) {
+      if (JsonField(l, "screen") != "3") continue;
+      if (P1(l, "attackFrame") != "0") attacking = true;
+      if (attacking && P1(l, "attackFrame") == "0" && meter.empty())
+        meter = JsonField(JsonField(JsonField(l, "training"), "meter"), "p1");
+    }
+    const std::string cells = std::string(static_cast<size_t>(startup - 1), 's') +
+                              std::string(static_cast<size_t>(active), 'a') +
+                              std::string(static_cast<size_t>(recovery), 'r');
+    EXPECT_NE(meter.find(cells), std::string::npos) << meter;
+    EXPECT_EQ(std::count(meter.begin(), meter.end(), 'a'), active) << meter;
   }
+}
+
+// A magic weapon's shot from afar: its own timing (the cast frame, the
+// frames it flew and how far), and no hit or advantage for the slash.
+TEST(TrainingTools, AShotHasTimingOfItsOwn) {
+  const auto lines = Play(
+      ToTraining(Click(6, 320, 40)) + Press(10, "F10") + Down(20, "Down") + Press(21, "Z") + Up(23, "Down"),
+      200);
+  const std::string& last = lines.back();
+  const std::string shot = JsonField(JsonField(JsonField(last, "training"), "shots"), "p1");
+  ASSERT_NE(shot, "null");
+  EXPECT_EQ(JsonField(shot, "cast"), std::to_string(kMagicShotFrame));
+  EXPECT_EQ(JsonField(shot, "hit"), "true");
+  EXPECT_EQ(JsonField(shot, "flying"), "false");
+  const int flew = Int(JsonField(shot, "flew"));
+  EXPECT_EQ(Int(JsonField(shot, "distance")), 5 * flew);
+  // It flew every step from the one it was cast in to the one it hit in.
+  int castTick = 0, hitTick = 0;
+  for (int t = kFirstStep; t <= 200; ++t) {
+    const std::string& l = At(lines, t);
+    if (!castTick && JsonField(JsonField(JsonField(l, "training"), "shots"), "p1") != "null") castTick = t;
+    if (!hitTick && JsonField(JsonField(l, "p2"), "hp") != "1000") hitTick = t;
+  }
+  ASSERT_GT(castTick, 0);
+  ASSERT_GT(hitTick, castTick);
+  EXPECT_EQ(flew, hitTick - castTick);
+  EXPECT_EQ(Attack(last, "p1", "kind"), "3");
+  EXPECT_EQ(Attack(last, "p1", "hit"), "false");
+  EXPECT_EQ(Attack(last, "p1", "advantage"), "null");
 }
 
 TEST(TrainingTools, AHitShowsTheAdvantageCountedUntilBothCanAct) {
@@ -165,6 +213,27 @@ TEST(TrainingTools, LoadStateReturnsTheSavedHashAsOftenAsWantedAndRefillRestores
   EXPECT_NE(JsonField(JsonField(At(hit, 239), "p2"), "hp"), "1000");
   EXPECT_EQ(JsonField(JsonField(At(hit, 240), "p2"), "hp"), "1000");
   EXPECT_EQ(JsonField(JsonField(At(hit, 240), "p1"), "hp"), "1000");
+  // The damage display: the hit's damage as last and total, the total gone with the refill.
+  auto damage = [&](int tick, const char* key) {
+    return Int(JsonField(JsonField(JsonField(JsonField(At(hit, tick), "training"), "damage"), "p2"), key));
+  };
+  const int lost = 1000 - Int(JsonField(JsonField(At(hit, 239), "p2"), "hp"));
+  EXPECT_EQ(damage(239, "last"), lost);
+  EXPECT_EQ(damage(239, "total"), lost);
+  EXPECT_EQ(damage(240, "last"), lost);
+  EXPECT_EQ(damage(240, "total"), 0);
+
+  // Each key shows a short sign of what it did, and only for a while; F7
+  // with nothing saved says so.
+  const auto signs =
+      Play(ToTraining() + Press(20, "F7") + Press(40, "F6") + Press(140, "F7") + Press(240, "F8"), 340);
+  struct Sign {
+    int tick;
+    const char* sign;
+  };
+  for (const Sign c : {Sign{19, "none"}, Sign{20, "nothingSaved"}, Sign{40, "saved"}, Sign{129, "saved"},
+                       Sign{130, "none"}, Sign{140, "loaded"}, Sign{240, "refilled"}, Sign{330, "none"}})
+    EXPECT_EQ(Training(At(signs, c.tick), "sign"), std::string("\"") + c.sign + "\"") << c.tick;
 }
 
 TEST(TrainingTools, FrameAdvanceStepsExactlyOneTickWhilePaused) {
@@ -184,6 +253,30 @@ TEST(TrainingTools, FrameAdvanceStepsExactlyOneTickWhilePaused) {
   // Not paused, the advance key does nothing.
   const auto ignored = Play(walk + Press(40, "F5"), 80);
   EXPECT_TRUE(ignored == running);
+}
+
+// Shift+F4's slow motion steps the bout in one frame of two, then of four,
+// then of every one again; the frames between show the last step.
+TEST(TrainingTools, SlowMotionStepsOneFrameInTwoOrFour) {
+  auto shiftF4 = [](int t) {
+    return std::to_string(t) + " key \"Left Shift\" down\n" + Press(t + 1, "F4") + std::to_string(t + 3) +
+           " key \"Left Shift\" up\n";
+  };
+  const auto lines = Play(ToTraining() + Down(12, "Right") + shiftF4(20) + shiftF4(120) + shiftF4(220), 300);
+  auto steps = [&](int from, int to) {
+    int n = 0;
+    for (int t = from; t < to; ++t) n += JsonField(At(lines, t), "paused") == "false";
+    return n;
+  };
+  EXPECT_EQ(Training(At(lines, 50), "slow"), "2");
+  EXPECT_EQ(steps(30, 110), 40);
+  EXPECT_EQ(Training(At(lines, 150), "slow"), "4");
+  EXPECT_EQ(steps(130, 210), 20);
+  EXPECT_EQ(Training(At(lines, 250), "slow"), "1");
+  EXPECT_EQ(steps(230, 290), 60);
+  // A frame between steps moves nothing.
+  for (int t = 130; t < 210; ++t)
+    if (JsonField(At(lines, t), "paused") == "true") EXPECT_EQ(JsonField(At(lines, t), "hash"), JsonField(At(lines, t - 1), "hash"));
 }
 
 TEST(TrainingTools, TheInputDisplayKeepsTheLastSixteenChangesWithTheirFrames) {
@@ -262,12 +355,14 @@ TEST(TrainingTools, TheDummyStandsOrPlaysTheCpuAtTheChosenLevel) {
 TEST(TrainingTools, ShownToolsChangeNothingButThePicture) {
   const std::string play = Down(20, "Right") + Up(100, "Right") + Press(110, "Z");
   const auto plain = Play(ToTraining() + play, 160);
-  const auto shown =
-      Play(ToTraining() + Press(10, "F1") + Press(12, "F2") + Press(14, "F3") + Press(16, "F12") + play, 160);
+  const auto shown = Play(ToTraining() + Press(10, "F1") + Press(12, "F2") + Press(14, "F3") +
+                              Press(16, "F12") + Press(18, "F11") + play,
+                          160);
   for (size_t i = 0; i < plain.size(); ++i)
     EXPECT_EQ(WithoutTraining(plain[i]), WithoutTraining(shown[i])) << i;
   EXPECT_EQ(Training(shown.back(), "hitBoxes"), "true");
   EXPECT_EQ(Training(shown.back(), "help"), "true");
+  EXPECT_EQ(Training(shown.back(), "reach"), "true");
   EXPECT_EQ(Training(plain.back(), "hitBoxes"), "false");
   // Outside training there is no tools' object, and their keys do nothing.
   const std::string versus =
@@ -380,7 +475,8 @@ TEST_F(HitBoxPicture, TheScreenshotOutlinesEveryBoxWhereTheStateHasIt) {
                       f.Parts[i].Collidable ? kHitBoxColors[side].hurt : kHitBoxColors[side].immune,
                       "hurt box");
       // Only shots find the legs: they are drawn apart.
-      for (PartIndex i : {kLLeg, kRLeg}) expectOutline(PartBox(f, f.Parts[i]), kHitBoxColors[side].legs, "legs");
+      for (PartIndex i : {kLLeg, kRLeg})
+        expectOutline(PartBox(f, f.Parts[i]), kHitBoxColors[side].legs, "legs");
       if (f.Effect.Life == kLive && f.Effect.BoxLife == kLive) {
         ++hitBoxes;
         expectOutline(HitBox(f), kHitBoxColors[side].hit, "hit box");

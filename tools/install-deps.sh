@@ -15,8 +15,8 @@ pkgs=(
   dpkg-dev file lintian appstream desktop-file-utils
   # Reaching a friend through home routers, and the namespace tests of it:
   # the routers' NAT (nftables), a UPnP/NAT-PMP router (miniupnpd), the TURN
-  # relay (coturn), the clients' libraries, and delay between namespaces.
-  iproute2 nftables miniupnpd coturn libminiupnpc-dev libnatpmp-dev libnice-dev vde2
+  # relay (coturn) and the clients' libraries.
+  iproute2 nftables miniupnpd coturn libminiupnpc-dev libnatpmp-dev
 )
 # coturn and miniupnpd are daemons the tests start themselves, inside network
 # namespaces, with their own settings; installed, they must not start as

@@ -19,7 +19,7 @@ constexpr int kToolKeys[] = {
     TrainingTools::kHitBoxesKey, TrainingTools::kFrameDataKey, TrainingTools::kInputsKey,
     TrainingTools::kPauseKey,    TrainingTools::kAdvanceKey,   TrainingTools::kSaveKey,
     TrainingTools::kLoadKey,     TrainingTools::kRefillKey,    TrainingTools::kRecordKey,
-    TrainingTools::kDummyKey,    TrainingTools::kHelpKey};
+    TrainingTools::kDummyKey,    TrainingTools::kReachKey,     TrainingTools::kHelpKey};
 
 const char* const kActionNames[kActionCount] = {"walk left", "walk right", "up", "down", "jump", "attack"};
 

@@ -109,7 +109,11 @@ int RunGame(platform::Platform& p, const Options& options, const std::vector<Rep
   if (!Application.Terminated) form->DXDraw->Initialize();
   // Closed before the first tick, as --frames 0 closes.
   if (gQuitBeforeForm) form->Close();
-  if (!Application.Terminated && (options.hostPort != 0 || !options.joinHost.empty())) {
+  if (!Application.Terminated && !options.room.empty()) {
+    if (!form->StartRoom(false, options.lobby, options.room, 0, options.delay)) Application.Terminate(2);
+  } else if (!Application.Terminated && options.hostPort != 0 && !form->LobbyAddress(options.lobby).empty()) {
+    form->StartRoom(true, options.lobby, "", options.hostPort, options.delay);
+  } else if (!Application.Terminated && (options.hostPort != 0 || !options.joinHost.empty())) {
     // As the online page's Host and Join start it.
     if (options.hostPort != 0)
       form->StartOnline(true, "", options.hostPort, options.delay);
@@ -132,7 +136,7 @@ int RunGame(platform::Platform& p, const Options& options, const std::vector<Rep
     }
     long upcoming = tick + 1;
     // Online ticks keep to real time even headless: the other side does.
-    if (!p.headless || form->Online) {
+    if (!p.headless || form->Online || form->FindingRoom()) {
       // Real time: sleep until the tick is due. The events that came in the
       // meantime are handled right before it, so none waits a frame.
       for (;;) {

@@ -9,6 +9,7 @@
 #include "app/ControlsSetup.h"
 #include "app/OnlinePlay.h"
 #include "app/Player2Colours.h"
+#include "reach/RoomPath.h"
 #include "app/Pxtone.h"
 #include "app/SettingsFile.h"
 #include "app/TApplication.h"

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -31,6 +32,9 @@
 #include "training/TrainingTools.h"
 
 namespace varnel {
+namespace reach {
+class RoomPath;
+}  // namespace reach
 
 struct Appearance;
 class BoutSupervisor;
@@ -187,11 +191,22 @@ class TForm1 : public ScreenHost, public OnlineScreens {
   void ShowOnlinePage();
   void OnlineShow();
   void RefuseOnlineStart(TextKey why);
+  // A page of the title's panel left by a key or a pad: the game menu again
+  // (the online page as its cancel does).
+  void PanelBack();
   void HostButtonClick();
   void JoinButtonClick();
   void OnlineCancelClick();
   void StepOnlineDelay(int delta);
-  bool StartOnline(bool host, const std::string& address, int port, int delay);
+  bool StartOnline(bool host, const std::string& address, int port, int delay, uint16_t localPort = 0);
+  // A room by code through the lobby at `lobby` (empty: settings.ini's
+  // online.lobby): the host's on `port`, or the guest's into `code`; a
+  // twelve-letter code joins its address with no lobby. The path is found on
+  // a thread; the title frames ask it and start the match when it is there.
+  bool StartRoom(bool host, const std::string& lobby, const std::string& code, int port, int delay);
+  std::string LobbyAddress(const std::string& given) const;
+  void RoomFrame();
+  bool FindingRoom() const { return roomPath_ != nullptr; }
   void KeepOnlineBoxes(const std::string& address, int port);
   void OnlineTitleFrame();
 
@@ -230,6 +245,8 @@ class TForm1 : public ScreenHost, public OnlineScreens {
   void LoadComponents();
   bool watchNext_ = false;  // the bout being made is a replay's
   std::vector<replay::ReplayEntry> replayEntries_;
+  // The replay 削除 was pressed for once: a second press deletes it.
+  std::filesystem::path deleteAsked_;
   replay::ReplayListing replayListing_;
   void WarmReplayList();
   // The online page's input delay, and what its status line says while no
@@ -237,6 +254,9 @@ class TForm1 : public ScreenHost, public OnlineScreens {
   int onlineDelay_ = 1;
   bool onlinePageFilled_ = false;
   OnlineNotice onlineNotice_;
+  std::unique_ptr<reach::RoomPath> roomPath_;  // a room's path being found
+  bool roomHost_ = false;
+  std::string roomCodeSaid_;
   // The rules of a replay about to be watched, while its bout is made.
   std::optional<MatchRules> watchRules_;
   bool closeRequested_ = false;

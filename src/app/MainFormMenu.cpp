@@ -46,8 +46,21 @@ void TForm1::CreateMenuPanel() {
   MenuMode->DelayUp->OnClick = [this] { StepOnlineDelay(1); };
   MenuMode->IpPicture->OnClick = [this] { MenuMode->Host.SetFocus(MenuMode->AddressEdit); };
   MenuMode->OnlineCancelButton->OnClick = [this] { OnlineCancelClick(); };
+  // Escape, X or a pad's B: a page goes back as its own back button does.
+  MenuMode->Host.OnBack = [this] { PanelBack(); };
   // Hidden until the title screen shows it.
   MenuMode->SetVisible(false);
+}
+
+void TForm1::PanelBack() {
+  if (!MenuMode) return;
+  const int page = MenuMode->ActivePageIndex();
+  if (page == MenuMode->IndexOf(MenuMode->OnlineSheet)) {
+    OnlineCancelClick();
+  } else if (page != 0) {
+    PlayCue(0);
+    MenuMode->SetActivePageIndex(0);
+  }
 }
 
 void TForm1::ShowMenuPanel(bool visible) {

@@ -7,6 +7,9 @@
 #include "app/MainForm.h"
 #include "app/OnlinePlay.h"
 #include "app/TMenuPanel.h"
+#include "lobby/DirectCode.h"
+#include "lobby/RoomCode.h"
+#include "reach/RoomPath.h"
 #include "screens/WeaponCatalogue.h"
 #include "text/GameText.h"
 
@@ -81,7 +84,7 @@ void TForm1::OnlineShow() {
   OnlineTitleFrame();
 }
 
-bool TForm1::StartOnline(bool host, const std::string& address, int port, int delay) {
+bool TForm1::StartOnline(bool host, const std::string& address, int port, int delay, uint16_t localPort) {
   // A match still pending closes first, so its port is free again.
   Online.reset();
   ShowOnlinePage();
@@ -93,7 +96,7 @@ bool TForm1::StartOnline(bool host, const std::string& address, int port, int de
   std::string error;
   OnlineNotice failure;
   Online = host ? OnlinePlay::Host(*this, *this, port, onlineDelay_, &error, &failure)
-                : OnlinePlay::Join(*this, *this, address, port, &error, &failure);
+                : OnlinePlay::Join(*this, *this, address, port, &error, &failure, localPort);
   if (!Online) {
     // What the player typed is echoed in the line: cut, whatever its length.
     std::fprintf(stderr, "varnel: online: %.300s%s\n", error.c_str(), error.size() > 300 ? "..." : "");
@@ -150,6 +153,7 @@ void TForm1::JoinButtonClick() {
 void TForm1::OnlineCancelClick() {
   PlayCue(0);
   Online.reset();
+  roomPath_.reset();
   onlineNotice_ = {};
   MenuMode->SetActivePageIndex(0);
 }
@@ -163,8 +167,78 @@ void TForm1::StepOnlineDelay(int delta) {
 // On the title: a match that is pending or over goes when the player leaves
 // the online page (what it said stays for the page); the page shows the
 // status as it is now.
+std::string TForm1::LobbyAddress(const std::string& given) const {
+  return given.empty() ? Preferences.Text("online.lobby") : given;
+}
+
+bool TForm1::StartRoom(bool host, const std::string& lobby, const std::string& code, int port, int delay) {
+  Online.reset();
+  roomPath_.reset();
+  roomCodeSaid_.clear();
+  ShowOnlinePage();
+  onlineDelay_ = std::clamp(delay, 0, 4);
+  if (!host && !lobby::NormalizeRoomCode(code)) {
+    // Twelve letters: the host's address itself, no lobby between.
+    std::optional<lobby::Endpoint> at = lobby::EndpointOfDirectCode(code);
+    if (!at) return false;
+    std::string address = at->ToString();
+    return StartOnline(false, address.substr(0, address.rfind(':')), at->port, delay);
+  }
+  std::optional<lobby::Endpoint> at = lobby::Endpoint::Parse(LobbyAddress(lobby));
+  if (!at || at->family != 4) {
+    std::fprintf(stderr, "varnel: online: no lobby address (--lobby ADDR:PORT, or online.lobby in settings.ini)\n");
+    onlineNotice_ = {TextKey::OnlineNoLobby, {}};
+    OnlineTitleFrame();
+    return false;
+  }
+  roomHost_ = host;
+  roomPath_ = host ? reach::RoomPath::Host(*at, uint16_t(port))
+                   : reach::RoomPath::Join(*at, *lobby::NormalizeRoomCode(code));
+  onlineNotice_ = host ? OnlineNotice{TextKey::OnlineRoomAsking, {}}
+                       : OnlineNotice{TextKey::OnlineRoomJoining, {*lobby::NormalizeRoomCode(code)}};
+  OnlineTitleFrame();
+  return true;
+}
+
+// While a room's path is being found: its code once known, its failure, or
+// the match started on the path it found.
+void TForm1::RoomFrame() {
+  if (!roomPath_) return;
+  if (!MenuMode->OnlineSheet->Showing()) {
+    roomPath_.reset();  // the player left the page: given up, as a pending match is
+    return;
+  }
+  const std::string code = roomPath_->Code();
+  if (roomHost_ && !code.empty() && code != roomCodeSaid_) {
+    roomCodeSaid_ = code;
+    std::fprintf(stderr, "varnel: online: room %s\n", code.c_str());
+    onlineNotice_ = {TextKey::OnlineRoomWaiting, {code}};
+  }
+  std::optional<reach::RoomPath::Outcome> r = roomPath_->Result();
+  if (!r) return;
+  using F = reach::RoomPath::Failure;
+  if (r->failure != F::kNone) {
+    std::fprintf(stderr, "varnel: online: room %s: %s\n", code.c_str(), r->why.c_str());
+    static const TextKey kWhy[] = {TextKey::OnlineIdle,        TextKey::OnlinePortInUse,
+                                   TextKey::OnlineLobbySilent, TextKey::OnlineRoomUnknown,
+                                   TextKey::OnlineRoomRefused, TextKey::OnlineNoPath};
+    onlineNotice_ = {kWhy[size_t(r->failure)], {std::to_string(r->localPort)}};
+    roomPath_.reset();
+    return;
+  }
+  std::fprintf(stderr, "varnel: online: room %s: the path is %s, %s\n", code.c_str(),
+               reach::PathKindName(r->kind), r->remote.ToString().c_str());
+  std::unique_ptr<reach::RoomPath> room = std::move(roomPath_);
+  std::string address = r->remote.ToString();
+  bool started = roomHost_ ? StartOnline(true, "", r->localPort, onlineDelay_)
+                           : StartOnline(false, address.substr(0, address.rfind(':')), r->remote.port,
+                                         onlineDelay_, r->localPort);
+  if (started) Online->KeepRoom(std::move(room));
+}
+
 void TForm1::OnlineTitleFrame() {
   if (!MenuMode || ScreenMode != smTitle) return;
+  RoomFrame();
   TMenuPanel& panel = *MenuMode;
   if (Online && !panel.OnlineSheet->Showing() && (Online->Pending() || !Online->Active())) {
     if (!Online->Active()) onlineNotice_ = Online->Status();
@@ -176,10 +250,10 @@ void TForm1::OnlineTitleFrame() {
   panel.DelayValue->Caption = std::to_string(onlineDelay_);
   // Both pictures have a lit pattern: the match's while one is on its way,
   // the address's while its box has the caret.
-  panel.MultiPicture->Pattern = Online && Online->Pending() ? 1 : 0;
+  panel.MultiPicture->Pattern = (Online && Online->Pending()) || roomPath_ ? 1 : 0;
   panel.IpPicture->Pattern = panel.AddressEdit->Focused() ? 1 : 0;
   panel.OnlineCancelButton->Caption =
-      Text(Online && Online->Pending() ? TextKey::OnlineCancel : TextKey::ControlsBack);
+      Text((Online && Online->Pending()) || roomPath_ ? TextKey::OnlineCancel : TextKey::ControlsBack);
 }
 
 // --- What the online match asks of the screens ------------------------------------

@@ -70,6 +70,7 @@ void TForm1::ReplaysShow() {
   MenuMode->ReplayList->SetItems(std::move(rows));
   if (MenuMode->ReplayList->ItemIndex() < 0 && !replayEntries_.empty()) MenuMode->ReplayList->SetItemIndex(0);
   MenuMode->ReplayStatus->Caption = replayEntries_.empty() ? Text(TextKey::ReplaysNone) : "";
+  deleteAsked_.clear();
 }
 
 void TForm1::WatchButtonClick() {
@@ -89,6 +90,13 @@ void TForm1::DeleteButtonClick() {
   if (index < 0 || index >= static_cast<int>(replayEntries_.size())) return;
   std::string error;
   PlayCue(0);
+  // A replay is gone for good: the first press asks, a second one for the
+  // same replay deletes it.
+  if (deleteAsked_ != replayEntries_[index].path) {
+    deleteAsked_ = replayEntries_[index].path;
+    MenuMode->ReplayStatus->Caption = Text(TextKey::ReplaysDeleteAgain);
+    return;
+  }
   bool removed = ReplayFolder().Remove(replayEntries_[index].path, &error);
   ReplaysShow();
   if (!removed) {

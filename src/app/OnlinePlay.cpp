@@ -10,6 +10,7 @@
 #include "net/MatchFlow.h"
 #include "net/MatchLink.h"
 #include "net/OnlineBout.h"
+#include "reach/RoomPath.h"
 #include "replay/BoutReplay.h"
 #include "app/OnlineRules.h"
 #include "screens/WeaponCatalogue.h"
@@ -65,10 +66,14 @@ std::unique_ptr<OnlinePlay> OnlinePlay::Host(TForm1& form, OnlineScreens& screen
   return std::unique_ptr<OnlinePlay>(new OnlinePlay(form, screens, std::move(link)));
 }
 
+void OnlinePlay::KeepRoom(std::unique_ptr<reach::RoomPath> room) { room_ = std::move(room); }
+
 std::unique_ptr<OnlinePlay> OnlinePlay::Join(TForm1& form, OnlineScreens& screens, const std::string& host,
-                                             int port, std::string* error, OnlineNotice* failure) {
+                                             int port, std::string* error, OnlineNotice* failure,
+                                             uint16_t localPort) {
   net::MatchLink::SetupFailure why{};
-  auto link = net::MatchLink::Join(host, static_cast<uint16_t>(port), IdentityOf(form), error, &why);
+  auto link =
+      net::MatchLink::Join(host, static_cast<uint16_t>(port), IdentityOf(form), error, &why, localPort);
   if (!link) {
     if (failure)
       *failure = why == net::MatchLink::SetupFailure::kNoSuchHost

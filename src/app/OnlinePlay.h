@@ -24,6 +24,9 @@ class MatchFlow;
 namespace replay {
 struct ReplayHeader;
 }  // namespace replay
+namespace reach {
+class RoomPath;
+}  // namespace reach
 
 // What an online match asks of the screens around it: it switches no screen
 // and writes no record itself, it says what happened.
@@ -62,7 +65,8 @@ class OnlinePlay : public BoutDriver, public OnlineView {
   static std::unique_ptr<OnlinePlay> Host(TForm1& form, OnlineScreens& screens, int port, int delay,
                                           std::string* error, OnlineNotice* failure = nullptr);
   static std::unique_ptr<OnlinePlay> Join(TForm1& form, OnlineScreens& screens, const std::string& host,
-                                          int port, std::string* error, OnlineNotice* failure = nullptr);
+                                          int port, std::string* error, OnlineNotice* failure = nullptr,
+                                          uint16_t localPort = 0);
   ~OnlinePlay() override;
 
   // Every frame, before the screen's own work.
@@ -95,6 +99,9 @@ class OnlinePlay : public BoutDriver, public OnlineView {
   void KeepTraceLine(std::string line);
   // The result screen's line: the keys, who waits for whom.
   std::string ResultLine() const override;
+  // The room the match came through: kept while the match lives (its
+  // router mapping), closed at the lobby when it ends.
+  void KeepRoom(std::unique_ptr<reach::RoomPath> room);
 
  private:
   OnlinePlay(TForm1& form, OnlineScreens& screens, std::unique_ptr<net::MatchLink> link);
@@ -121,6 +128,7 @@ class OnlinePlay : public BoutDriver, public OnlineView {
   int lastRollback_ = 0;
   std::optional<std::pair<uint8_t, uint8_t>> sentChoice_;
   RollbackCues cues_;
+  std::unique_ptr<reach::RoomPath> room_;
   RematchPrompt prompt_;
   BoutTraceLines traceLines_;
 };

@@ -4,6 +4,10 @@
 #include <filesystem>
 #include <system_error>
 
+#include "lobby/DirectCode.h"
+#include "lobby/Endpoint.h"
+#include "lobby/RoomCode.h"
+
 namespace varnel {
 namespace {
 
@@ -128,6 +132,14 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
         return fail("--join needs ADDR:PORT (an IPv6 address in brackets)");
       o.joinHost = host;
       o.joinPort = static_cast<int>(port);
+    } else if (a == "--lobby") {
+      auto at = value(v) ? lobby::Endpoint::Parse(v) : std::nullopt;
+      if (!at || at->family != 4) return fail("--lobby needs ADDR:PORT with a numeric IPv4 address");
+      o.lobby = v;
+    } else if (a == "--room") {
+      if (!value(v) || (!lobby::NormalizeRoomCode(v) && !lobby::EndpointOfDirectCode(v)))
+        return fail("--room needs a room's code: six letters, or twelve without a lobby");
+      o.room = v;
     } else if (a == "--delay") {
       long n = 0;
       if (!value(v) || !ToLong(v, n, 0, 4)) return fail("--delay needs N = 0..4");
@@ -154,6 +166,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
       return fail("--screenshot " + std::to_string(n) + ":" + path + " comes after the last tick (--frames " +
                   std::to_string(o.frames) + ")");
   if (o.hostPort != 0 && !o.joinHost.empty()) return fail("--host and --join: one side cannot be both");
+  if (!o.room.empty() && (o.hostPort != 0 || !o.joinHost.empty() || !o.watchPath.empty()))
+    return fail("--room joins a room: not with --host, --join or --watch");
   if (std::string why = Conflict(o); !why.empty()) return fail(why);
   return o;
 }
@@ -177,6 +191,9 @@ std::string OptionsHelp() {
          "  --host PORT            online: host a match on PORT (the other joins)\n"
          "  --join ADDR:PORT       online: join the match hosted at ADDR:PORT ([IPv6]:PORT)\n"
          "  --delay N              online: input delay in ticks (0..4, default 1; the host's counts)\n"
+         "  --lobby ADDR:PORT      online: the lobby for rooms by code (else settings.ini's online.lobby);\n"
+         "                         with it --host PORT makes a room and shows its code\n"
+         "  --room CODE            online: join the room of that code (twelve letters: no lobby needed)\n"
          "  --cpu-seed SEED        the CPU's seed in a bout against it from the menu (default: the clock)\n"
          "  --watch FILE           play a saved bout replay (headless: as fast as possible, exit 6\n"
          "                         where it no longer matches this game)\n"

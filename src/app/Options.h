@@ -36,6 +36,10 @@ struct Options {
   std::string joinHost;
   int joinPort = 0;
   int delay = 1;
+  // --lobby ADDR:PORT (else settings.ini's online.lobby) and --room CODE:
+  // a room by code; --host with a lobby makes one.
+  std::string lobby;
+  std::string room;
 };
 
 // Parses argv; on a bad option returns nothing and sets *error.

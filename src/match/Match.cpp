@@ -30,12 +30,19 @@ void Match::Leave() {
 ControlSource* Match::Source(int side) {
   if (!setup_.ReadHere(side)) return nullptr;
   // Online, this machine's player 1 controls play its own side.
-  ControlSource* usual = cpu_[side] ? cpu_[side].get() : devices_.Source(setup_.Online() ? 0 : side);
+  ControlSource* usual = cpu_[side] ? cpu_[side].get() : &deviceRead_[setup_.Online() ? 0 : side];
   if (!training_) return usual;
   return side == 0 ? &training_->Player1(usual) : &training_->Dummy(usual);
 }
 
 StepEvents Match::Tick() {
+  // Every device is read once a tick, also while the CPU, the other machine
+  // or a replay plays its side, so a tap made meanwhile is not taken as the
+  // player's in a later bout.
+  for (int p = 0; p < 2; ++p) {
+    ControlSource* device = devices_.Source(p);
+    deviceRead_[p].value = device ? device->Read() : Controls{};
+  }
   TickInput read;
   // Player 1 first: the training dummy's source uses what player 1's read.
   for (int p = 0; p < 2; ++p) {

@@ -28,9 +28,10 @@ class BoutDriver {
 // The match: its setup (what kind of match, both sides), the running bout,
 // its replay as it is played, and both players' controls, each side's read
 // from its source exactly once a tick: the device the settings give it
-// (keyboard map, a pad by name, the first pad), the CPU, or the training
-// dummy over its usual source. A side the other machine or a replay plays
-// is not read here: its controls reach the bout through the driver.
+// (keyboard map, a pad by name, the first pad; each device is read once a
+// tick), the CPU, or the training dummy over its usual source. A side the
+// other machine or a replay plays is not read here: its controls reach the
+// bout through the driver.
 class Match {
  public:
   explicit Match(BattleControls& devices) : devices_(devices) {}
@@ -65,7 +66,14 @@ class Match {
   BoutRecording Recording;
 
  private:
+  // A device's controls as this tick read them.
+  struct DeviceRead : ControlSource {
+    Controls value;
+    Controls Read() override { return value; }
+  };
+
   BattleControls& devices_;
+  DeviceRead deviceRead_[2];
   MatchSetup setup_;
   std::unique_ptr<ControlSource> cpu_[2];
   TrainingTools* tools_ = nullptr;

@@ -92,7 +92,8 @@ std::unique_ptr<EnetLink> EnetLink::Listen(const std::string& address, uint16_t 
   return std::unique_ptr<EnetLink>(new EnetLink(host, true));
 }
 
-std::unique_ptr<EnetLink> EnetLink::Connect(const std::string& name, uint16_t port, std::string* error) {
+std::unique_ptr<EnetLink> EnetLink::Connect(const std::string& name, uint16_t port, std::string* error,
+                                            uint16_t localPort) {
   if (!InitialiseEnet()) {
     *error = "the network could not be started";
     return nullptr;
@@ -103,9 +104,11 @@ std::unique_ptr<EnetLink> EnetLink::Connect(const std::string& name, uint16_t po
     *error = "no such host: " + name;
     return nullptr;
   }
-  ENetHost* host = enet_host_create(nullptr, 1, kChannels, 0, 0);
+  ENetAddress local{ENET_HOST_ANY, localPort};
+  ENetHost* host = enet_host_create(localPort != 0 ? &local : nullptr, 1, kChannels, 0, 0);
   if (!host) {
-    *error = "the network could not be started";
+    *error = localPort != 0 ? "port " + std::to_string(localPort) + " is in use"
+                            : "the network could not be started";
     return nullptr;
   }
   Limit(host);

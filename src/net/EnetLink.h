@@ -42,7 +42,10 @@ class EnetLink {
   // Listens on PORT at ADDRESS (empty: every interface).
   static std::unique_ptr<EnetLink> Listen(const std::string& address, uint16_t port, std::string* error);
   // Starts connecting to HOST:PORT (a name is looked up); peer id 1.
-  static std::unique_ptr<EnetLink> Connect(const std::string& host, uint16_t port, std::string* error);
+  // From LOCALPORT when given (a port whose router mapping or punched hole
+  // the match is to use), else any.
+  static std::unique_ptr<EnetLink> Connect(const std::string& host, uint16_t port, std::string* error,
+                                           uint16_t localPort = 0);
   ~EnetLink();
   EnetLink(const EnetLink&) = delete;
   EnetLink& operator=(const EnetLink&) = delete;

@@ -87,7 +87,7 @@ std::unique_ptr<MatchLink> MatchLink::Host(const std::string& address, uint16_t 
 }
 
 std::unique_ptr<MatchLink> MatchLink::Join(const std::string& host, uint16_t port, const Identity& me,
-                                           std::string* error, SetupFailure* why) {
+                                           std::string* error, SetupFailure* why, uint16_t localPort) {
   auto failed = [why](SetupFailure f) {
     if (why) *why = f;
     return nullptr;
@@ -104,7 +104,8 @@ std::unique_ptr<MatchLink> MatchLink::Join(const std::string& host, uint16_t por
     if (!bridge) return failed(SetupFailure::kNetwork);
   }
   auto link =
-      bridge ? EnetLink::Connect("127.0.0.1", bridge->Port(), error) : EnetLink::Connect(ipv4, port, error);
+      bridge ? EnetLink::Connect("127.0.0.1", bridge->Port(), error)
+             : EnetLink::Connect(ipv4, port, error, localPort);
   if (!link) return failed(SetupFailure::kNetwork);
   auto m = std::unique_ptr<MatchLink>(new MatchLink(std::move(link), Role::kGuest, me, 0));
   m->bridge_ = std::move(bridge);

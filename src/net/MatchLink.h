@@ -71,7 +71,8 @@ class MatchLink {
   // Joins HOST:PORT; HOST is an IPv4 or IPv6 address or a name to look up
   // (IPv4 preferred where it has both).
   static std::unique_ptr<MatchLink> Join(const std::string& host, uint16_t port, const Identity& me,
-                                         std::string* error, SetupFailure* why = nullptr);
+                                         std::string* error, SetupFailure* why = nullptr,
+                                         uint16_t localPort = 0);
 
   // Polls the link: connections, the handshake, liveness, and incoming
   // messages into the inbox. Call once per frame.

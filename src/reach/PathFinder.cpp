@@ -190,14 +190,14 @@ bool PathFinder::Receive(const lobby::Endpoint& from, std::span<const uint8_t> d
     code_ = room->code;
     token_ = room->token;
     seen_ = room->seen;
-    relay_ = room->relay;
+    relay_ = config_.useRelay ? room->relay : std::nullopt;
     lastLobbyMs_ = -1'000'000;  // poll at once
   } else if (auto* joined = std::get_if<lobby::Joined>(&*m)) {
     if (joined->nonce != lobbyNonce_ || joined_) return true;
     joined_ = true;
     myIndex_ = joined->index;
     seen_ = joined->seen;
-    relay_ = joined->relay;
+    relay_ = config_.useRelay ? joined->relay : std::nullopt;
     if (relay_ && relay_->server.family == 4)
       turn_ = std::make_unique<TurnClient>(relay_->server, relay_->username, relay_->password, send_,
                                            uint64_t(config_.nonce) * 0x9e3779b97f4a7c15ull);
@@ -253,7 +253,14 @@ void PathFinder::AnswerProbe(const lobby::Endpoint& from, std::span<const uint8_
     if (peer) peer->askedBy = true;
     if (!peer || peer->chosen || peer->gaveUp) return;  // the lobby has not told us of it yet: its next probe
     if (viaRelay) {
-      reply(Probe(kAsk, config_.nonce));  // the relay works one way: try it back
+      // Their probe came through our relay and our answer goes back the
+      // same way (they sent to the relay first, so it may send to them):
+      // that is the path, and waiting for our own probe's answer would only
+      // race their finder handing its socket to the match.
+      peer->chosen = from;
+      peer->foundMs = nowMs;
+      peer->viaRelay = true;
+      peer->kind = PathKind::kRelayed;
       return;
     }
     bool known = false;

@@ -65,6 +65,7 @@ class PathFinder {
     int punchBoundMs = 3000;                     // then a relay is the way
     int lobbyBoundMs = 10000;                    // no answer from the lobby this long: it is not there
     uint32_t nonce = 1;                          // random, per finder
+    bool useRelay = true;                        // a joiner allocates on the lobby's relay
   };
 
   PathFinder(Config config, Send send);
@@ -79,6 +80,7 @@ class PathFinder {
   void CloseRoom();
 
   const std::string& Code() const { return code_; }
+  uint64_t Token() const { return token_; }
   const std::vector<PeerPath>& Peers() const { return peers_; }
   // Set when the lobby refused or never answered; the finder then stops.
   const std::string& Failure() const { return failure_; }

@@ -11,6 +11,8 @@ TPlayer* Enemy = nullptr;
 bool BoutOver = false;
 
 void BattleScreen::Enter() {
+  leaveAskedFrames_ = 0;
+  escapeHeld_ = true;  // an Escape held from before asks nothing
   ctx_.host.StartTune(true);
   if (ctx_.platform.video) ctx_.platform.video->SetCursorVisible(false);
   ctx_.training.Reset();

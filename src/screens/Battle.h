@@ -64,6 +64,10 @@ class BattleScreen : public Screen {
   void DrawWatchStatus(const BoutWatch& watch);
 
   BoutSupervisor supervisor_;
+  // Online: the frames left in which a second Escape leaves the match.
+  static constexpr int kLeaveAskFrames = 120;
+  int leaveAskedFrames_ = 0;
+  bool escapeHeld_ = false;
 };
 
 // Helpers of the status display, open for tests: the bar length of a hit

@@ -19,7 +19,21 @@ void BattleScreen::PlayEvents(const StepEvents& events) {
 void BattleScreen::BattleStep() {
   // Escape is looked at before anything moves; leaving ends the bout, so
   // nothing of it may be touched after the switch.
-  if (HasState(InputState::Button9, ctx_.states)) {
+  bool escape = HasState(InputState::Button9, ctx_.states);
+  const bool escapePressed = escape && !escapeHeld_;
+  escapeHeld_ = escape;
+  if (leaveAskedFrames_ > 0) --leaveAskedFrames_;
+  if (escape && ctx_.match.Setup().Online() && !BoutOver) {
+    // Online, leaving ends the match for both: Escape asks once more, and a
+    // second press within the notice's time leaves.
+    if (escapePressed && leaveAskedFrames_ == 0) {
+      leaveAskedFrames_ = kLeaveAskFrames;
+      escape = false;
+    } else if (!escapePressed) {
+      escape = false;
+    }
+  }
+  if (escape) {
     ctx_.host.ChangeScreen(smBattle, smTitle);
     return;
   }
@@ -72,6 +86,18 @@ void BattleScreen::DrawOverlays() {
     }
   }
   if (BoutWatch* watch = ctx_.host.Watching()) DrawWatchStatus(*watch);
+  if (leaveAskedFrames_ > 0 && !BoutOver) {
+    const std::string& ask = Text(TextKey::OnlineEscapeAgain);
+    TCanvas& canvas = ctx_.draw.Canvas();
+    canvas.Font.Name = "ＭＳ Ｐゴシック";
+    canvas.Font.Size = 16;
+    const int w = canvas.TextWidth(ask) + 16;
+    ctx_.draw.BackSurface().Fill(Rect{320 - w / 2, 88, 320 - w / 2 + w, 116}, 0x000000);
+    canvas.Brush.Style = TCanvas::TBrushStyle::bsClear;
+    canvas.Font.Color = Color{255, 255, 255};
+    canvas.TextOut(320 - w / 2 + 8, 93, ask);
+    canvas.Release();
+  }
 }
 
 void BattleScreen::DrawWatchStatus(const BoutWatch& watch) {

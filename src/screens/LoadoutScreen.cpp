@@ -173,6 +173,48 @@ void LoadoutScreen::Enter() {
   TWeapon enemy;
   FillWeapon(false, enemy, &ctx_.pictures.weapons);
   EnemyPlayer.Weapon = enemy;
+  // What is held as the loadout opens (the press that opened it) acts only
+  // once let go and pressed again.
+  held_[0].bits = held_[1].bits = Controls::kAllBits;
+  for (int vk : {0x09, 0x0D, 0x1B}) presses_.Vk(ctx_.platform.keyboard, vk);
+}
+
+namespace {
+constexpr int kVkTab = 0x09, kVkReturn = 0x0D, kVkEscape = 0x1B;
+}  // namespace
+
+void LoadoutScreen::Tap(const TDXButton* button) {
+  if (button) SelectClick(button->X + button->Width / 2, button->Y + button->Height / 2);
+}
+
+void LoadoutScreen::ReadKeys() {
+  const MatchMode mode = ctx_.host.NextMode();
+  // Player 2 picks with its own device in a versus bout; the CPU's weapon
+  // and an online side's are picked with player 1's.
+  const int chooser = EnemySelecting && mode == MatchMode::Versus ? 1 : 0;
+  ControlSource* source = ctx_.controls.Source(chooser);
+  const Controls now = source ? source->Read() : Controls{};
+  const Controls before = held_[chooser];
+  const auto pressed = [&](Controls::Bit bit) { return now.Has(bit) && !before.Has(bit); };
+  held_[chooser] = now;
+  const platform::KeyboardState& keys = ctx_.platform.keyboard;
+  const bool enter = presses_.Vk(keys, kVkReturn), escape = presses_.Vk(keys, kVkEscape),
+             tab = presses_.Vk(keys, kVkTab);
+  if (!ctx_.platform.windowActive) return;
+  if (pressed(Controls::kJump) || escape) {
+    ctx_.host.ChangeScreen(smLoadout, smTitle);
+    return;
+  }
+  if (tab && RulesShown()) ctx_.host.StepRules();
+  if (pressed(Controls::kLeft)) Tap(PrevButton);
+  if (pressed(Controls::kRight)) Tap(NextButton);
+  if (pressed(Controls::kUp) || pressed(Controls::kDown)) {
+    const TWeapon& shown = EnemySelecting ? EnemyPlayer.Weapon : MineWeapon;
+    TDXButton* kinds[3] = {SwordButton, MagicButton, KnifeButton};
+    const int at = shown.Category == wcMagic ? 1 : shown.Category == wcKnife ? 2 : 0;
+    Tap(kinds[(at + (pressed(Controls::kDown) ? 1 : 2)) % 3]);
+  }
+  if (pressed(Controls::kAttack) || enter) Tap(StartButton);
 }
 
 void LoadoutScreen::Leave() {

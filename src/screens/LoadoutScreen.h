@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "battle/TickInput.h"
+#include "platform/KeyPresses.h"
 #include "screens/ScreenContext.h"
 #include "screens/TDXButton.h"
 #include "session/TWeapon.h"
@@ -33,7 +35,10 @@ class LoadoutScreen : public Screen {
   using Screen::Screen;
   // The buttons, and both records the catalogue's first sword.
   void Enter() override;
-  void Frame() override { SelectDraw(); }
+  void Frame() override {
+    ReadKeys();
+    if (ctx_.host.CurrentScreen() == smLoadout) SelectDraw();
+  }
   // A click, then Back to the title.
   void MouseDown(int x, int y) override;
   void MouseMove(int x, int y) override { SelectMouseMove(x, y); }
@@ -47,9 +52,20 @@ class LoadoutScreen : public Screen {
   void SelectClick(int x, int y);
   // Highlights the button under the mouse.
   void SelectMouseMove(int x, int y);
+  // The loadout without the mouse: the choosing player's own controls (player
+  // 1's keys, player 2's pad or keys in a versus bout): left and right the
+  // weapon, up and down the kind, attack (Z, a pad's A) or Enter START, jump
+  // (X, a pad's B) or Escape back to the title; Tab steps the match rules.
+  // Each acts as the click on its button would.
+  void ReadKeys();
 
  private:
   void StartWithRandomWeapon();
+  // A click in the middle of a button.
+  void Tap(const TDXButton* button);
+  // What each player held at the last read: a control acts as it goes down.
+  Controls held_[2];
+  platform::KeyPresses presses_;
   void DrawOnline(Surface& back, const OnlineView& online);
   void DrawStars(Surface& back, int y, int filled);
   // Whether the mouse is over the random weapon's button (lit, like the

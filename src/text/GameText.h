@@ -27,6 +27,8 @@ enum class TextKey : uint8_t {
   ReplaysNone,
   ReplaysCannotWatch,
   ReplaysCannotDelete,
+  // After a first press of 削除: a second one deletes.
+  ReplaysDeleteAgain,
   ReplayRow,
   ReplayRowUnreadable,
   ReplayModeTraining,
@@ -189,11 +191,34 @@ enum class TextKey : uint8_t {
   TrainingDummyPlayback,
   TrainingPaused,
   TrainingHelp,
+  // Until F12 is first pressed: which key shows the tools' keys.
+  TrainingToolsHint,
+  // The short signs of F6, F7 (with or without a saved state) and F8.
+  TrainingSavedSign,
+  TrainingLoadedSign,
+  TrainingNothingSavedSign,
+  TrainingRefilledSign,
+  TrainingAutoRefillOnSign,
+  TrainingAutoRefillOffSign,
+  TrainingFullSpeedSign,
+  TrainingHalfSpeedSign,
+  TrainingQuarterSpeedSign,
+  // F2's line for a magic shot: %1 the frame it was cast in, %2 the frames it flew, %3 how far.
+  TrainingShot,
+  // The same while the shot flies, and once it has flown off (%1 the cast frame).
+  TrainingShotFlying,
+  TrainingShotMissed,
+  // F2's damage line: %1 hit points left, %2 the last hit's damage, %3 the total since the refill.
+  TrainingDamage,
+  // F11's distance between the anchors, %1 in pixels.
+  TrainingDistance,
   // The online bout's indicator (%1 ping, %2 rollback depth, %3 stalls).
   OnlineIndicator,
   // Online, while another window has the focus: the match goes on, this
   // side's keys read as released.
   WindowNotActive,
+  // Online, after a first Escape mid-bout.
+  OnlineEscapeAgain,
   // Round rules: the call at a round's start (%1 its number), the word of its
   // end, a drawn round; on the loadout the rules' row and its choices (%1
   // rounds, %2 seconds).
@@ -210,6 +235,15 @@ enum class TextKey : uint8_t {
   ResultKeys,
   OnlineWaitingForAnswer,
   OnlineOtherWantsRematch,
+  // Rooms by code through a lobby (%1: the code).
+  OnlineRoomAsking,
+  OnlineRoomWaiting,
+  OnlineRoomJoining,
+  OnlineRoomUnknown,
+  OnlineRoomRefused,
+  OnlineLobbySilent,
+  OnlineNoPath,
+  OnlineNoLobby,
   // Messages: the pad component's failures and a missing picture (%s: its name).
   InputCreateFailed,
   InputKeyboardFailed,

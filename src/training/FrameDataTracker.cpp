@@ -27,11 +27,37 @@ void FrameDataTracker::Observe(const BattleState& before, const BattleState& aft
       }
     }
   }
-  // A hit: the one whose hit points fell was hit by the other.
+  // Shots: one of a caster's in the air after the step and not before was
+  // cast in it; one gone after it hit or flew off.
+  auto flying = [](const BattleState& st, int caster) {
+    for (int i = 0; i < st.ShotCount; ++i)
+      if (st.Shots[i].Caster == caster && st.Shots[i].Life == kLive) return true;
+    return false;
+  };
+  for (int side = 0; side < 2; ++side) {
+    Shot& shot = sides_[side].shot;
+    const bool was = flying(before, side), is = flying(after, side);
+    if (!was && is) shot = Shot{true, true, false, after.Fighters[side].FAttackFrame, 0};
+    if (shot.flying && was) {
+      ++shot.flew;
+      if (!is) {
+        shot.flying = false;
+        // A shot takes a fixed share and leaves the one hit free to be slashed.
+        const TPlayer &b = before.Fighters[1 - side], &a = after.Fighters[1 - side];
+        shot.hit =
+            a.FHitPoints < b.FHitPoints && a.Parts[kBodyPart].Collidable == b.Parts[kBodyPart].Collidable;
+      }
+    }
+  }
+  // A slash's hit: the one hit lost hit points and its torso can no longer
+  // be hit (a shot's hit leaves it as it was).
   for (int victim = 0; victim < 2; ++victim) {
     const int attacker = 1 - victim;
     Side& s = sides_[attacker];
-    if (after.Fighters[victim].FHitPoints < before.Fighters[victim].FHitPoints && s.attack.seen) {
+    const TPlayer &b = before.Fighters[victim], &a = after.Fighters[victim];
+    const bool slashed =
+        a.FHitPoints < b.FHitPoints && b.Parts[kBodyPart].Collidable && !a.Parts[kBodyPart].Collidable;
+    if (slashed && s.attack.seen) {
       s.attack.hit = true;
       s.attack.advantageKnown = false;
       s.counting = true;
@@ -52,7 +78,10 @@ void FrameDataTracker::Observe(const BattleState& before, const BattleState& aft
 }
 
 void FrameDataTracker::Interrupt() {
-  for (Side& s : sides_) s.counting = false;
+  for (Side& s : sides_) {
+    s.counting = false;
+    s.shot.flying = false;
+  }
 }
 
 }  // namespace varnel

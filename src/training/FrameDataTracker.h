@@ -26,7 +26,20 @@ class FrameDataTracker {
     // Counted once both can act after the hit.
     bool advantageKnown = false;
     int advantage = 0;
+
+    // The start-up as players count it: the attack's first active frame
+    // (the frames before it and that one). Cut short, the frames it lasted.
+    int FirstActive() const { return cutShort ? frames.startup : frames.startup + 1; }
   };
+
+  // A magic shot: the attack frame it was cast in, the frames it flew and
+  // how far (until it hit, or left the screen).
+  struct Shot {
+    bool seen = false, flying = false, hit = false;
+    int castFrame = 0, flew = 0;
+    int Distance() const { return flew * kShotSpeed; }
+  };
+  static constexpr int kShotSpeed = 5;
 
   void Observe(const BattleState& before, const BattleState& after);
   // Forgets a count in progress (the bout was put back to a saved state).
@@ -34,10 +47,12 @@ class FrameDataTracker {
   void Clear() { *this = FrameDataTracker{}; }
 
   const Attack& Last(int side) const { return sides_[side].attack; }
+  const Shot& LastShot(int side) const { return sides_[side].shot; }
 
  private:
   struct Side {
     Attack attack;
+    Shot shot;
     int diveFrames = 0;
     int ticks = 0;
     // Counting after a hit: steps since, and when each could act again

@@ -4,10 +4,11 @@
 // measuring table: each level against the one below, level 5 against every
 // scripted player, level 1 against the walk-and-attack script.
 //   varnel-arena --exploit [--levels 1,3,5] [--pairs N] [--band-step PX]
-//                [--top K] [--max-rate R] [-j THREADS] [--seed S]
+//                [--top K] [--max-rate PERCENT] [--max-runaway SECONDS]
+//                [-j THREADS] [--seed S]
 // searches for loops that beat the CPU (see ExploitSearch.h) and prints the
-// worst per level; with --max-rate it fails (status 1) when a loop's whole
-// interval lies above R or a runaway's bout outlasts a minute.
+// worst per level; it fails (status 1) when a loop's whole interval lies
+// above --max-rate, or a bout against the runaway lasts past --max-runaway.
 #include <charconv>
 #include <cstdio>
 #include <string>
@@ -29,7 +30,7 @@ int Usage(const char* why) {
   std::fprintf(stderr,
                "varnel-arena: %s\nusage: varnel-arena [-n BOUTS] [-j THREADS] [--seed S] A B [A B ...]\n"
                "       varnel-arena --exploit [--levels 1,3,5] [--pairs N] [--band-step PX] [--top K]\n"
-               "                    [--max-rate PERCENT] [-j THREADS] [--seed S]\n"
+               "                    [--max-rate PERCENT] [--max-runaway SECONDS] [-j THREADS] [--seed S]\n"
                "players: cpu1..cpu5, walk, dive, shoot, random\n",
                why);
   return 2;
@@ -54,6 +55,7 @@ int main(int argc, char** argv) {
   long bouts = 128, threads = std::max(1u, std::thread::hardware_concurrency()), seed = 1;
   long pairs = 64, bandStep = 10, top = 12;
   double maxRate = -1;
+  long maxRunaway = -1;
   bool exploit = false;
   std::vector<int> levels = {1, 3, 5};
   std::vector<std::string> names;
@@ -75,6 +77,8 @@ int main(int argc, char** argv) {
       long percent = 0;
       if (!value(percent, 0, 100)) return Usage("--max-rate needs a percentage from 0 to 100");
       maxRate = percent / 100.0;
+    } else if (a == "--max-runaway") {
+      if (!value(maxRunaway, 1, 180)) return Usage("--max-runaway needs seconds from 1 to 180");
     } else if (a == "-n") {
       if (!value(bouts, 1, 10'000'000)) return Usage("-n needs a bout count from 1");
     } else if (a == "-j") {
@@ -98,7 +102,8 @@ int main(int argc, char** argv) {
     o.threads = static_cast<int>(threads);
     o.seed = static_cast<uint64_t>(seed);
     const std::vector<CellResult> results = Search(o, LoadArt());
-    return PrintSearch(results, levels, static_cast<int>(top), maxRate);
+    return PrintSearch(results, levels, static_cast<int>(top), maxRate,
+                       maxRunaway < 0 ? -1 : maxRunaway * 60);
   }
   if (names.empty())
     names = {"cpu2", "cpu1", "cpu3", "cpu2", "cpu4",  "cpu3", "cpu5",   "cpu4", "cpu5",
