@@ -275,8 +275,11 @@ TEST(TrainingTools, SlowMotionStepsOneFrameInTwoOrFour) {
   EXPECT_EQ(Training(At(lines, 250), "slow"), "1");
   EXPECT_EQ(steps(230, 290), 60);
   // A frame between steps moves nothing.
-  for (int t = 130; t < 210; ++t)
-    if (JsonField(At(lines, t), "paused") == "true") EXPECT_EQ(JsonField(At(lines, t), "hash"), JsonField(At(lines, t - 1), "hash"));
+  for (int t = 130; t < 210; ++t) {
+    if (JsonField(At(lines, t), "paused") == "true") {
+      EXPECT_EQ(JsonField(At(lines, t), "hash"), JsonField(At(lines, t - 1), "hash"));
+    }
+  }
 }
 
 TEST(TrainingTools, TheInputDisplayKeepsTheLastSixteenChangesWithTheirFrames) {

@@ -8,11 +8,14 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <cstdint>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,24 +23,43 @@
 
 namespace varnel::testing {
 
-// A UDP port that nothing uses right now, for a program to bind a moment
-// later. It is drawn below the kernel's range of ephemeral ports (32768 and
-// up on Linux), so no socket bound to port 0 meanwhile, another test's ENet
-// client or the kernel's own pick, can be given it; drawn at random, so
-// tests started together seldom draw the same one, and checked free.
+// A UDP port that nothing uses right now, IPv4 and IPv6 (a host listens on
+// both). It is taken below the system's range of ephemeral ports, so no
+// socket bound to port 0 meanwhile (a relay, a guest, another test) can take
+// it before the program that is given it binds it.
 inline int FreePort() {
-  thread_local std::mt19937 draw{std::random_device{}()};
-  std::uniform_int_distribution<int> ports(20000, 32767);
-  for (int attempt = 0; attempt < 1000; ++attempt) {
-    const int port = ports(draw);
-    int s = socket(AF_INET, SOCK_DGRAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_ANY);
-    a.sin_port = htons(static_cast<uint16_t>(port));
-    const bool free = bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+  static std::atomic<uint32_t> calls{0};
+  // Never the same port twice from one program (its tests pick at once).
+  static std::mutex given;
+  static std::set<int> handed;
+  std::mt19937 rng(static_cast<uint32_t>(getpid()) * 7919u + calls++ * 104729u +
+                   static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+  auto bindable = [](int family, int port) {
+    int s = socket(family, SOCK_DGRAM, 0);
+    if (s < 0) return family == AF_INET6;  // no IPv6 here: only IPv4 counts
+    int ok = 0;
+    if (family == AF_INET) {
+      sockaddr_in a{};
+      a.sin_family = AF_INET;
+      a.sin_port = htons(static_cast<uint16_t>(port));
+      ok = bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    } else {
+      int only = 1;
+      setsockopt(s, IPPROTO_IPV6, IPV6_V6ONLY, &only, sizeof only);
+      sockaddr_in6 a{};
+      a.sin6_family = AF_INET6;
+      a.sin6_port = htons(static_cast<uint16_t>(port));
+      ok = bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    }
     close(s);
-    if (free) return port;
+    return ok != 0;
+  };
+  for (int tries = 0; tries < 1000; ++tries) {
+    const int port = 20000 + static_cast<int>(rng() % 12000);
+    std::lock_guard<std::mutex> lock(given);
+    if (handed.count(port) || !bindable(AF_INET, port) || !bindable(AF_INET6, port)) continue;
+    handed.insert(port);
+    return port;
   }
   return 0;
 }
