@@ -211,7 +211,7 @@ TEST(Appearance, EveryKeyHasATextInBothLanguagesAndEnglishHasNoJapanese) {
   EXPECT_EQ(Text(TextKey::MenuVersus), "マルチプレイ");
   // Values fill their places in each language's order; a value is not read
   // again, and a place without a value stays as it is.
-  EXPECT_EQ(TextWith(TextKey::ReplayRow, {"a", "b", "c", "d", "e"}), "a b c対d e");
+  EXPECT_EQ(TextWith(TextKey::ReplayRow, {"a", "b", "c", "d", "e", "f"}), "a b c対d e f");
   EXPECT_EQ(TextWith(TextKey::QuotedKey, {"%1"}), "「%1」");
   EXPECT_EQ(TextWith(TextKey::TrainingDummyPlayback, {"3"}), "ダミー: 再生 3/%2");
   SetLanguage(Language::English);
@@ -341,7 +341,7 @@ TEST(Appearance, EnglishDrawsTheOtherScreensTextsFromItsTableToo) {
            {"Recording the dummy (P1's controls), "},
            {"ダミー録画中 (P1の操作) 残り"},
            true},
-          {"replays", {" Training S1 v S1 left"}, {" 練習 剣1対剣1 中断"}, true},
+          {"replays", {" Training P1 0:0"}, {" 練習 1P 0:0"}, true},
           {"watch",
            {"Space pause  → 1 frame  ← 5 s back  Home start  1/2/4 speed  Esc quit", "Replay 0."},
            {"Space 一時停止  → 1コマ  ← 5秒戻る  Home 最初から  1/2/4 速さ  Esc 終了", "リプレイ 0."},

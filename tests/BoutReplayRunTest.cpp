@@ -214,21 +214,29 @@ TEST_F(BoutReplayRunTest, ADecidedBoutKeepsItsWinnerAndItsResult) {
 }
 
 // Shift+F8's automatic refill changes the bout outside the step as F8 does:
-// each one is in the replay, which watches true.
+// each one is in the replay, which watches true, slow motion and all.
 TEST_F(BoutReplayRunTest, ATrainingBoutWithAutomaticRefillsWatchesTrue) {
   auto press = [](int t, const char* key) {
     return std::to_string(t) + " key " + key + " down\n" + std::to_string(t + 1) + " key " + key + " up\n";
   };
   std::string script = "0 pad attach\n" + testing::ClickToBout(testing::BoutMode::Training, 2, 4, {8}) +
                        "12 key Right down\n20 key \"Left Shift\" down\n" + press(21, "F8") +
-                       "23 key \"Left Shift\" up\n235 key Right up\n";
+                       "23 key \"Left Shift\" up\n235 key Right up\n" +
+                       // Half and a quarter speed for a while too: the frames between steps are not in
+                       // the replay.
+                       "300 key \"Left Shift\" down\n" + press(301, "F4") + press(320, "F4") + press(340, "F4") +
+                       "343 key \"Left Shift\" up\n";
   for (int t = 240; t < 560; t += 120) script += press(t, "Z");
   script += "600 key Escape down\n601 key Escape up\n";
   testing::GameRun run = testing::RunGame(testing::InTickOrder(script), {"--frames", "610", "--trace", "-"});
   ASSERT_EQ(run.status, 0) << run.errors;
-  const std::vector<std::string> bout = BattleLines(run.lines);
+  std::vector<std::string> bout;
+  for (const std::string& line : BattleLines(run.lines))
+    if (JsonField(line, "paused") == "false") bout.push_back(line);
   ASSERT_FALSE(bout.empty());
   EXPECT_EQ(JsonField(JsonField(run.lines[300], "training"), "autoRefill"), "true");
+  EXPECT_EQ(JsonField(JsonField(run.lines[310], "training"), "slow"), "2");
+  EXPECT_EQ(JsonField(JsonField(run.lines[330], "training"), "slow"), "4");
   std::vector<fs::path> files = ReplaysIn(home / "data");
   ASSERT_EQ(files.size(), 1u);
   std::string error;

@@ -94,11 +94,12 @@ TEST(HostilePeer, StrayPeersAreRefusedOneByOneWithALineAndTheNextRealGuestPlays)
   struct Stray {
     net::Identity identity;
     MatchLink::Ending ending;
-    const char* hostLine;
+    std::string hostLine;
   } strays[] = {
       {{net::kProtocolVersion + 1, 1, "stray"},
        MatchLink::Ending::kVersion,
-       "refused a guest: the other side speaks protocol 2, this game 1; still waiting"},
+       "refused a guest: the other side speaks protocol " + std::to_string(net::kProtocolVersion + 1) +
+           ", this game " + std::to_string(net::kProtocolVersion) + "; still waiting"},
       {{net::kProtocolVersion, 12345, "stray"},
        MatchLink::Ending::kRules,
        "refused a guest: the other side's game rules differ from this game's (another build); still waiting"},

@@ -205,7 +205,9 @@ TEST(OnlineMatch, EscapeEndsTheMatchForBoth) {
   EXPECT_NE(h.Status().find("ended the match"), std::string::npos) << h.Status();
 }
 
-TEST(OnlineMatch, APulledCableIsNoticedWithinThreeSeconds) {
+// Over ENet: the times are the wire tests' (MatchLivenessTest); here only
+// that the real link ends both sides once the grace period is over.
+TEST(OnlineMatch, APulledCableEndsBothSidesOnceTheGracePeriodIsOver) {
   auto host = HostOnLoopback(1);
   ASSERT_TRUE(host);
   RelaySettings rs;
@@ -216,12 +218,17 @@ TEST(OnlineMatch, APulledCableIsNoticedWithinThreeSeconds) {
   EXPECT_EQ(guest->Delay(), 1);
   EXPECT_EQ(guest->OtherName(), "host");
   EXPECT_EQ(host->OtherName(), "guest");
+  for (MatchLink* l : {host.get(), guest.get()}) l->SetGrace(std::chrono::seconds(3));
   ServiceUntil(
       {host.get(), guest.get()}, [] { return false; }, std::chrono::milliseconds(500));
   relay.Cut();
   auto cut = Clock::now();
-  ASSERT_TRUE(BothReach(*host, *guest, MatchLink::Phase::kClosed, std::chrono::seconds(4)));
-  EXPECT_LT(Clock::now() - cut, std::chrono::seconds(3));
+  ASSERT_TRUE(ServiceUntil(
+      {host.get(), guest.get()}, [&] { return host->Interrupted() && guest->Interrupted(); },
+      std::chrono::seconds(20)));
+  ASSERT_TRUE(BothReach(*host, *guest, MatchLink::Phase::kClosed, std::chrono::seconds(20)));
+  // (The silence counts from the last datagram heard, a little before the cut.)
+  EXPECT_GE(Clock::now() - cut, std::chrono::milliseconds(2500));
   EXPECT_EQ(host->GetEnding(), MatchLink::Ending::kVanished);
   EXPECT_EQ(guest->GetEnding(), MatchLink::Ending::kVanished);
   EXPECT_NE(host->Notice().find("stopped answering"), std::string::npos);

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <future>
 #include <map>
+#include <sstream>
 #include <thread>
 
 #include "replay/ReplayStore.h"
@@ -95,7 +96,8 @@ TEST(OnlineProgram, TwoPeersChooseTheirOwnWeaponsAndAgreeOnEveryConfirmedTick) {
   EXPECT_EQ(JsonField(JsonField(last, "net"), "role"), "\"host\"");
   EXPECT_EQ(JsonField(JsonField(guestLast, "net"), "role"), "\"guest\"");
   EXPECT_EQ(JsonField(ht.front(), "net"),
-            "{\"role\":\"host\",\"boutTick\":null,\"confirmed\":null,\"rollback\":0,\"stalls\":0}");
+            "{\"role\":\"host\",\"boutTick\":null,\"confirmed\":null,\"rollback\":0,\"stalls\":0,"
+            "\"interrupted\":null}");
   // With 3 ticks of input delay on loopback both know every input in time,
   // so nearly every line is confirmed on both sides, and they agree.
   for (const std::string& l : ht) ASSERT_EQ(JsonField(l, "paused"), "false");
@@ -110,45 +112,6 @@ TEST(OnlineProgram, TwoPeersChooseTheirOwnWeaponsAndAgreeOnEveryConfirmedTick) {
   EXPECT_GT(common, 150);
   // Both players moved: the fighters are not where they started.
   EXPECT_NE(JsonField(JsonField(last, "p1"), "x"), JsonField(JsonField(ht[ht.size() - 200], "p1"), "x"));
-}
-
-TEST(OnlineProgram, APeerKilledMidBoutIsNoticedWithinThreeSecondsAndTheOtherReturnsToTheTitle) {
-  auto dir = testing::TempDir("online-kill");
-  Peer host{dir, "host"}, guest{dir, "guest"};
-  int port = FreePort();
-  auto h = std::async(std::launch::async, [&] {
-    return host.Run(Loadout(150), {"--host", std::to_string(port), "--frames", "1000"});
-  });
-  auto g = std::async(std::launch::async, [&] {
-    return guest.Run(Loadout(150), {"--join", "127.0.0.1:" + std::to_string(port), "--frames", "5000"});
-  });
-  // Once the host is 60 ticks into the bout, the guest dies without a word.
-  size_t killedAt = 0;
-  for (int i = 0; i < 1000 && killedAt == 0; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    auto t = host.Trace();
-    int battle = 0;
-    for (const std::string& l : t) battle += JsonField(l, "screen") == "3";
-    if (battle >= 60) {
-      std::ifstream pid(guest.Path("pid"));
-      long id = 0;
-      pid >> id;
-      ASSERT_GT(id, 0);
-      ::kill(static_cast<pid_t>(id), SIGKILL);
-      killedAt = t.size();
-    }
-  }
-  ASSERT_GT(killedAt, 0u);
-  g.get();
-  ASSERT_EQ(h.get(), 0) << host.Errors();
-  auto t = host.Trace();
-  size_t back = killedAt;
-  while (back < t.size() && JsonField(t[back], "screen") != "1") ++back;
-  ASSERT_LT(back, t.size()) << host.Errors();
-  // Headless online ticks keep to 60 Hz, so 180 lines are 3 s.
-  EXPECT_LE(back - killedAt, 180u);
-  std::printf("[online] the host was back at the title %zu ticks after the kill\n", back - killedAt);
-  EXPECT_NE(host.Errors().find("stopped answering"), std::string::npos) << host.Errors();
 }
 
 // Another window takes the focus mid-bout: this side goes on stepping (the
@@ -344,15 +307,46 @@ TEST(OnlineProgram, DesyncFilesThatCannotBeWrittenCostOneLineAndNothingElse) {
 }
 
 // A bout the host wins: it walks up to the guest, who stands, and strikes
-// low until the guest falls (about 1100 bout ticks). Both start the bout at
-// tick 150; the guest has chosen a magic weapon. The strikes go on long after
-// that: on a busy machine stalls make the bout's ticks fall behind the
-// program's.
+// low until the guest falls (about 1100 bout ticks). Both start the bout on
+// the host's agreed moment, so the walk's first seconds do not stall; the
+// guest has chosen a magic weapon. The strikes go on long after the fall.
 std::string HostWinsBout() {
   std::string s = Loadout(150) + "160 key Right down\n383 key Right up\n";
-  for (int t = 388; t < 1900; t += 6)
+  for (int t = 388; t < 2300; t += 6)
     s += std::to_string(t) + " key Down down\n" + std::to_string(t) + " key Z down\n" +
          std::to_string(t + 3) + " key Z up\n" + std::to_string(t + 3) + " key Down up\n";
+  return s;
+}
+
+// Taps of KEY from FROM to TO: a yes at the result whenever the result
+// comes (R does nothing in the bout or the loadout).
+std::string Taps(int from, int to, const char* key) {
+  std::string s;
+  for (int t = from; t < to; t += 10)
+    s += std::to_string(t) + " key " + key + " down\n" + std::to_string(t + 2) + " key " + key + " up\n";
+  return s;
+}
+
+// Replay scripts put together, their lines in tick order (lines of one
+// tick keep their order).
+std::string Merged(std::initializer_list<std::string> parts) {
+  std::vector<std::pair<long, std::string>> lines;
+  for (const std::string& part : parts) {
+    std::istringstream in(part);
+    for (std::string l; std::getline(in, l);) lines.emplace_back(std::stol(l), l);
+  }
+  std::stable_sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::string out;
+  for (const auto& [tick, line] : lines) out += line + "\n";
+  return out;
+}
+
+// Clicks on the loadout's Start from FROM to TO (the bout and its result
+// take no clicks there).
+std::string StartClicks(int from, int to) {
+  std::string s;
+  for (int t = from; t < to; t += 30)
+    s += std::to_string(t) + " mouse down left 262 445\n" + std::to_string(t + 1) + " mouse up left 262 445\n";
   return s;
 }
 
@@ -388,14 +382,20 @@ TEST(OnlineProgram, AfterTheResultBothMustWantARematchAndANoSendsBothToTheTitle)
       auto data = [&](const Peer& p) {
         return "XDG_DATA_HOME=" + ShellQuote((dir / (p.name + "-data")).string());
       };
-      std::string again = c.rematch ? Loadout(2100) : "";
+      // The yes answers (R) and the second loadout's Start are tapped again
+      // and again from before the result can come: each counts only where
+      // it means something, so stalls of the bout cannot make one miss. A no
+      // (Escape, Space) would leave the bout if it came early: it comes once,
+      // with some 1,300 frames to spare over the bout's 1,100 ticks.
+      std::string yes = Taps(1300, 2500, "R");
+      std::string again = c.rematch ? StartClicks(1400, 2600) : "";
       auto h = std::async(std::launch::async, [&] {
-        return r.host.Run(HostWinsBout() + Press(1980, "R") + again,
-                          {"--host", std::to_string(port), "--frames", "2220"}, data(r.host));
+        return r.host.Run(Merged({HostWinsBout(), yes, again}),
+                          {"--host", std::to_string(port), "--frames", "2700"}, data(r.host));
       });
-      r.guestStatus =
-          r.guest.Run(Loadout(150, 250) + Press(2000, c.guestKey) + again,
-                      {"--join", "127.0.0.1:" + std::to_string(port), "--frames", "2220"}, data(r.guest));
+      r.guestStatus = r.guest.Run(Merged({Loadout(150, 250), c.rematch ? yes : Press(2500, c.guestKey), again}),
+                                  {"--join", "127.0.0.1:" + std::to_string(port), "--frames", "2700"},
+                                  data(r.guest));
       r.hostStatus = h.get();
     }));
   }
@@ -421,7 +421,7 @@ TEST(OnlineProgram, AfterTheResultBothMustWantARematchAndANoSendsBothToTheTitle)
         if (JsonField(t[k], "boutOver") == "true" && resultAt == 0) resultAt = k;
       }
       ASSERT_GT(resultAt, 0u) << "the bout was decided";
-      ASSERT_LT(resultAt, 1970u) << "decided before the answers";
+      ASSERT_LT(resultAt, 2490u) << "decided before the guest's no";
       const std::vector<std::string> expected = c.rematch ? std::vector<std::string>{"1", "2", "3", "2", "3"}
                                                           : std::vector<std::string>{"1", "2", "3", "1"};
       // (The side whose run ends first leaves the other to go back to the title.)
@@ -524,7 +524,8 @@ TEST(OnlineProgram, ACpuPlaysEitherSideAndBothKeepTheirReplays) {
     auto watched = testing::RunGame("", {"--watch", files[0].string()});
     EXPECT_EQ(watched.status, 0) << watched.errors;
   }
-  // The indicator's corner, before and after the tap.
+  // The indicator's corner, before and after the tap: shown from the bout's
+  // start, the one short tap hides it.
   auto corner = [](const std::string& png) {
     std::vector<uint32_t> pixels;
     SDL_Surface* loaded = IMG_Load(png.c_str());
@@ -541,8 +542,8 @@ TEST(OnlineProgram, ACpuPlaysEitherSideAndBothKeepTheirReplays) {
   const auto before = corner(shot + "before.png"), after = corner(shot + "after.png");
   ASSERT_EQ(before.size(), after.size());
   int lit = 0;
-  for (size_t i = 0; i < before.size(); ++i) lit += before[i] != after[i] && after[i] == 0xFFFFFF;
-  EXPECT_GT(lit, 20) << "the indicator did not show";
+  for (size_t i = 0; i < before.size(); ++i) lit += before[i] != after[i] && before[i] == 0xFFFFFF;
+  EXPECT_GT(lit, 20) << "the indicator did not go";
   fs::remove_all(dir);
 }
 

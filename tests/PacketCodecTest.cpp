@@ -46,10 +46,13 @@ TEST(PacketCodec, EveryMessageSurvivesARoundTrip) {
       SomeInputs(),
       full,
       Alive{},
+      Alive{65535, 0xfffffff0u, 7, 65535, 250},
       Desync{3, 90},
-      Choice{2, 7, true},
+      Choice{2, 7, true, 4},
       Leave{LeaveReason::kDesync},
+      Leave{LeaveReason::kLost},
       Rematch{3, true},
+      Start{2, 123456, 300, 3},
   };
   for (const Message& m : cases) {
     std::vector<uint8_t> bytes = PacketCodec::Encode(m);
@@ -127,7 +130,11 @@ TEST(PacketCodec, MalformedPacketsAreDroppedWithTheirReason) {
       {"welcome delay past 4", PacketCodec::Encode(Welcome{1, 2, 5, ""}), DropReason::kBadField},
       {"refuse reason unknown", {3, 9, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0}, DropReason::kBadField},
       {"choice category 1", PacketCodec::Encode(Choice{1, 0, false}), DropReason::kBadField},
-      {"choice ready 2", {7, 0, 0, 2}, DropReason::kBadField},
+      {"choice ready 2", {7, 0, 0, 2, 1}, DropReason::kBadField},
+      {"choice delay past 4", PacketCodec::Encode(Choice{0, 0, false, 5}), DropReason::kBadField},
+      {"choice without its delay", {7, 0, 0, 1}, DropReason::kBadLength},
+      {"start delay past 4", PacketCodec::Encode(Start{1, 100, 200, 5}), DropReason::kBadField},
+      {"leave reason unknown", {8, 5}, DropReason::kBadField},
   };
   for (const Case& c : cases) {
     DropReason why{};

@@ -165,6 +165,53 @@ TEST(ReplayStoreTest, TheNewestTwoHundredAreKept) {
   EXPECT_EQ(Names(dir).size(), ReplayStore::kKeep + 1);
 }
 
+// A kept replay (marked in its name) is never pruned and takes none of the
+// 200 places; the mark comes off again to the same name, and never by
+// renaming over another file.
+TEST(ReplayStoreTest, KeptReplaysAreNeverPrunedAndDoNotCountAgainstTheLimit) {
+  fs::path dir = testing::TempDir("replay-kept");
+  ReplayStore store(dir);
+  const std::string bytes = EncodeReplay(Sample());
+  const auto now = fs::file_time_type::clock::now();
+  std::vector<fs::path> old;
+  for (int i = 0; i < 205; ++i) {
+    ReplayHeader h = SampleHeader();
+    h.date -= (i + 1) * 86400;
+    old.push_back(dir / ReplayFileName(h));
+    std::ofstream(old.back(), std::ios::binary) << bytes;
+    fs::last_write_time(old.back(), now - std::chrono::hours(24 * (i + 1)));
+  }
+  // The three oldest kept.
+  std::string error;
+  std::vector<fs::path> kept;
+  for (int i = 202; i < 205; ++i) {
+    std::optional<fs::path> k = store.Keep(old[i], true, &error);
+    ASSERT_TRUE(k) << error;
+    EXPECT_TRUE(ReplayStore::IsKept(*k));
+    EXPECT_FALSE(fs::exists(old[i]));
+    EXPECT_EQ(k->filename().string(), old[i].stem().string() + "_kept.vrp");
+    kept.push_back(*k);
+  }
+  ASSERT_TRUE(store.Save(Sample(), &error)) << error;
+  for (const fs::path& k : kept) EXPECT_TRUE(fs::exists(k)) << k;
+  // 200 unkept: the new one and the 199 newest others.
+  EXPECT_EQ(store.Files().size(), ReplayStore::kKeep + kept.size());
+  EXPECT_TRUE(fs::exists(old[198]));
+  EXPECT_FALSE(fs::exists(old[199]));
+
+  // Unkept, the file has its first name again, and prunes as any other.
+  std::optional<fs::path> back = store.Keep(kept[0], false, &error);
+  ASSERT_TRUE(back) << error;
+  EXPECT_EQ(*back, old[202]);
+  EXPECT_FALSE(ReplayStore::IsKept(*back));
+  // Never over another file, nor a file outside the folder.
+  std::ofstream(dir / (old[203].stem().string() + ".vrp"), std::ios::binary) << bytes;
+  EXPECT_FALSE(store.Keep(kept[1], false, &error));
+  EXPECT_NE(error.find("cannot rename"), std::string::npos) << error;
+  EXPECT_TRUE(fs::exists(kept[1]));
+  EXPECT_FALSE(store.Keep(testing::TempDir("replay-kept-outside") / old[0].filename(), true, &error));
+}
+
 // The limit goes by the files' real age and only by files the game wrote:
 // names from a clock once ahead, a text file and links named like replays
 // never make it delete the wrong file, least of all the one just saved.

@@ -1,16 +1,17 @@
-// The rollback session on its own, two sides joined by an in-memory wire
-// that delays and loses packets by frame: agreement with the offline bout,
+// The rollback session, alone and as two online bouts joined by an
+// in-memory wire that delays and loses packets by frame: agreement with the offline bout,
 // the prediction window and stalls, cues of re-run ticks, the desync check
 // and the clock sync.
 #include <gtest/gtest.h>
 
-#include <deque>
-#include <random>
+#include <memory>
 
+#include "net/OnlineBout.h"
 #include "rollback/BattleGame.h"
 #include "rollback/DesyncCheck.h"
 #include "rollback/RollbackSession.h"
 #include "rollback/TimeSync.h"
+#include "support/FakeLink.h"
 #include "support/ToyGame.h"
 
 namespace varnel {
@@ -20,84 +21,61 @@ using rollback::CueAction;
 using testing::ToyGame;
 using Session = rollback::RollbackSession<ToyGame>;
 
-// What one side's packet carries, as the real one does.
-struct Packet {
-  int due = 0;
-  int32_t first = 0;
-  std::vector<Controls> inputs;
-  int32_t ack = -1;
-  int32_t senderTick = 0;
-  int advantage = 0;
-  rollback::DesyncCheck::Checkpoint checkpoint;
-};
-
-template <class S>
-void Deliver(S& to, const Packet& p) {
-  to.AddRemoteInputs(p.first, p.inputs);
-  to.AddRemoteAck(p.ack);
-  to.AddRemoteClock(p.senderTick, p.advantage);
-  if (p.checkpoint.tick >= 0) to.AddRemoteHash(p.checkpoint.tick, p.checkpoint.hash);
-}
-
-template <class S>
-Packet MakePacket(const S& s, int due) {
-  Packet p;
-  p.due = due;
-  p.first = std::max(0, std::min(s.UnackedFirst(), s.LocalNewest()));
-  for (int32_t t = p.first; t <= s.LocalNewest() && int(p.inputs.size()) < S::kMaxInputsPerPacket; ++t)
-    p.inputs.push_back(s.LocalInput(t));
-  p.ack = s.RemoteNewest();
-  p.senderTick = s.Tick();
-  p.advantage = s.LocalAdvantage();
-  p.checkpoint = s.NewestCheckpoint();
-  return p;
-}
-
-// Two sessions over a wire of `latency` frames each way, losing `lossPercent`
-// of packets; side B starts `headStart` frames late.
+// Two online bouts joined by the in-memory wire (tests/support/FakeLink.h):
+// the real OnlineBout over a real MatchLink on each side, `latency` frames
+// each way, `lossPercent` of input packets lost; side B starts `headStart`
+// frames late. The clock is the wire's frame count.
+template <class G = ToyGame, class G2 = G>
 struct Wire {
-  int delay;
-  int latency;
-  int lossPercent;
-  int headStart = 0;
-  uint32_t seed = 7;
-
   struct Side {
     std::vector<Controls> script;
     std::vector<rollback::ConfirmedTick> confirmed;
-    std::deque<Packet> inbox;
     std::vector<CueAction> cues;
   };
-  static Side MakeSide(uint32_t seed) {
-    Side s;
-    s.script = testing::ScriptedControls(seed, 2000);
-    return s;
-  }
 
-  std::vector<uint64_t> Hashes(const Side& s) const {
+  Wire(int delay, int latency, int lossPercent, int headStart = 0, const typename G::State& start = {})
+      : wire(latency, lossPercent), headStart(headStart) {
+    for (int i = 0; i < 2; ++i) links[i] = wire.Link(i, delay);
+    for (int f = 0; f < 200 && !Connected(); ++f) {
+      for (auto& l : links) l->Service();
+      wire.NextFrame();
+    }
+    a = std::make_unique<net::OnlineBout<G>>(*links[0], start, 1, delay);
+    b = std::make_unique<net::OnlineBout<G2>>(*links[1], start, 1, delay);
+    for (int i = 0; i < 2; ++i) sides[i].script = testing::ScriptedControls(uint32_t(1 + i), 2000);
+  }
+  bool Connected() const {
+    return links[0]->GetPhase() == net::MatchLink::Phase::kConnected &&
+           links[1]->GetPhase() == net::MatchLink::Phase::kConnected;
+  }
+  rollback::RollbackSession<G>& A() { return a->GetSession(); }
+  rollback::RollbackSession<G2>& B() { return b->GetSession(); }
+
+  void Play(int frames) {
+    auto run = [](auto& bout, Side& side) {
+      const auto& r = bout.Frame(side.script[size_t(bout.GetSession().LocalNewest() + 1)]);
+      side.confirmed.insert(side.confirmed.end(), r.confirmed.begin(), r.confirmed.end());
+      side.cues.insert(side.cues.end(), r.cues.begin(), r.cues.end());
+    };
+    for (int f = 0; f < frames && !(A().DecidedTick() && B().DecidedTick()); ++f, ++played) {
+      run(*a, sides[0]);
+      if (played >= headStart) run(*b, sides[1]);
+      wire.NextFrame();
+    }
+  }
+  std::vector<uint64_t> Hashes(int i) const {
     std::vector<uint64_t> h;
-    for (const auto& c : s.confirmed) h.push_back(c.hash);
+    for (const auto& c : sides[i].confirmed) h.push_back(c.hash);
     return h;
   }
 
-  template <class A, class B>
-  void Play(A& a, B& b, Side& sa, Side& sb, int frames) {
-    std::mt19937 rng(seed);
-    for (int f = 0; f < frames && !(a.DecidedTick() && b.DecidedTick()); ++f) {
-      auto run = [&](auto& s, Side& me, Side& other) {
-        while (!me.inbox.empty() && me.inbox.front().due <= f) {
-          Deliver(s, me.inbox.front());
-          me.inbox.pop_front();
-        }
-        const auto& r = s.AdvanceFrame(me.script[size_t(s.LocalNewest() + 1)]);
-        me.confirmed.insert(me.confirmed.end(), r.confirmed.begin(), r.confirmed.end());
-        me.cues.insert(me.cues.end(), r.cues.begin(), r.cues.end());
-        if (int(rng() % 100) >= lossPercent) other.inbox.push_back(MakePacket(s, f + latency));
-      };
-      run(a, sa, sb);
-      if (f >= headStart) run(b, sb, sa);
-    }
-  }
+  testing::FakeWire wire;
+  int headStart;
+  int played = 0;
+  std::unique_ptr<net::MatchLink> links[2];
+  std::unique_ptr<net::OnlineBout<G>> a;
+  std::unique_ptr<net::OnlineBout<G2>> b;
+  Side sides[2];
 };
 
 TEST(RollbackSession, BothSidesConfirmTheOfflineHashesAtEveryDelayLatencyAndLoss) {
@@ -108,15 +86,15 @@ TEST(RollbackSession, BothSidesConfirmTheOfflineHashesAtEveryDelayLatencyAndLoss
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message()
                  << "delay " << c.delay << " latency " << c.latency << " loss " << c.loss);
-    Wire wire{c.delay, c.latency, c.loss, c.headStart};
-    Wire::Side sa = Wire::MakeSide(1), sb = Wire::MakeSide(2);
-    Session a(ToyGame::State{}, {0, c.delay});
-    Session b(ToyGame::State{}, {1, c.delay});
-    wire.Play(a, b, sa, sb, 20000);
-    auto offline = testing::OfflineHashes(sa.script, sb.script, c.delay);
+    Wire<> wire(c.delay, c.latency, c.loss, c.headStart);
+    ASSERT_TRUE(wire.Connected());
+    wire.Play(20000);
+    auto& a = wire.A();
+    auto& b = wire.B();
+    auto offline = testing::OfflineHashes(wire.sides[0].script, wire.sides[1].script, c.delay);
     ASSERT_TRUE(a.DecidedTick() && b.DecidedTick());
-    EXPECT_EQ(wire.Hashes(sa), offline);
-    EXPECT_EQ(wire.Hashes(sb), offline);
+    EXPECT_EQ(wire.Hashes(0), offline);
+    EXPECT_EQ(wire.Hashes(1), offline);
     EXPECT_LE(a.Stats().maxRollback, Session::kMaxPrediction);
     EXPECT_LE(b.Stats().maxRollback, Session::kMaxPrediction);
     EXPECT_FALSE(a.DesyncTick() || b.DesyncTick());
@@ -187,11 +165,10 @@ TEST(RollbackSession, CuesOfRerunTicksPlayOnceAndTakenBackOnesAreCutShort) {
 }
 
 TEST(RollbackSession, ASideThatLeftTheRulesIsFoundAtTheNextCheckpointOnBoth) {
-  Wire wire{1, 2, 0};
-  Wire::Side sa = Wire::MakeSide(3), sb = Wire::MakeSide(4);
-  Session a(ToyGame::State{}, {0, 1});
-  rollback::RollbackSession<testing::ToyGameChangedAt<40>> b(ToyGame::State{}, {1, 1});
-  wire.Play(a, b, sa, sb, 160);
+  Wire<ToyGame, testing::ToyGameChangedAt<40>> wire(1, 2, 0);
+  auto& a = wire.A();
+  auto& b = wire.B();
+  wire.Play(160);
   ASSERT_TRUE(a.DesyncTick());
   ASSERT_TRUE(b.DesyncTick());
   EXPECT_EQ(*a.DesyncTick(), *b.DesyncTick());
@@ -214,30 +191,50 @@ TEST(RollbackSession, DesyncCheckComparesInEitherOrderAndPassesOverMissingOnes) 
   EXPECT_EQ(d.FirstDifference(), 90);
 }
 
-TEST(RollbackSession, TheSideAheadSkipsAtMostOneTickInTen) {
+TEST(RollbackSession, TheSideAheadSlowsByItsLeadOnceAndTheOtherNever) {
+  using rollback::TimeSync;
   struct Case {
-    int local, remote;
-    int skips;  // in 100 frames
-  } cases[] = {{4, 4, 0}, {5, 2, 0}, {6, 2, 10}, {2, 6, 0}, {10, -10, 10}};
+    int local, remote;  // the advantages each side measures, constant
+    double lead;        // in ticks: half their difference
+  } cases[] = {{4, 4, 0}, {3, 2, 0.5}, {4, 1, 1.5}, {4, 2, 1}, {9, 4, 2.5}, {2, 6, -2}, {10, -10, 10}};
   for (const Case& c : cases) {
-    rollback::TimeSync sync;
-    int skips = 0;
-    for (int f = 0; f < 100; ++f) {
-      sync.AddLocal(c.local);
-      sync.AddRemote(c.remote);
-      skips += sync.ShouldSkip();
-    }
-    EXPECT_EQ(skips, c.skips) << c.local << " " << c.remote;
+    SCOPED_TRACE(::testing::Message() << c.local << " " << c.remote);
+    TimeSync sync;
+    int64_t slowed = 0;  // ns
+    int waits = 0, lastWait = -100, frame = 0;
+    auto run = [&](int frames) {
+      for (int end = frame + frames; frame < end; ++frame) {
+        sync.AddLocal(c.local);
+        sync.AddRemote(c.remote);
+        TimeSync::Pace p = sync.NextFrame();
+        if (p.wait) {
+          EXPECT_GE(frame - lastWait, TimeSync::kFramesBetweenWaits);
+          lastWait = frame;
+          ++waits;
+          slowed += TimeSync::kTickNs;
+        }
+        EXPECT_LE(p.postponeNs, TimeSync::kMaxPostponeNs);
+        slowed += p.postponeNs;
+      }
+    };
+    const double expected = c.lead > TimeSync::kCorrectFrom ? c.lead : 0;
+    // Half the samples first, then a wait every few frames and the rest of
+    // a tick in small steps: the whole lead, once.
+    run(TimeSync::kSamples / 2 + TimeSync::kFramesBetweenWaits * int(expected) + 10);
+    EXPECT_NEAR(double(slowed) / TimeSync::kTickNs, expected, 0.01);
+    EXPECT_EQ(waits, int(expected));
+    // While the figures settle nothing more happens, lead or not.
+    const int64_t before = slowed;
+    run(TimeSync::kSettleFrames - 15);
+    EXPECT_EQ(slowed, before);
   }
-  // Over the wire, a side started 12 frames early waits for the other.
-  Wire wire{1, 2, 0, 12};
-  Wire::Side sa = Wire::MakeSide(5), sb = Wire::MakeSide(6);
-  Session a(ToyGame::State{}, {0, 1});
-  Session b(ToyGame::State{}, {1, 1});
-  wire.Play(a, b, sa, sb, 300);
-  EXPECT_GT(a.Stats().syncSkips, 0);
-  EXPECT_EQ(b.Stats().syncSkips, 0);
-  EXPECT_LT(a.Ahead(), 2);
+  // Over the wire, a side started 12 frames early waits for the other and
+  // ends within a tick of it; the late one never waits.
+  Wire<> wire(1, 2, 0, 12);
+  wire.Play(300);
+  EXPECT_GT(wire.A().Stats().syncSkips, 0);
+  EXPECT_EQ(wire.B().Stats().syncSkips, 0);
+  EXPECT_LT(wire.A().Ahead(), 1);
 }
 
 // The real core under the session: a bout of seeded controls over the wire
@@ -251,12 +248,13 @@ TEST(RollbackSession, TheBattleCoreRollsBackLikeTheToy) {
   def.fighters[1] = {2, 0, 6, 5, 0};
   def.art[0] = def.art[1] = art;
   BattleState start = NewBout(def);
-  using BattleSession = rollback::RollbackSession<rollback::BattleGame>;
-  BattleSession a(start, {0, 1}), b(start, {1, 1});
-  Wire wire{1, 4, 5};
-  Wire::Side sa = Wire::MakeSide(7), sb = Wire::MakeSide(8);
-  wire.Play(a, b, sa, sb, 1200);
-  std::vector<uint64_t> ha = wire.Hashes(sa), hb = wire.Hashes(sb);
+  Wire<rollback::BattleGame> wire(1, 4, 5, 0, start);
+  wire.Play(1200);
+  auto& a = wire.A();
+  auto& b = wire.B();
+  const auto& sa = wire.sides[0];
+  const auto& sb = wire.sides[1];
+  std::vector<uint64_t> ha = wire.Hashes(0), hb = wire.Hashes(1);
   ASSERT_GT(std::min(ha.size(), hb.size()), 1100u);
   BattleState offline = start;
   for (size_t t = 0; t < std::min(ha.size(), hb.size()); ++t) {

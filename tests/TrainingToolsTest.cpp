@@ -255,6 +255,33 @@ TEST(TrainingTools, FrameAdvanceStepsExactlyOneTickWhilePaused) {
   EXPECT_TRUE(ignored == running);
 }
 
+// Shift+F4's slow motion steps the bout in one frame of two, then of four,
+// then of every one again; the frames between show the last step.
+TEST(TrainingTools, SlowMotionStepsOneFrameInTwoOrFour) {
+  auto shiftF4 = [](int t) {
+    return std::to_string(t) + " key \"Left Shift\" down\n" + Press(t + 1, "F4") + std::to_string(t + 3) +
+           " key \"Left Shift\" up\n";
+  };
+  const auto lines = Play(ToTraining() + Down(12, "Right") + shiftF4(20) + shiftF4(120) + shiftF4(220), 300);
+  auto steps = [&](int from, int to) {
+    int n = 0;
+    for (int t = from; t < to; ++t) n += JsonField(At(lines, t), "paused") == "false";
+    return n;
+  };
+  EXPECT_EQ(Training(At(lines, 50), "slow"), "2");
+  EXPECT_EQ(steps(30, 110), 40);
+  EXPECT_EQ(Training(At(lines, 150), "slow"), "4");
+  EXPECT_EQ(steps(130, 210), 20);
+  EXPECT_EQ(Training(At(lines, 250), "slow"), "1");
+  EXPECT_EQ(steps(230, 290), 60);
+  // A frame between steps moves nothing.
+  for (int t = 130; t < 210; ++t) {
+    if (JsonField(At(lines, t), "paused") == "true") {
+      EXPECT_EQ(JsonField(At(lines, t), "hash"), JsonField(At(lines, t - 1), "hash"));
+    }
+  }
+}
+
 TEST(TrainingTools, TheInputDisplayKeepsTheLastSixteenChangesWithTheirFrames) {
   InputHistory h;
   Controls right, jump;

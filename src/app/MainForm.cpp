@@ -302,9 +302,12 @@ void TForm1::ChengeWindowMode(uint8_t oldMode, uint8_t newMode) {
 
 void TForm1::DXDrawMouseDown(int button, int x, int y) {
   if (button != platform::PlatformEvent::mbLeft) return;
-  // The title's click may open the loadout, which then sees the same click.
+  // The title's click may open the loadout, which then sees the same click;
+  // a click that opened the battle is not the battle's.
+  const bool inBattle = ScreenMode == smBattle;
   if (ScreenMode == smTitle) title_->MouseDown(x, y);
   if (ScreenMode == smLoadout) loadout_->MouseDown(x, y);
+  if (inBattle && ScreenMode == smBattle) battle_->MouseDown(x, y);
 }
 
 void TForm1::DXDrawMouseMove(int x, int y) {

@@ -184,6 +184,8 @@ class TForm1 : public ScreenHost, public OnlineScreens {
   void ReplaysShow();
   void WatchButtonClick();
   void DeleteButtonClick();
+  // Keeps the selected replay from the prune, or lets it go again.
+  void KeepButtonClick();
   // The online page (MainFormOnline.cpp): opened from the game menu; host or
   // join from its boxes (the command line's --host and --join start the
   // same way, through StartOnline), its status line each title frame, cancel.
@@ -250,7 +252,10 @@ class TForm1 : public ScreenHost, public OnlineScreens {
   bool watchNext_ = false;  // the bout being made is a replay's
   std::vector<replay::ReplayEntry> replayEntries_;
   // The replay 削除 was pressed for once: a second press deletes it.
-  std::filesystem::path deleteAsked_;
+  std::optional<std::filesystem::path> deleteAsked_;
+  void ForgetDeleteAsked();
+  // The keep button's caption for the row selected.
+  void ShowKeepCaption();
   replay::ReplayListing replayListing_;
   void WarmReplayList();
   // The online page's input delay, and what its status line says while no

@@ -37,6 +37,11 @@ void TForm1::CreateMenuPanel() {
   MenuMode->Replays->OnShow = [this] { ReplaysShow(); };
   MenuMode->WatchButton->OnClick = [this] { WatchButtonClick(); };
   MenuMode->DeleteButton->OnClick = [this] { DeleteButtonClick(); };
+  MenuMode->KeepButton->OnClick = [this] { KeepButtonClick(); };
+  MenuMode->ReplayList->OnChange = [this] {
+    ForgetDeleteAsked();
+    ShowKeepCaption();
+  };
   MenuMode->ReplaysBackButton->OnClick = [this] { SingleButtonClick(); };
   MenuMode->OnlineButton->OnClick = [this] { OnlineButtonClick(); };
   MenuMode->OnlineSheet->OnShow = [this] { OnlineShow(); };

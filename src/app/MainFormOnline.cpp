@@ -97,7 +97,7 @@ bool TForm1::StartOnline(bool host, const std::string& address, int port, int de
   std::string error;
   OnlineNotice failure;
   Online = host ? OnlinePlay::Host(*this, *this, port, onlineDelay_, &error, &failure)
-                : OnlinePlay::Join(*this, *this, address, port, &error, &failure, localPort);
+                : OnlinePlay::Join(*this, *this, address, port, onlineDelay_, &error, &failure, localPort);
   if (!Online) {
     // What the player typed is echoed in the line: cut, whatever its length.
     std::fprintf(stderr, "varnel: online: %.300s%s\n", error.c_str(), error.size() > 300 ? "..." : "");

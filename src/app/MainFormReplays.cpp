@@ -15,6 +15,7 @@
 #include "screens/Battle.h"
 #include "platform/TCanvas.h"
 #include "screens/WeaponCatalogue.h"
+#include "platform/widgets/Utf8.h"
 #include "text/GameText.h"
 #include "view/BoutView.h"
 
@@ -24,10 +25,29 @@ namespace {
 // The list's rows.
 constexpr size_t kListed = replay::ReplayStore::kKeep;
 
-std::string WeaponLabel(const replay::ReplayWeapon& w) {
-  if (w.category == wcKnife) return Text(TextKey::ReplayKnife);
-  return TextWith(w.category == wcMagic ? TextKey::ReplayMagic : TextKey::ReplaySword,
-                  {std::to_string(w.index + 1)});
+// Names of up to this many characters show whole; longer ones are cut
+// with an ellipsis so the row keeps its length and winner in sight.
+constexpr size_t kRowNameChars = 10;
+
+// Who played a side: the CPU by its level, a player by the name kept (cut
+// to fit), else by its number.
+std::string PlayerLabel(const replay::ReplaySide& side, int player) {
+  if (side.kind == replay::PlayerKind::kCpu)
+    return TextWith(TextKey::ReplayCpuPlayer, {std::to_string(side.cpuLevel)});
+  if (side.name.empty()) return TextWith(TextKey::ReplayNumberedPlayer, {std::to_string(player + 1)});
+  size_t cut = 0, chars = 0;
+  for (size_t at = 0; at < side.name.size(); at = widgets::NextCodePoint(side.name, at), ++chars)
+    if (chars == kRowNameChars - 1) cut = at;
+  if (chars <= kRowNameChars) return side.name;
+  return side.name.substr(0, cut) + "…";
+}
+
+// m:ss of the bout's steps at 60 a second.
+std::string BoutLength(uint32_t ticks) {
+  const uint32_t seconds = ticks / 60;
+  char text[16];
+  std::snprintf(text, sizeof text, "%u:%02u", seconds / 60, seconds % 60);
+  return text;
 }
 
 }  // namespace
@@ -35,6 +55,7 @@ std::string WeaponLabel(const replay::ReplayWeapon& w) {
 // One row of the replays page: when (local time), how, which weapons, who won.
 std::string ReplayRowText(const replay::ReplayEntry& entry) {
   if (!entry.header) return TextWith(TextKey::ReplayRowUnreadable, {entry.path.filename().string()});
+  const std::string mark = replay::ReplayStore::IsKept(entry.path) ? Text(TextKey::ReplayKeptMark) : "";
   const replay::ReplayHeader& h = *entry.header;
   std::time_t when = static_cast<std::time_t>(h.date);
   std::tm local{};
@@ -43,12 +64,30 @@ std::string ReplayRowText(const replay::ReplayEntry& entry) {
   std::strftime(date, sizeof date, "%m/%d %H:%M", &local);
   static constexpr TextKey kModes[] = {TextKey::ReplayModeTraining, TextKey::ReplayModeVersus,
                                        TextKey::ReplayModeCpu, TextKey::ReplayModeOnline};
-  static constexpr TextKey kOutcomes[] = {TextKey::ReplayStopped, TextKey::ReplayPlayer1Won,
-                                          TextKey::ReplayPlayer2Won, TextKey::ReplayDraw};
   const int mode = static_cast<int>(h.mode);
-  return TextWith(TextKey::ReplayRow,
-                  {date, mode >= 1 && mode <= 4 ? Text(kModes[mode - 1]) : "", WeaponLabel(h.side[0].weapon),
-                   WeaponLabel(h.side[1].weapon), Text(kOutcomes[static_cast<int>(h.outcome)])});
+  const std::string who[2] = {PlayerLabel(h.side[0], 0), PlayerLabel(h.side[1], 1)};
+  std::string outcome;
+  switch (h.outcome) {
+    case replay::ReplayOutcome::kPlayer1:
+      outcome = TextWith(TextKey::ReplayWon, {who[0]});
+      break;
+    case replay::ReplayOutcome::kPlayer2:
+      outcome = TextWith(TextKey::ReplayWon, {who[1]});
+      break;
+    case replay::ReplayOutcome::kBothFell:
+      outcome = Text(TextKey::ReplayDraw);
+      break;
+    default:
+      outcome = Text(TextKey::ReplayStopped);
+      break;
+  }
+  const std::string modeText = mode >= 1 && mode <= 4 ? Text(kModes[mode - 1]) : "";
+  // Training has one player; the dummy is no one's.
+  if (h.mode == replay::ReplayMode::kTraining)
+    return mark +
+           TextWith(TextKey::ReplayRowTraining, {date, modeText, who[0], BoutLength(entry.ticks), outcome});
+  return mark +
+         TextWith(TextKey::ReplayRow, {date, modeText, who[0], who[1], BoutLength(entry.ticks), outcome});
 }
 
 void TForm1::ReplaysButtonClick() {
@@ -64,13 +103,14 @@ void TForm1::WarmReplayList() {
 }
 
 void TForm1::ReplaysShow() {
+  ForgetDeleteAsked();
   replayEntries_ = replayListing_.List(ReplayFolder(), kListed);
   std::vector<std::string> rows;
   for (const replay::ReplayEntry& entry : replayEntries_) rows.push_back(ReplayRowText(entry));
   MenuMode->ReplayList->SetItems(std::move(rows));
   if (MenuMode->ReplayList->ItemIndex() < 0 && !replayEntries_.empty()) MenuMode->ReplayList->SetItemIndex(0);
   MenuMode->ReplayStatus->Caption = replayEntries_.empty() ? Text(TextKey::ReplaysNone) : "";
-  deleteAsked_.clear();
+  ShowKeepCaption();
 }
 
 void TForm1::WatchButtonClick() {
@@ -85,16 +125,18 @@ void TForm1::WatchButtonClick() {
   }
 }
 
+// A file deleted is gone for good: the first press names it and asks, the
+// second (with the same row still selected) deletes.
 void TForm1::DeleteButtonClick() {
   int index = MenuMode->ReplayList->ItemIndex();
   if (index < 0 || index >= static_cast<int>(replayEntries_.size())) return;
   std::string error;
   PlayCue(0);
-  // A replay is gone for good: the first press asks, a second one for the
-  // same replay deletes it.
   if (deleteAsked_ != replayEntries_[index].path) {
     deleteAsked_ = replayEntries_[index].path;
-    MenuMode->ReplayStatus->Caption = Text(TextKey::ReplaysDeleteAgain);
+    MenuMode->DeleteButton->Caption = Text(TextKey::ReplaysDeleteSure);
+    MenuMode->ReplayStatus->Caption =
+        TextWith(TextKey::ReplaysDeleteAsk, {ReplayRowText(replayEntries_[index])});
     return;
   }
   bool removed = ReplayFolder().Remove(replayEntries_[index].path, &error);
@@ -103,6 +145,40 @@ void TForm1::DeleteButtonClick() {
     std::fprintf(stderr, "varnel: %s\n", error.c_str());
     MenuMode->ReplayStatus->Caption = Text(TextKey::ReplaysCannotDelete);
   }
+}
+
+void TForm1::KeepButtonClick() {
+  const int index = MenuMode->ReplayList->ItemIndex();
+  if (index < 0 || index >= static_cast<int>(replayEntries_.size())) return;
+  PlayCue(0);
+  const std::filesystem::path path = replayEntries_[index].path;
+  std::string error;
+  std::optional<std::filesystem::path> now =
+      ReplayFolder().Keep(path, !replay::ReplayStore::IsKept(path), &error);
+  ReplaysShow();
+  if (!now) {
+    std::fprintf(stderr, "varnel: %s\n", error.c_str());
+    MenuMode->ReplayStatus->Caption = Text(TextKey::ReplaysCannotKeep);
+    return;
+  }
+  // The same bout stays selected under its new name.
+  for (size_t i = 0; i < replayEntries_.size(); ++i)
+    if (replayEntries_[i].path == *now) MenuMode->ReplayList->SetItemIndex(static_cast<int>(i));
+  ShowKeepCaption();
+}
+
+void TForm1::ShowKeepCaption() {
+  const int index = MenuMode->ReplayList->ItemIndex();
+  const bool kept = index >= 0 && index < static_cast<int>(replayEntries_.size()) &&
+                    replay::ReplayStore::IsKept(replayEntries_[index].path);
+  MenuMode->KeepButton->Caption = Text(kept ? TextKey::ReplaysUnkeep : TextKey::ReplaysKeep);
+}
+
+void TForm1::ForgetDeleteAsked() {
+  if (!deleteAsked_) return;
+  deleteAsked_.reset();
+  MenuMode->DeleteButton->Caption = Text(TextKey::ReplaysDelete);
+  MenuMode->ReplayStatus->Caption = "";
 }
 
 replay::ReplayStore TForm1::ReplayFolder() const {

@@ -1,5 +1,6 @@
 #include "app/OnlineNotice.h"
 
+#include "net/MatchFlow.h"
 #include "net/MatchLink.h"
 
 namespace varnel {
@@ -35,7 +36,8 @@ OnlineNotice NoticeOf(const net::MatchLink& link, const std::string& target) {
     case Phase::kConnected:
       return {TextKey::OnlineConnected,
               {link.OtherName().empty() ? Text(TextKey::OnlineOtherSide) : link.OtherName(),
-               std::to_string(link.RoundTripMs())}};
+               std::to_string(link.RoundTripMs()),
+               std::to_string(net::MatchFlow::SuggestedDelay(link.RoundTripMs()))}};
     case Phase::kClosed:
       break;
   }
@@ -61,6 +63,8 @@ OnlineNotice NoticeOf(const net::MatchLink& link, const std::string& target) {
           return {TextKey::OnlineOtherBackToPage, {}};
         case net::LeaveReason::kDesync:
           return {TextKey::OnlineOtherFoundDesync, {}};
+        case net::LeaveReason::kLost:
+          return {TextKey::OnlineVanished, {}};
         case net::LeaveReason::kQuit:
           break;
       }

@@ -1,5 +1,7 @@
 #include "app/OnlinePlay.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 
@@ -21,7 +23,14 @@ namespace varnel {
 
 namespace {
 
-constexpr int kF1 = 0x3B;  // DirectInput's code of the F1 key
+constexpr int kF1 = 0x3B;    // DirectInput's code of the F1 key
+constexpr int kLess = 0xBD;  // the virtual key of "-": a smaller input delay
+constexpr int kMore = 0xBB;  // and of "=": a larger one
+
+// How long a match waits for a silent other side (settings.ini).
+std::chrono::milliseconds GraceOf(const TForm1& form) {
+  return std::chrono::seconds(form.Preferences.Int("online.wait"));
+}
 
 net::Identity IdentityOf(const TForm1& form) {
   net::Identity me;
@@ -45,6 +54,7 @@ OnlinePlay::OnlinePlay(TForm1& form, OnlineScreens& screens, std::unique_ptr<net
   flow_->SetCatalogue([](uint8_t category, uint8_t index) {
     return CatalogueRow(category, static_cast<int8_t>(index)) != nullptr;
   });
+  link_->SetGrace(GraceOf(form));
 }
 
 OnlinePlay::~OnlinePlay() {
@@ -63,7 +73,9 @@ std::unique_ptr<OnlinePlay> OnlinePlay::Host(TForm1& form, OnlineScreens& screen
     return nullptr;
   }
   std::fprintf(stderr, "varnel: online: waiting for a guest on port %d\n", port);
-  return std::unique_ptr<OnlinePlay>(new OnlinePlay(form, screens, std::move(link)));
+  auto play = std::unique_ptr<OnlinePlay>(new OnlinePlay(form, screens, std::move(link)));
+  play->flow_->SetDelay(delay);
+  return play;
 }
 
 void OnlinePlay::KeepRoom(std::unique_ptr<reach::RoomPath> room, reach::PathKind kind) {
@@ -79,7 +91,7 @@ std::string OnlinePlay::PathWords() const {
 }
 
 std::unique_ptr<OnlinePlay> OnlinePlay::Join(TForm1& form, OnlineScreens& screens, const std::string& host,
-                                             int port, std::string* error, OnlineNotice* failure,
+                                             int port, int delay, std::string* error, OnlineNotice* failure,
                                              uint16_t localPort) {
   net::MatchLink::SetupFailure why{};
   auto link =
@@ -92,6 +104,7 @@ std::unique_ptr<OnlinePlay> OnlinePlay::Join(TForm1& form, OnlineScreens& screen
     return nullptr;
   }
   auto play = std::unique_ptr<OnlinePlay>(new OnlinePlay(form, screens, std::move(link)));
+  play->flow_->SetDelay(delay);
   play->target_ =
       (host.find(':') != std::string::npos ? "[" + host + "]" : host) + ":" + std::to_string(port);
   return play;
@@ -174,6 +187,11 @@ void OnlinePlay::Frame() {
   }
   // F1 shows or hides the indicator.
   if (presses_.Dik(form_.Platform.keyboard, kF1)) indicator_ = !indicator_;
+  // "-" and "=" change this side's input delay until it is ready.
+  const bool less = presses_.Vk(form_.Platform.keyboard, kLess);
+  const bool more = presses_.Vk(form_.Platform.keyboard, kMore);
+  if (screens_.CurrentScreen() == smLoadout && !flow_->Own().ready && less != more)
+    flow_->SetDelay(flow_->OwnDelay() + (more ? 1 : -1));
   if (bout_ && screens_.CurrentScreen() == smBattle && screens_.BoutDecided() && ResultFrame()) return;
   if (bout_ && flow_->GetStage() == net::MatchFlow::Stage::kLoadout) Rematch();
   // Leaving the loadout or the bout by its own buttons (Back, Escape) ends
@@ -196,8 +214,12 @@ void OnlinePlay::Frame() {
     screens_.OtherChose(IsHost() ? 1 : 0, other->category, static_cast<int8_t>(other->index));
   if (flow_->TakeBoutStart()) {
     screens_.StartOnlineBout();
-    bout_ = std::make_unique<Bout>(*link_, form_.Bout.State, flow_->Bout());
+    bout_ = std::make_unique<Bout>(*link_, form_.Bout.State, flow_->Bout(), flow_->BoutDelay());
+    std::fprintf(stderr, "varnel: online: bout %d begins with input delay %d\n", flow_->Bout(),
+                 flow_->BoutDelay());
     prompt_ = RematchPrompt();
+    recentRollbacks_.fill(0);
+    boutFrames_ = 0;
     traceLines_.Clear();
     cues_.Clear();
   }
@@ -270,7 +292,10 @@ StepEvents OnlinePlay::Step(const TickInput& read) {
   const Controls local = read.player[IsHost() ? 0 : 1];
   const auto& r = bout_->Frame(local);
   form_.Bout.State = bout_->GetSession().Current();
+  // The clock sync moves this side's frames a little later.
+  if (r.postponeNs > 0) form_.DXTimer.Postpone(static_cast<uint64_t>(r.postponeNs));
   lastRollback_ = r.rollback;
+  recentRollbacks_[boutFrames_++ % recentRollbacks_.size()] = static_cast<uint8_t>(r.rollback);
   // Cues are played here, a taken-back one cut short; none goes out with
   // the events.
   for (const auto& cue : r.cues) cues_.Apply(cue);
@@ -284,9 +309,37 @@ StepEvents OnlinePlay::Step(const TickInput& read) {
 
 std::string OnlinePlay::IndicatorLine() const {
   if (!indicator_ || !bout_ || screens_.CurrentScreen() != smBattle) return "";
-  const auto& stats = bout_->GetSession().Stats();
-  return TextWith(TextKey::OnlineIndicator, {std::to_string(link_->RoundTripMs()), std::to_string(lastRollback_),
-                                             std::to_string(stats.stalls + stats.syncSkips)});
+  const auto& session = bout_->GetSession();
+  int worst = 0;
+  for (uint8_t d : recentRollbacks_) worst = std::max<int>(worst, d);
+  char ahead[16];
+  std::snprintf(ahead, sizeof ahead, "%+.1f", session.Ahead());
+  return TextWith(TextKey::OnlineIndicator,
+                  {std::to_string(link_->RoundTripMs()), std::to_string(session.Delay()), ahead,
+                   std::to_string(lastRollback_), std::to_string(worst), std::to_string(link_->LossPercent())});
+}
+
+std::optional<int> OnlinePlay::InterruptedSecondsLeft() const {
+  if (ended_) return std::nullopt;
+  const auto held =
+      bout_ && screens_.CurrentScreen() == smBattle ? bout_->Interrupted() : link_->Interrupted();
+  if (!held) return std::nullopt;
+  const auto left = std::max(std::chrono::milliseconds(0), link_->Grace() - *held);
+  return static_cast<int>((left.count() + 999) / 1000);
+}
+
+std::string OnlinePlay::DelayLine() const {
+  const auto& other = flow_->Other();
+  return TextWith(TextKey::OnlineDelayLine,
+                  {std::to_string(flow_->AgreedDelay()), std::to_string(flow_->OwnDelay()),
+                   other ? std::to_string(other->delay) : std::string("-")});
+}
+
+std::string OnlinePlay::SuggestionLine() const {
+  if (!link_->RoundTripKnown()) return {};
+  return TextWith(TextKey::OnlineDelaySuggested,
+                  {std::to_string(link_->RoundTripMs()),
+                   std::to_string(net::MatchFlow::SuggestedDelay(link_->RoundTripMs()))});
 }
 
 std::string OnlinePlay::TraceJson() const {
@@ -295,10 +348,12 @@ std::string OnlinePlay::TraceJson() const {
     const auto& session = bout_->GetSession();
     s += std::to_string(session.Tick() - 1) + ",\"confirmed\":" + std::to_string(session.Confirmed());
     s += ",\"rollback\":" + std::to_string(lastRollback_);
-    s += ",\"stalls\":" + std::to_string(session.Stats().stalls + session.Stats().syncSkips) + "}";
+    s += ",\"stalls\":" + std::to_string(session.Stats().stalls + session.Stats().syncSkips);
   } else {
-    s += "null,\"confirmed\":null,\"rollback\":0,\"stalls\":0}";
+    s += "null,\"confirmed\":null,\"rollback\":0,\"stalls\":0";
   }
+  const auto left = InterruptedSecondsLeft();
+  s += ",\"interrupted\":" + (left ? std::to_string(*left) : std::string("null")) + "}";
   return s;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -66,8 +67,8 @@ class OnlinePlay : public BoutDriver, public OnlineView {
   static std::unique_ptr<OnlinePlay> Host(TForm1& form, OnlineScreens& screens, int port, int delay,
                                           std::string* error, OnlineNotice* failure = nullptr);
   static std::unique_ptr<OnlinePlay> Join(TForm1& form, OnlineScreens& screens, const std::string& host,
-                                          int port, std::string* error, OnlineNotice* failure = nullptr,
-                                          uint16_t localPort = 0);
+                                          int port, int delay, std::string* error,
+                                          OnlineNotice* failure = nullptr, uint16_t localPort = 0);
   ~OnlinePlay() override;
 
   // Every frame, before the screen's own work.
@@ -92,8 +93,13 @@ class OnlinePlay : public BoutDriver, public OnlineView {
   bool OtherReady() const override;
   std::string OtherName() const override;
   int RoundTripMs() const override;
-  // The indicator F1 toggles in the bout: ping, rollback depth, stalls.
+  // The bout's indicator (shown from the start, F1 hides it): ping, delay,
+  // this side's frame advantage, rollback now and the worst of the last
+  // second, loss.
   std::string IndicatorLine() const override;
+  std::optional<int> InterruptedSecondsLeft() const override;
+  std::string DelayLine() const override;
+  std::string SuggestionLine() const override;
   // The trace's "net" value.
   std::string TraceJson() const;
   // A trace line of this tick, kept while a bout runs (see BoutTraceLines).
@@ -124,10 +130,12 @@ class OnlinePlay : public BoutDriver, public OnlineView {
   OnlineNotice endNotice_;
   std::string target_;  // what a guest joins, as the page names it
   bool enteredLoadout_ = false;
-  bool indicator_ = false;
+  bool indicator_ = true;
   platform::KeyPresses presses_;
   bool announced_ = false;
   int lastRollback_ = 0;
+  std::array<uint8_t, 60> recentRollbacks_{};  // the last second's, by frame
+  size_t boutFrames_ = 0;
   std::optional<std::pair<uint8_t, uint8_t>> sentChoice_;
   RollbackCues cues_;
   std::unique_ptr<reach::RoomPath> room_;

@@ -82,6 +82,8 @@ std::vector<SettingSpec> MakeSpecs() {
   specs.push_back(SettingSpec::Text("online.address", "", Address));
   specs.push_back(SettingSpec::Integer("online.port", 7650, 1, 65535, 1));
   specs.push_back(SettingSpec::Integer("online.delay", 1, 0, 4, 1));
+  // Seconds a match waits for a side it no longer hears before it ends.
+  specs.push_back(SettingSpec::Integer("online.wait", 10, 3, 30, 1));
   // The lobby for rooms by code, ADDR:PORT; empty: none.
   specs.push_back(SettingSpec::Text("online.lobby", "", nullptr));
   return specs;

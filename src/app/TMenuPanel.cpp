@@ -81,8 +81,9 @@ TMenuPanel::TMenuPanel(platform::EventBackend* events, platform::FontBackend* fo
   ReplaysLabel = Place<widgets::TLabel>(Replays, 0, 0, 100, 24, "", kHeadingFace, 24, true);
   ReplayList = Place<widgets::TListBox>(Replays, 4, 32, 265, 324, "", "ＭＳ Ｐゴシック", 12, false);
   ReplayStatus = Place<widgets::TLabel>(Replays, 4, 362, 265, 16, "", "ＭＳ Ｐゴシック", 12, false);
-  WatchButton = Place<widgets::TButton>(Replays, 4, 386, 129, 33, "", kMincho, 19, true);
-  DeleteButton = Place<widgets::TButton>(Replays, 140, 386, 129, 33, "", kMincho, 19, true);
+  WatchButton = Place<widgets::TButton>(Replays, 4, 386, 84, 33, "", kMincho, 19, true);
+  KeepButton = Place<widgets::TButton>(Replays, 94, 386, 84, 33, "", kMincho, 19, true);
+  DeleteButton = Place<widgets::TButton>(Replays, 185, 386, 84, 33, "", kMincho, 19, true);
   ReplaysBackButton = Place<widgets::TButton>(Replays, 4, 428, 265, 33, "", kMincho, 19, true);
 
   OnlineSheet = AddPage();
@@ -153,6 +154,7 @@ void TMenuPanel::SetTexts() {
     PlayerHeading[p]->Caption = Text(p == 0 ? TextKey::ControlsPlayer1 : TextKey::ControlsPlayer2);
   ReplaysLabel->Caption = Text(TextKey::MenuReplays);
   WatchButton->Caption = Text(TextKey::ReplaysWatch);
+  KeepButton->Caption = Text(TextKey::ReplaysKeep);
   DeleteButton->Caption = Text(TextKey::ReplaysDelete);
   ReplaysBackButton->Caption = Text(TextKey::ReplaysBack);
   OnlineButton->Caption = Text(TextKey::MenuOnline);

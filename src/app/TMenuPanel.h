@@ -96,6 +96,7 @@ class TMenuPanel : public widgets::TPageControl, public FrameOverlay {
   widgets::TListBox* ReplayList;
   widgets::TLabel* ReplayStatus;
   widgets::TButton* WatchButton;
+  widgets::TButton* KeepButton;
   widgets::TButton* DeleteButton;
   widgets::TButton* ReplaysBackButton;
 

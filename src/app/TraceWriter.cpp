@@ -102,7 +102,8 @@ std::string TraceLine(long tick, TForm1& form) {
   s += ",\"paused\":";
   // The bout's pause, or the training tools' own.
   const bool training = battle && form.Game.Setup().Training();
-  const bool paused = (form.Supervisor && form.Supervisor->Paused()) || (training && form.Training.Paused());
+  const bool paused = (form.Supervisor && form.Supervisor->Paused()) ||
+                      (training && (form.Training.Paused() || form.Training.SlowSkipped()));
   s += paused ? "true" : "false";
   s += ",\"net\":";
   s += form.Online ? form.Online->TraceJson() : "null";

@@ -39,6 +39,9 @@ class BoutWatch : public BoutDriver {
   std::optional<std::string> TakeDifferenceReport();
   // What the screen shows below the bout: place, speed, pause, a difference.
   std::string StatusLine() const;
+  // A click on the seek bar: the bout shown from that tick on (the end at
+  // most), paused or not as it was.
+  void SeekTo(uint32_t tick) { watcher_.Seek(tick); }
 
   // The training tools shown over the bout, off at first.
   bool hitBoxes = false, inputs = false;

@@ -132,15 +132,16 @@ EnetLink::~EnetLink() {
   enet_host_destroy(host_);
 }
 
-// The game watches the link's silence itself (a vanished peer must be noticed
-// within seconds); ENet's own time-out is only the last resort.
+// The game watches the link's silence itself and waits out an interruption
+// of up to 30 s before it gives up (MatchLink's grace period): ENet's own
+// time-out must not end the link first.
 //
 // ENet's packet throttle drops unreliable packets when round trips grow; a
 // flood that delays ENet's acknowledgements would then silence the inputs
 // and keep-alives both ways, which are what the game counts on. The game
 // makes up for loss itself, so the throttle never falls.
 void EnetLink::Tune(ENetPeer* peer) {
-  enet_peer_timeout(peer, 0, 5000, 8000);
+  enet_peer_timeout(peer, 0, 40000, 40000);
   enet_peer_ping_interval(peer, 250);
   // (A configure goes to the other side as a command: only once connected.)
   if (peer->state == ENET_PEER_STATE_CONNECTED)

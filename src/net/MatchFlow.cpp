@@ -1,5 +1,6 @@
 #include "net/MatchFlow.h"
 
+#include <algorithm>
 #include <string>
 
 namespace varnel::net {
@@ -20,6 +21,15 @@ void MatchFlow::Handle(const Message& m) {
       return;
     }
     if (stage_ == Stage::kLoadout && !(other_ && other_->ready)) other_ = *c;
+  } else if (const auto* start = std::get_if<Start>(&m)) {
+    // The host's moment on this side's clock; without a reading of the
+    // host's clock yet, its lead from now (late by the one-way trip at most).
+    if (link_.GetRole() == MatchLink::Role::kGuest && stage_ == Stage::kLoadout && start->bout == bout_ + 1) {
+      startAt_ =
+          link_.LocalTimeOf(start->atMs).value_or(link_.Now() + std::chrono::milliseconds(start->leadMs));
+      startMs_ = start->atMs;
+      boutDelay_ = start->delay;
+    }
   } else if (const auto* r = std::get_if<Rematch>(&m)) {
     if (r->bout == bout_ && (stage_ == Stage::kBout || stage_ == Stage::kResult)) otherRematch_ = r->again;
   }
@@ -42,8 +52,47 @@ void MatchFlow::Ready() {
   SendOwn();
 }
 
+void MatchFlow::SetDelay(int delay) {
+  delay = std::clamp(delay, 0, rollback::kMaxDelay);
+  if (ownDelay_ == delay) return;
+  ownDelay_ = delay;
+  if (stage_ == Stage::kLoadout && !own_.ready && started_) SendOwn();
+}
+
+int MatchFlow::OwnDelay() const {
+  return ownDelay_ ? *ownDelay_ : link_.Delay();
+}
+
+int MatchFlow::SuggestedDelay(int roundTripMs) {
+  const int oneWayTicks = (std::max(roundTripMs, 0) * 60 + 1999) / 2000;  // rounded up
+  return std::clamp(oneWayTicks - 1, 1, rollback::kMaxDelay);
+}
+
+int MatchFlow::AgreedDelay() const {
+  return other_ ? std::max<int>(OwnDelay(), other_->delay) : OwnDelay();
+}
+
 bool MatchFlow::TakeBoutStart() {
   if (stage_ != Stage::kLoadout || !own_.ready || !other_ || !other_->ready) return false;
+  if (!startAt_) {
+    // The host names the moment once it has measured the round trip (the
+    // guest then has a reading of its clock too).
+    if (link_.GetRole() != MatchLink::Role::kHost || !link_.RoundTripKnown()) return false;
+    // Half a round trip for the guest to hear of it, the rest for a loss.
+    auto lead = std::clamp(std::chrono::milliseconds(link_.RoundTripMs()) + std::chrono::milliseconds(150),
+                           std::chrono::milliseconds(kMinLead), std::chrono::milliseconds(kMaxLead));
+    boutDelay_ = AgreedDelay();
+    link_.Send(Start{static_cast<uint8_t>(bout_ + 1), link_.ClockMs() + static_cast<uint32_t>(lead.count()),
+                     static_cast<uint16_t>(lead.count()), static_cast<uint8_t>(boutDelay_)});
+    startAt_ = link_.Now() + lead;
+  }
+  // A reading of the host's clock that came after its Start is better
+  // than the guess.
+  if (startMs_)
+    if (auto t = link_.LocalTimeOf(*startMs_)) startAt_ = *t;
+  if (link_.Now() < *startAt_) return false;
+  startAt_.reset();
+  startMs_.reset();
   ++bout_;
   stage_ = Stage::kBout;
   ownRematch_.reset();
@@ -81,6 +130,8 @@ void MatchFlow::CheckOver() {
   stage_ = Stage::kLoadout;
   own_.ready = false;
   other_.reset();
+  startAt_.reset();
+  startMs_.reset();
   SendOwn();
 }
 

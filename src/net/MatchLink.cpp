@@ -7,15 +7,18 @@
 #include <cstring>
 #include <utility>
 
+#include "net/EnetLink.h"
+#include "net/EnetTransport.h"
 #include "net/Greeting.h"
 
 namespace varnel::net {
 
 namespace {
 
-EnetLink::Channel ChannelOf(const Message& m) {
-  return std::holds_alternative<Inputs>(m) || std::holds_alternative<Alive>(m) ? EnetLink::Channel::kInputs
-                                                                               : EnetLink::Channel::kReliable;
+Transport::Channel ChannelOf(const Message& m) {
+  return std::holds_alternative<Inputs>(m) || std::holds_alternative<Alive>(m)
+             ? Transport::Channel::kInputs
+             : Transport::Channel::kReliable;
 }
 
 sockaddr_in6 Ipv6(const in6_addr& address, uint16_t port) {
@@ -48,15 +51,24 @@ bool Resolve(const std::string& host, std::string* ipv4, std::optional<in6_addr>
 
 }  // namespace
 
-MatchLink::MatchLink(std::unique_ptr<EnetLink> link, Role role, const Identity& me, int delay)
-    : link_(std::move(link)),
+MatchLink::MatchLink(std::unique_ptr<Transport> transport, Role role, const Identity& me, int delay,
+                     NowFunction now)
+    : transport_(std::move(transport)),
+      now_(std::move(now)),
       role_(role),
       me_(me),
-      delay_(delay),
-      phase_(role == Role::kHost ? Phase::kWaiting : Phase::kConnecting),
-      started_(Clock::now()),
-      lastHeard_(started_),
-      lastSent_(started_) {}
+      delay_(std::clamp(delay, 0, rollback::kMaxDelay)),
+      phase_(role == Role::kHost ? Phase::kWaiting : Phase::kConnecting) {
+  started_ = Now();
+  lastHeard_ = lastAliveSent_ = otherStampAt_ = otherSilentAt_ = started_;
+}
+
+MatchLink::~MatchLink() = default;
+
+std::unique_ptr<MatchLink> MatchLink::Over(std::unique_ptr<Transport> transport, Role role,
+                                           const Identity& me, int delay, NowFunction now) {
+  return std::unique_ptr<MatchLink>(new MatchLink(std::move(transport), role, me, delay, std::move(now)));
+}
 
 std::unique_ptr<MatchLink> MatchLink::Host(const std::string& address, uint16_t port, const Identity& me,
                                            int delay, std::string* error, SetupFailure* why) {
@@ -79,10 +91,9 @@ std::unique_ptr<MatchLink> MatchLink::Host(const std::string& address, uint16_t 
       return failed(SetupFailure::kPort);
     }
   }
-  auto m =
-      std::unique_ptr<MatchLink>(new MatchLink(std::move(link), Role::kHost, me, std::clamp(delay, 0, 4)));
-  m->bridge_ = std::move(bridge);
-  m->bridgeOnly_ = onIpv6;
+  const uint16_t reached = onIpv6 ? bridge->Port() : link->Port();
+  auto m = Over(std::make_unique<EnetTransport>(std::move(link), std::move(bridge)), Role::kHost, me, delay);
+  m->port_ = reached;
   return m;
 }
 
@@ -107,54 +118,139 @@ std::unique_ptr<MatchLink> MatchLink::Join(const std::string& host, uint16_t por
       bridge ? EnetLink::Connect("127.0.0.1", bridge->Port(), error)
              : EnetLink::Connect(ipv4, port, error, localPort);
   if (!link) return failed(SetupFailure::kNetwork);
-  auto m = std::unique_ptr<MatchLink>(new MatchLink(std::move(link), Role::kGuest, me, 0));
-  m->bridge_ = std::move(bridge);
+  auto m = Over(std::make_unique<EnetTransport>(std::move(link), std::move(bridge)), Role::kGuest, me, 0);
+  m->port_ = port;
   m->notice_ = "connecting to " + host + ":" + std::to_string(port);
   return m;
 }
 
+uint32_t MatchLink::ClockMsAt(Clock::time_point t) const {
+  return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(t - started_).count()) +
+         1;
+}
+
+std::chrono::milliseconds MatchLink::Silence() const {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(Now() - lastHeard_);
+}
+
 void MatchLink::Service() {
-  const Clock::time_point until = Clock::now() + kReadBudget;
-  Pump(Clock::now() + kReadBudget / 2);
   if (phase_ == Phase::kClosed) {
     // Still serviced, so the last words (a refusal, a leave) reach the other side.
-    while (link_->Poll(until).kind != EnetLink::Event::Kind::kNone) {
-    }
-    Pump(Clock::now() + kReadBudget / 2);
+    events_.clear();
+    transport_->ReceiveAll(events_);
     return;
   }
-  for (;;) {
-    EnetLink::Event ev = link_->Poll(until);
-    if (ev.kind == EnetLink::Event::Kind::kNone) break;
+  // The silence as it was before this poll: datagrams that queued up while
+  // this side was stopped say nothing of whether the other still waits.
+  if (phase_ == Phase::kConnected && Silence() > grace_) {
+    SendTo(other_, Leave{LeaveReason::kLost});
+    End(Ending::kVanished, "the other side stopped answering");
+    return;
+  }
+  events_.clear();
+  transport_->ReceiveAll(events_);
+  for (Transport::Event& ev : events_) {
     switch (ev.kind) {
-      case EnetLink::Event::Kind::kConnected:
-        if (bridge_) bridge_->Confirm(ev.port);
+      case Transport::Event::Kind::kConnected:
         OnConnected(ev.peer);
         break;
-      case EnetLink::Event::Kind::kReceived:
+      case Transport::Event::Kind::kReceived:
         OnPacket(ev.peer, ev.data);
         break;
-      case EnetLink::Event::Kind::kDisconnected:
-        if (bridge_) bridge_->Forget(ev.port);
+      case Transport::Event::Kind::kDisconnected:
         OnDisconnected(ev.peer);
-        break;
-      case EnetLink::Event::Kind::kNone:
         break;
     }
     if (phase_ == Phase::kClosed) return;
   }
-  Pump(Clock::now() + kReadBudget / 2);
-  Clock::time_point now = Clock::now();
+  Clock::time_point now = Now();
   if (!candidates_.empty()) DropSilentCandidates(now);
   if (phase_ == Phase::kConnecting && now - started_ > kConnectLimit) {
     End(Ending::kUnreachable, "no answer from the host");
     return;
   }
-  if ((phase_ == Phase::kHandshake || phase_ == Phase::kConnected) && now - lastHeard_ > kSilenceLimit) {
+  if (phase_ == Phase::kHandshake && now - lastHeard_ > kHandshakeLimit) {
     End(Ending::kVanished, "the other side stopped answering");
     return;
   }
-  if (phase_ == Phase::kConnected && now - lastSent_ >= kAliveEvery) Send(Alive{});
+  if (phase_ == Phase::kConnected) {
+    // The other has heard nothing of this side for the grace period: it
+    // gives up now, if it has not already.
+    const auto theirs = std::chrono::milliseconds(otherSilentMs_) +
+                        std::chrono::duration_cast<std::chrono::milliseconds>(now - otherSilentAt_);
+    if (otherSilentMs_ >= kNoticeAfter.count() && theirs > grace_) {
+      SendTo(other_, Leave{LeaveReason::kLost});
+      End(Ending::kVanished, "the other side stopped answering");
+      return;
+    }
+  }
+  if ((phase_ == Phase::kHandshake || phase_ == Phase::kConnected) && now - lastAliveSent_ >= kAliveEvery)
+    SendAlive();
+}
+
+std::optional<std::chrono::milliseconds> MatchLink::Interrupted() const {
+  if (phase_ != Phase::kConnected) return std::nullopt;
+  auto mine = Silence();
+  // The other's report grows while it keeps saying so; it stops counting
+  // once its reports stop (then this side's own silence takes over).
+  auto theirs = otherSilentMs_ >= kNoticeAfter.count()
+                    ? std::chrono::milliseconds(otherSilentMs_) +
+                          std::chrono::duration_cast<std::chrono::milliseconds>(Now() - otherSilentAt_)
+                    : std::chrono::milliseconds(0);
+  auto worst = std::max(mine, theirs);
+  if (worst < kNoticeAfter) return std::nullopt;
+  return worst;
+}
+
+void MatchLink::SendAlive() {
+  Clock::time_point now = Now();
+  Alive a;
+  a.seq = ++aliveSeq_;
+  a.sentMs = ClockMsAt(now);
+  a.echoMs = otherStamp_;
+  a.echoHeldMs = static_cast<uint16_t>(std::min<int64_t>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(now - otherStampAt_).count(), 65535));
+  a.silentMs = static_cast<uint16_t>(std::min<int64_t>(Silence().count(), 65535));
+  SendTo(other_, a);
+  lastAliveSent_ = now;
+}
+
+void MatchLink::OnAlive(const Alive& a) {
+  Clock::time_point now = Now();
+  // Twenty numbers at a time: how many of them came.
+  if (!lossWindowFirst_) lossWindowFirst_ = a.seq;
+  ++lossWindowHeard_;
+  const int expected = uint16_t(a.seq - *lossWindowFirst_) + 1;
+  if (expected > 1000) {
+    lossWindowFirst_ = a.seq;  // far off (reordered across a window): start again
+    lossWindowHeard_ = 1;
+  } else if (expected >= 20) {
+    lossPercent_ = std::max(0, 100 * (expected - lossWindowHeard_) / expected);
+    lossWindowFirst_ = uint16_t(a.seq + 1);
+    lossWindowHeard_ = 0;
+  }
+  otherSilentMs_ = a.silentMs;
+  otherSilentAt_ = now;
+  if (a.sentMs != 0) {
+    otherStamp_ = a.sentMs;
+    otherStampAt_ = now;
+  }
+  if (a.echoMs == 0) return;
+  const int64_t rtt = int64_t(ClockMsAt(now)) - int64_t(a.echoMs) - int64_t(a.echoHeldMs);
+  if (rtt < 0 || rtt > 60000) return;
+  rttMs_ = rttMs_ < 0 ? int(rtt) : int((7 * int64_t(rttMs_) + rtt + 4) / 8);
+  // The other's clock when it sent, a one-way trip ago: half the round trip.
+  ClockSample sample{int(rtt), int64_t(a.sentMs) + rtt / 2 - int64_t(ClockMsAt(now))};
+  clockSamples_[clockSampleCount_++ % clockSamples_.size()] = sample;
+}
+
+std::optional<MatchLink::Clock::time_point> MatchLink::LocalTimeOf(uint32_t otherMs) const {
+  const ClockSample* best = nullptr;
+  for (size_t i = 0; i < std::min(clockSampleCount_, clockSamples_.size()); ++i)
+    if (!best || clockSamples_[i].rttMs < best->rttMs) best = &clockSamples_[i];
+  if (!best) return std::nullopt;
+  const int64_t mine = int64_t(otherMs) - best->offsetMs;
+  return started_ + std::chrono::milliseconds(mine - 1);
 }
 
 void MatchLink::OnConnected(uint32_t peer) {
@@ -162,20 +258,20 @@ void MatchLink::OnConnected(uint32_t peer) {
     if (other_ != 0) {
       // A match runs: tell the newcomer why, then let it go.
       SendTo(peer, Refuse{RefuseReason::kBusy, me_.version, me_.rulesHash});
-      link_->DisconnectLater(peer);
+      transport_->SendTo(peer, {}, Transport::Channel::kReliable);
       return;
     }
     // The link keeps its slots few; this only bounds the list should it not.
     if (candidates_.size() >= 2 * EnetLink::kMaxPeersHosted) {
-      link_->Drop(candidates_.front().peer);
+      transport_->SendTo(candidates_.front().peer, {}, Transport::Channel::kInputs);
       candidates_.erase(candidates_.begin());
     }
-    candidates_.push_back({peer, Clock::now()});
+    candidates_.push_back({peer, Now()});
     return;
   }
   other_ = peer;
   phase_ = Phase::kHandshake;
-  lastHeard_ = Clock::now();
+  lastHeard_ = Now();
   SendTo(peer, Hello{me_.version, me_.rulesHash, me_.name});
 }
 
@@ -185,14 +281,17 @@ void MatchLink::OnPacket(uint32_t peer, const std::vector<uint8_t>& data) {
     if (role_ == Role::kHost && phase_ == Phase::kWaiting) return OnCandidatePacket(peer, data);
     return;
   }
-  lastHeard_ = Clock::now();
+  lastHeard_ = Now();
   DropReason why{};
   std::optional<Message> m = PacketCodec::Decode(data, window_, &why);
   if (!m) {
     drops_.Add(why);
     return;
   }
-  if (std::holds_alternative<Alive>(*m)) return;
+  if (const auto* alive = std::get_if<Alive>(&*m)) {
+    OnAlive(*alive);
+    return;
+  }
   if (phase_ == Phase::kHandshake) {
     Handshake(*m);
     return;
@@ -205,6 +304,10 @@ void MatchLink::OnPacket(uint32_t peer, const std::vector<uint8_t>& data) {
   }
   if (const auto* leave = std::get_if<Leave>(&*m)) {
     otherLeave_ = leave->reason;
+    if (leave->reason == LeaveReason::kLost) {
+      End(Ending::kVanished, "the other side stopped answering");
+      return;
+    }
     End(Ending::kLeft, leave->reason == LeaveReason::kBackToPage
                            ? "the other side went back to the online page"
                        : leave->reason == LeaveReason::kDesync ? "the other side found the games differ"
@@ -224,23 +327,24 @@ void MatchLink::OnCandidatePacket(uint32_t peer, const std::vector<uint8_t>& dat
   candidates_.erase(it);
   if (g.verdict == Greeting::Verdict::kRefuse) {
     SendTo(peer, Refuse{g.reason, me_.version, me_.rulesHash});
-    link_->DisconnectLater(peer);
+    transport_->SendTo(peer, {}, Transport::Channel::kReliable);
     lastRefusal_ = g.reason == RefuseReason::kVersion ? Ending::kVersion : Ending::kRules;
     refusedVersion_ = g.hello.version;
     Note("refused a guest: " + Mismatch(lastRefusal_, g.hello.version) + "; still waiting");
     return;
   }
   other_ = peer;
-  link_->Keep(peer);
-  lastHeard_ = Clock::now();
+  lastHeard_ = Now();
   otherName_ = g.hello.name;
   phase_ = Phase::kConnected;
   notice_.clear();
   SendTo(other_, Welcome{me_.version, me_.rulesHash, uint8_t(delay_), me_.name});
+  // Its first clock figures at once (and the transport knows the match's peer).
+  SendAlive();
   // The others arrived too late.
   for (const Candidate& c : candidates_) {
     SendTo(c.peer, Refuse{RefuseReason::kBusy, me_.version, me_.rulesHash});
-    link_->DisconnectLater(c.peer);
+    transport_->SendTo(c.peer, {}, Transport::Channel::kReliable);
   }
   candidates_.clear();
 }
@@ -251,8 +355,7 @@ void MatchLink::DropSilentCandidates(Clock::time_point now) {
       ++i;
       continue;
     }
-    if (bridge_) bridge_->Forget(link_->PeerPort(candidates_[i].peer));
-    link_->Drop(candidates_[i].peer);
+    transport_->SendTo(candidates_[i].peer, {}, Transport::Channel::kInputs);
     candidates_.erase(candidates_.begin() + static_cast<std::ptrdiff_t>(i));
     Note("dropped a peer that said nothing for " +
          std::to_string(std::chrono::duration_cast<std::chrono::seconds>(kGreetingLimit).count()) +
@@ -262,7 +365,7 @@ void MatchLink::DropSilentCandidates(Clock::time_point now) {
 
 // A line for the host, a few a second at most; the rest are counted.
 void MatchLink::Note(std::string line) {
-  const Clock::time_point now = Clock::now();
+  const Clock::time_point now = Now();
   if (now - notedSince_ >= std::chrono::seconds(1)) {
     if (notesLost_ > 0)
       notes_.push_back(std::to_string(notesLost_) + " more peers were refused or dropped; still waiting");
@@ -335,11 +438,7 @@ void MatchLink::End(Ending ending, const std::string& notice) {
   // arrived together with the leave.
   ending_ = ending;
   notice_ = notice;
-  if (other_ != 0) {
-    link_->DisconnectLater(other_);
-    link_->Flush();
-    Pump(Clock::now() + kReadBudget / 2);
-  }
+  if (other_ != 0) transport_->SendTo(other_, {}, Transport::Channel::kReliable);
   other_ = 0;
   otherName_.clear();
   phase_ = Phase::kClosed;
@@ -349,6 +448,12 @@ void MatchLink::Close(LeaveReason reason) {
   if (phase_ == Phase::kClosed) return;
   if (other_ != 0) SendTo(other_, Leave{reason});
   End(Ending::kLocal, "the match was ended here");
+}
+
+void MatchLink::GiveUp() {
+  if (phase_ == Phase::kClosed) return;
+  if (other_ != 0) SendTo(other_, Leave{LeaveReason::kLost});
+  End(Ending::kVanished, "the other side stopped answering");
 }
 
 void MatchLink::RefuseChoice(const std::string& what) {
@@ -372,12 +477,7 @@ void MatchLink::Send(const Message& message) {
 
 void MatchLink::SendTo(uint32_t peer, const Message& message) {
   std::vector<uint8_t> bytes = PacketCodec::Encode(message);
-  link_->Send(peer, bytes, ChannelOf(message));
-  if (peer == other_) lastSent_ = Clock::now();
-}
-
-int MatchLink::RoundTripMs() const {
-  return other_ ? link_->RoundTripMs(other_) : 0;
+  transport_->SendTo(peer, bytes, ChannelOf(message));
 }
 
 }  // namespace varnel::net

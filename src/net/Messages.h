@@ -6,29 +6,32 @@
 #include <variant>
 
 #include "battle/TickInput.h"
+#include "rollback/SessionLimits.h"
 
 namespace varnel::net {
 
 // The messages two peers exchange. Each travels alone in one packet, its
 // first byte naming it; PacketCodec turns them into bytes and back.
-inline constexpr uint16_t kProtocolVersion = 1;
+inline constexpr uint16_t kProtocolVersion = 2;
 inline constexpr int kMaxNameBytes = 32;
-inline constexpr int kMaxInputsPerPacket = 64;
+using rollback::kMaxInputsPerPacket;
 
 enum class MessageType : uint8_t {
   kHello = 1,  // guest to host: who is asking to play
   kWelcome,    // host to guest: accepted, with the match's input delay
   kRefuse,     // either way: why the match cannot go on
   kInputs,     // bout inputs not yet acknowledged, with the clock figures
-  kAlive,      // nothing to say: keeps the link's liveness figure fresh
+  kAlive,      // the link's clock: round trip, the other's clock, who hears whom
   kDesync,     // the sender found the hashes differ at a tick
   kChoice,     // the sender's loadout choice
   kLeave,      // the sender ends the match
   kRematch,    // the sender's answer after a result
+  kStart,      // host to guest: the bout begins at this moment, with this delay
 };
 
 enum class RefuseReason : uint8_t { kVersion = 1, kRules, kBusy, kWeapon };
-enum class LeaveReason : uint8_t { kQuit = 1, kDesync, kBackToPage };
+// kLost: the sender waited out the grace period for this side.
+enum class LeaveReason : uint8_t { kQuit = 1, kDesync, kBackToPage, kLost };
 
 struct Hello {
   uint16_t version = kProtocolVersion;
@@ -74,7 +77,18 @@ struct Inputs {
   }
 };
 
+// Sent every 100 ms each way. Each side's clock counts milliseconds from its
+// link's start (from 1: 0 means none): echoing the other's newest stamp with
+// how long it was held gives the round trip; the sender's own stamp gives
+// its clock; silentMs says how long the sender has heard nothing from the
+// receiver, so a one-way outage is seen on both sides. Numbered, so the
+// receiver can tell how many were lost on the way.
 struct Alive {
+  uint16_t seq = 0;
+  uint32_t sentMs = 0;
+  uint32_t echoMs = 0;
+  uint16_t echoHeldMs = 0;
+  uint16_t silentMs = 0;
   friend bool operator==(const Alive&, const Alive&) = default;
 };
 
@@ -88,6 +102,7 @@ struct Choice {
   uint8_t category = 0;
   uint8_t index = 0;
   bool ready = false;
+  uint8_t delay = 1;  // the input delay the sender wants; the larger of the two counts
   friend bool operator==(const Choice&, const Choice&) = default;
 };
 
@@ -102,6 +117,16 @@ struct Rematch {
   friend bool operator==(const Rematch&, const Rematch&) = default;
 };
 
-using Message = std::variant<Hello, Welcome, Refuse, Inputs, Alive, Desync, Choice, Leave, Rematch>;
+// The host names the bout's first moment on its own link clock, far enough
+// ahead that the guest hears of it in time, and the delay both play with.
+struct Start {
+  uint8_t bout = 0;
+  uint32_t atMs = 0;
+  uint16_t leadMs = 0;  // how far ahead atMs was when sent: for a guest that cannot read the host's clock yet
+  uint8_t delay = 1;
+  friend bool operator==(const Start&, const Start&) = default;
+};
+
+using Message = std::variant<Hello, Welcome, Refuse, Inputs, Alive, Desync, Choice, Leave, Rematch, Start>;
 
 }  // namespace varnel::net

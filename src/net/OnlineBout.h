@@ -1,6 +1,7 @@
 #pragma once
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -18,22 +19,29 @@ namespace varnel::net {
 // A desync found by either side stops the bout on both, naming the tick.
 // Messages that are not the bout's (a rematch answer sent early) are kept
 // for the match's flow.
+//
+// A bout that waits for the other's inputs is interrupted like a silent
+// link, whatever else the other still sends: after kNoticeAfter it says so,
+// after the link's grace period it gives up.
 template <rollback::RollbackGame G>
 class OnlineBout {
  public:
   using Session = rollback::RollbackSession<G>;
+  using Clock = MatchLink::Clock;
 
-  OnlineBout(MatchLink& link, const typename G::State& start, uint8_t bout)
+  OnlineBout(MatchLink& link, const typename G::State& start, uint8_t bout, int delay)
       : link_(link),
-        session_(start, {link.GetRole() == MatchLink::Role::kHost ? 0 : 1, link.Delay()}),
+        session_(start, {link.GetRole() == MatchLink::Role::kHost ? 0 : 1, delay}),
         bout_(bout) {}
 
   const typename Session::FrameResult& Frame(Controls local) {
     link_.SetWindow(Window());
     link_.Service();
     while (std::optional<Message> m = link_.Receive()) Handle(*m);
-    if (Stopped()) return idle_;
+    if (Stopped() || link_.GetPhase() == MatchLink::Phase::kClosed) return idle_;
+    const int32_t heard = session_.RemoteNewest();
     const auto& result = session_.AdvanceFrame(local);
+    Watch(result.stalled, heard);
     if (!desyncSent_ && session_.DesyncTick()) {
       desync_ = *session_.DesyncTick();
       link_.Send(Desync{bout_, *desync_});
@@ -41,6 +49,17 @@ class OnlineBout {
     }
     SendInputs();
     return result;
+  }
+
+  // How long the bout has been held up, once that is worth a notice: the
+  // link is silent, or the bout has waited that long for the other's inputs.
+  std::optional<std::chrono::milliseconds> Interrupted() const {
+    std::optional<std::chrono::milliseconds> worst = link_.Interrupted();
+    if (starvedSince_) {
+      auto starved = std::chrono::duration_cast<std::chrono::milliseconds>(link_.Now() - *starvedSince_);
+      if (starved >= MatchLink::kNoticeAfter && (!worst || starved > *worst)) worst = starved;
+    }
+    return worst;
   }
 
   // The bout is over here once it is decided and the other side has every
@@ -66,6 +85,16 @@ class OnlineBout {
     w.tickHigh = session_.Tick() + 64;
     w.ackHigh = session_.LocalNewest();
     return w;
+  }
+
+  // Starved: the session waits for the other's inputs and none came since.
+  void Watch(bool stalled, int32_t heardBefore) {
+    if (session_.RemoteNewest() > heardBefore || !stalled) {
+      starvedSince_.reset();
+      return;
+    }
+    if (!starvedSince_) starvedSince_ = link_.Now();
+    if (link_.Now() - *starvedSince_ > link_.Grace()) link_.GiveUp();
   }
 
   void Handle(const Message& m) {
@@ -109,6 +138,7 @@ class OnlineBout {
   uint8_t bout_;
   std::optional<int32_t> desync_;
   bool desyncSent_ = false;
+  std::optional<Clock::time_point> starvedSince_;
   typename Session::FrameResult idle_;
 };
 

@@ -4,6 +4,9 @@
 #include <numeric>
 #include <string_view>
 
+#include "battle/WeaponCategory.h"
+#include "rollback/DesyncCheck.h"
+
 namespace varnel::net {
 
 namespace {
@@ -138,7 +141,7 @@ struct Decoder {
         m.delay = in.U8();
         auto name = Name();
         if (!in.Whole()) return Fail(DropReason::kBadLength);
-        if (!name || m.delay > 4) return Fail(DropReason::kBadField);
+        if (!name || m.delay > rollback::kMaxDelay) return Fail(DropReason::kBadField);
         m.name = *name;
         return m;
       }
@@ -175,13 +178,30 @@ struct Decoder {
         int64_t last = int64_t(m.firstTick) + m.count - 1;
         if (!InWindow(m.firstTick, window) || last > window.tickHigh || !InWindow(m.senderTick, window) ||
             m.ack < -1 || m.ack > window.ackHigh ||
-            (m.hashTick != -1 && (!InWindow(m.hashTick, window) || m.hashTick % 30 != 0)))
+            (m.hashTick != -1 &&
+             (!InWindow(m.hashTick, window) || !rollback::DesyncCheck::IsCheckpoint(m.hashTick))))
           return Fail(DropReason::kOutsideWindow);
         return m;
       }
       case MessageType::kAlive: {
+        Alive m;
+        m.seq = in.U16();
+        m.sentMs = static_cast<uint32_t>(in.I32());
+        m.echoMs = static_cast<uint32_t>(in.I32());
+        m.echoHeldMs = in.U16();
+        m.silentMs = in.U16();
         if (!in.Whole()) return Fail(DropReason::kBadLength);
-        return Alive{};
+        return m;
+      }
+      case MessageType::kStart: {
+        Start m;
+        m.bout = in.U8();
+        m.atMs = static_cast<uint32_t>(in.I32());
+        m.leadMs = in.U16();
+        m.delay = in.U8();
+        if (!in.Whole()) return Fail(DropReason::kBadLength);
+        if (m.delay > rollback::kMaxDelay) return Fail(DropReason::kBadField);
+        return m;
       }
       case MessageType::kDesync: {
         Desync m;
@@ -197,8 +217,9 @@ struct Decoder {
         m.category = in.U8();
         m.index = in.U8();
         uint8_t ready = in.U8();
+        m.delay = in.U8();
         if (!in.Whole()) return Fail(DropReason::kBadLength);
-        if ((m.category != 0 && m.category != 2 && m.category != 3) || m.index > 127 || ready > 1)
+        if (!IsWeaponCategory(m.category) || m.index > 127 || ready > 1 || m.delay > rollback::kMaxDelay)
           return Fail(DropReason::kBadField);
         m.ready = ready == 1;
         return m;
@@ -206,7 +227,7 @@ struct Decoder {
       case MessageType::kLeave: {
         uint8_t reason = in.U8();
         if (!in.Whole()) return Fail(DropReason::kBadLength);
-        if (reason < 1 || reason > 3) return Fail(DropReason::kBadField);
+        if (reason < 1 || reason > static_cast<uint8_t>(LeaveReason::kLost)) return Fail(DropReason::kBadField);
         return Leave{static_cast<LeaveReason>(reason)};
       }
       case MessageType::kRematch: {
@@ -266,7 +287,23 @@ std::vector<uint8_t> PacketCodec::Encode(const Message& message) {
       for (int i = 0; i < m.count && i < kMaxInputsPerPacket; ++i) w.U8(m.controls[size_t(i)].bits);
       return w.Take();
     }
-    std::vector<uint8_t> operator()(const Alive&) { return Writer(MessageType::kAlive).Take(); }
+    std::vector<uint8_t> operator()(const Alive& m) {
+      Writer w(MessageType::kAlive);
+      w.U16(m.seq);
+      w.I32(static_cast<int32_t>(m.sentMs));
+      w.I32(static_cast<int32_t>(m.echoMs));
+      w.U16(m.echoHeldMs);
+      w.U16(m.silentMs);
+      return w.Take();
+    }
+    std::vector<uint8_t> operator()(const Start& m) {
+      Writer w(MessageType::kStart);
+      w.U8(m.bout);
+      w.I32(static_cast<int32_t>(m.atMs));
+      w.U16(m.leadMs);
+      w.U8(m.delay);
+      return w.Take();
+    }
     std::vector<uint8_t> operator()(const Desync& m) {
       Writer w(MessageType::kDesync);
       w.U8(m.bout);
@@ -278,6 +315,7 @@ std::vector<uint8_t> PacketCodec::Encode(const Message& message) {
       w.U8(m.category);
       w.U8(m.index);
       w.U8(m.ready ? 1 : 0);
+      w.U8(m.delay);
       return w.Take();
     }
     std::vector<uint8_t> operator()(const Leave& m) {

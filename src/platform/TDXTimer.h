@@ -22,6 +22,9 @@ class TDXTimer {
   bool Due(uint64_t nowNs);
   // Nanoseconds until the next tick is due (0 if it already is).
   uint64_t WaitNs(uint64_t nowNs) const;
+  // Makes the next tick come this much later, and every one after it (the
+  // online clock sync moves this side's frames against the other's).
+  void Postpone(uint64_t ns) { next_ += ns; }
 
  private:
   bool started_ = false;

@@ -1,6 +1,7 @@
 #include "replay/ReplayStore.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +21,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kExtension = ".vrp";
+constexpr const char* kKeptMark = "_kept";
 
 std::string WeaponSlug(const ReplayWeapon& weapon) {
   const char* category = weapon.category == 0 ? "sword" : weapon.category == 2 ? "magic" : "knife";
@@ -133,6 +135,37 @@ bool ReplayStore::Remove(const fs::path& file, std::string* error) const {
   return true;
 }
 
+bool ReplayStore::IsKept(const fs::path& file) {
+  const std::string name = file.filename().string();
+  const std::string tail = std::string(kKeptMark) + kExtension;
+  return IsReplayFileName(name) && name.size() > tail.size() &&
+         name.compare(name.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+std::optional<fs::path> ReplayStore::Keep(const fs::path& file, bool kept, std::string* error) const {
+  auto fail = [&](const std::string& why) -> std::optional<fs::path> {
+    if (error) *error = why;
+    return std::nullopt;
+  };
+  if (file.parent_path() != folder_ || !IsReplayFileName(file.filename().string()))
+    return fail(file.string() + " is not one of the saved replays");
+  if (IsKept(file) == kept) return file;
+  std::string stem = file.stem().string();
+  if (kept)
+    stem += kKeptMark;
+  else
+    stem.resize(stem.size() - std::strlen(kKeptMark));
+  const fs::path to = folder_ / (stem + kExtension);
+  // Never over another file: a bout of the same name may have come since.
+  bool moved = renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0;
+  // A file system without that rename: a second link, which fails on a file there too.
+  if (!moved && errno == EINVAL) moved = link(file.c_str(), to.c_str()) == 0 && unlink(file.c_str()) == 0;
+  if (!moved)
+    return fail("cannot rename " + file.string() + " to " + to.filename().string() + ": " +
+                std::strerror(errno));
+  return to;
+}
+
 void ReplayStore::Prune(const fs::path& saved) const {
   struct Aged {
     fs::path path;
@@ -140,7 +173,7 @@ void ReplayStore::Prune(const fs::path& saved) const {
   };
   std::vector<Aged> written;
   for (const fs::path& file : Files()) {
-    if (file == saved) continue;
+    if (file == saved || IsKept(file)) continue;
     struct stat info {};
     if (lstat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
     // Only what the game itself wrote: a file that is not a replay keeps

@@ -59,6 +59,14 @@ class ReplayStore {
   std::vector<ReplayEntry> List(size_t limit) const;
   // Removes one of the folder's replay files (nothing else).
   bool Remove(const std::filesystem::path& file, std::string* error) const;
+  // A kept replay is never pruned and does not count against kKeep. The mark
+  // is in the name ("_kept" before ".vrp"), so it survives a copy of the
+  // folder and any other reader sees it. Keep renames one of the folder's
+  // replay files to or from its kept name (never over another file) and
+  // returns the new path, or nothing with *error saying why.
+  static bool IsKept(const std::filesystem::path& file);
+  std::optional<std::filesystem::path> Keep(const std::filesystem::path& file, bool kept,
+                                            std::string* error) const;
 
  private:
   void Prune(const std::filesystem::path& saved) const;

@@ -32,6 +32,7 @@ class ReplayWatcher {
   void SetSpeed(int speed) { speed_ = speed == 2 || speed == 4 ? speed : 1; }
   void Back() { timeline_.Back(kBackTicks); }
   void ToStart() { timeline_.Seek(0); }
+  void Seek(uint32_t tick) { timeline_.Seek(tick); }
 
   std::vector<Events> Frame() {
     std::vector<Events> played;

@@ -10,6 +10,7 @@
 #include "battle/TickInput.h"
 #include "rollback/DesyncCheck.h"
 #include "rollback/RollbackGame.h"
+#include "rollback/SessionLimits.h"
 #include "rollback/SessionStats.h"
 #include "rollback/TickRing.h"
 #include "rollback/TimeSync.h"
@@ -28,21 +29,34 @@ namespace varnel::rollback {
 //
 // Ticks count the bout's steps from 0; the first `delay` ticks are neutral
 // for both players, which is how both sides know them without a message.
+//
+// The sync test is a mode of it (Config::syncTest N): both players' controls
+// come from this side, and after every step the last N ticks are restored
+// and run again through the same rollback, which must end on the same hash.
+// A fault in saving, restoring or stepping shows at once, offline.
 template <RollbackGame G>
 class RollbackSession {
  public:
   using State = typename G::State;
-  static constexpr int kMaxPrediction = 8;
-  static constexpr int kMaxDelay = 4;
+  static constexpr int kMaxPrediction = rollback::kMaxPrediction;
+  static constexpr int kMaxDelay = rollback::kMaxDelay;
   // Frames kept: the prediction window plus the newest tick and a margin.
   static constexpr size_t kFrameRing = 16;
   // Inputs kept per player: enough for every input not yet acknowledged.
   static constexpr size_t kInputRing = 256;
-  static constexpr int kMaxInputsPerPacket = 64;
+  static constexpr int kMaxInputsPerPacket = rollback::kMaxInputsPerPacket;
 
   struct Config {
     int localPlayer = 0;  // 0: player 1 (the host), 1: player 2
     int delay = 1;        // 0..kMaxDelay, the same on both sides
+    int syncTest = 0;     // 1..kMaxPrediction: the sync test, with no other side
+  };
+
+  // The sync test's first difference: after step `tick` (1 = the first),
+  // the state as played and as run again.
+  struct SyncMismatch {
+    int32_t tick;
+    uint64_t played, rerun;
   };
 
   // What one frame did.
@@ -51,12 +65,16 @@ class RollbackSession {
     bool stalled = false;
     bool skipped = false;
     int rollback = 0;
+    int64_t postponeNs = 0;  // the owner starts the next frame this much later (the clock sync)
     std::vector<CueAction> cues;
     std::vector<ConfirmedTick> confirmed;
   };
 
   RollbackSession(const State& start, Config config)
-      : state_(start), local_(config.localPlayer & 1), delay_(std::clamp(config.delay, 0, kMaxDelay)) {
+      : state_(start),
+        local_(config.syncTest > 0 ? 0 : config.localPlayer & 1),
+        delay_(config.syncTest > 0 ? 0 : std::clamp(config.delay, 0, kMaxDelay)),
+        syncTest_(std::clamp(config.syncTest, 0, kMaxPrediction)) {
     // The neutral first ticks are known to both sides.
     for (int t = 0; t < delay_; ++t) inputs_[t] = TickInput{};
     localNewest_ = delay_ - 1;
@@ -72,6 +90,7 @@ class RollbackSession {
   const FrameResult& AdvanceFrame(Controls localControls) {
     result_.stepped = result_.stalled = result_.skipped = false;
     result_.rollback = 0;
+    result_.postponeNs = 0;
     result_.cues.clear();
     result_.confirmed.clear();
     stats_.lastRollback = 0;
@@ -80,13 +99,18 @@ class RollbackSession {
     firstWrong_.reset();
     Confirm();
     if (decided_) return result_;
-    timeSync_.AddLocal(tick_ - remoteTick_);
+    // The figure sent is this very sample, so both sides' averages measure
+    // at the same point of a frame (before its step).
+    advantage_ = tick_ - remoteTick_;
+    timeSync_.AddLocal(advantage_);
     if (tick_ - remoteNewest_ > kMaxPrediction || (tick_ + delay_) - remoteAck_ >= int(kInputRing) - 1) {
       result_.stalled = true;
       ++stats_.stalls;
       return result_;
     }
-    if (timeSync_.ShouldSkip()) {
+    const TimeSync::Pace pace = timeSync_.NextFrame();
+    result_.postponeNs = pace.postponeNs;
+    if (pace.wait) {
       result_.skipped = true;
       ++stats_.syncSkips;
       return result_;
@@ -100,6 +124,38 @@ class RollbackSession {
     Confirm();
     return result_;
   }
+
+  // The sync test's step: both players' controls, the step, then the last
+  // syncTest ticks run again from their saved state. The bout runs on past a
+  // decided tick, as offline; cues are the first run's only.
+  const FrameResult& AdvanceSyncTest(const TickInput& input) {
+    result_.stepped = true;
+    result_.stalled = result_.skipped = false;
+    result_.rollback = 0;
+    result_.postponeNs = 0;
+    result_.cues.clear();
+    result_.confirmed.clear();
+    ++localNewest_;
+    inputs_[localNewest_] = input;
+    remoteNewest_ = localNewest_;
+    Step(tick_, false);
+    ++tick_;
+    ++stats_.steps;
+    const uint64_t played = G::Hash(state_);
+    const size_t firstCues = result_.cues.size();
+    Rollback(std::max(0, tick_ - syncTest_));
+    result_.cues.resize(firstCues);
+    const uint64_t rerun = G::Hash(state_);
+    if (rerun != played && !syncMismatch_) syncMismatch_ = SyncMismatch{tick_, played, rerun};
+    return result_;
+  }
+  const std::optional<SyncMismatch>& SyncTestMismatch() const { return syncMismatch_; }
+  // The sync test's bout was changed between two steps, outside the rules:
+  // the next step starts from it while the saved states stay as they were,
+  // so the next run again shows the change.
+  void ChangedOutside(const State& state) { state_ = state; }
+  // Whether tick T's step (one of the last kFrameRing) decided the bout.
+  bool StepDecided(int32_t t) const { return frames_[t].report.decided; }
 
   // The other side's inputs from `firstTick` on. Ticks already known are
   // skipped; a gap ends the run (a later packet repeats what is missing).
@@ -132,7 +188,8 @@ class RollbackSession {
   int32_t LocalNewest() const { return localNewest_; }
   // Newest tick of this side's inputs the other has acknowledged.
   int32_t RemoteAck() const { return remoteAck_; }
-  int LocalAdvantage() const { return tick_ - remoteTick_; }
+  // This side's newest measured advantage, as the clock sync took it.
+  int LocalAdvantage() const { return advantage_; }
   // This side's newest confirmed checkpoint (tick -1: none yet), to send.
   DesyncCheck::Checkpoint NewestCheckpoint() const { return checkpoint_; }
 
@@ -239,8 +296,11 @@ class RollbackSession {
   int32_t remoteNewest_;
   int32_t remoteAck_ = -1;
   int32_t remoteTick_ = 0;
+  int advantage_ = 0;
   int32_t confirmed_ = -1;
   bool decided_ = false;
+  int syncTest_ = 0;
+  std::optional<SyncMismatch> syncMismatch_;
   std::optional<int32_t> firstWrong_;
   TickRing<Frame, kFrameRing> frames_;
   TickRing<TickInput, kInputRing> inputs_;

@@ -17,11 +17,33 @@ double TimeSync::Ahead() const {
   return (Average(local_, localCount_) - Average(remote_, remoteCount_)) / 2;
 }
 
-bool TimeSync::ShouldSkip() {
-  ++sinceSkip_;
-  if (sinceSkip_ < kTicksBetweenSkips || Ahead() < kSkipThreshold) return false;
-  sinceSkip_ = 0;
-  return true;
+TimeSync::Pace TimeSync::NextFrame() {
+  ++sinceWait_;
+  if (settle_ > 0) {
+    --settle_;
+  } else if (!correcting_ && localCount_ >= kSamples / 2 && remoteCount_ >= kSamples / 2) {
+    const double ahead = Ahead();
+    if (ahead > kCorrectFrom) {
+      pendingNs_ = static_cast<int64_t>(ahead * static_cast<double>(kTickNs));
+      correcting_ = true;
+    }
+  }
+  Pace pace;
+  if (pendingNs_ >= kTickNs) {
+    if (sinceWait_ >= kFramesBetweenWaits) {
+      pace.wait = true;
+      pendingNs_ -= kTickNs;
+      sinceWait_ = 0;
+    }
+  } else if (pendingNs_ > 0) {
+    pace.postponeNs = std::min(pendingNs_, kMaxPostponeNs);
+    pendingNs_ -= pace.postponeNs;
+  }
+  if (correcting_ && pendingNs_ == 0) {
+    correcting_ = false;
+    settle_ = kSettleFrames;
+  }
+  return pace;
 }
 
 }  // namespace varnel::rollback

@@ -14,11 +14,12 @@ void BattleScreen::Enter() {
   leaveAskedFrames_ = 0;
   escapeHeld_ = true;  // an Escape held from before asks nothing
   ctx_.host.StartTune(true);
-  if (ctx_.platform.video) ctx_.platform.video->SetCursorVisible(false);
   ctx_.training.Reset();
   const ScreenPictures& p = ctx_.pictures;
   ctx_.match.Start(ctx_.host.NextSetup(), ArtOf(p.body, p.effect), ArtOf(p.mirror, p.mirrorEffect),
                    &ctx_.training);
+  // A watcher keeps the pointer for the seek bar.
+  if (ctx_.platform.video && !ctx_.match.Setup().Watching()) ctx_.platform.video->SetCursorVisible(false);
   Mine = &ctx_.match.Bout.State.Fighters[0];
   Enemy = &ctx_.match.Bout.State.Fighters[1];
   ctx_.host.BoutStarted();

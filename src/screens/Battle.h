@@ -4,6 +4,7 @@
 
 #include "battle/Battle.h"
 #include "battle/BattleState.h"
+#include "platform/Rect.h"
 #include "screens/BoutSupervisor.h"
 #include "screens/ScreenContext.h"
 
@@ -34,6 +35,8 @@ class BattleScreen : public Screen {
   // One frame (BattleStep).
   void Frame() override { BattleStep(); }
   void Leave() override;
+  // Watching: a click on the seek bar goes there.
+  void MouseDown(int x, int y) override;
 
   // One frame of the battle screen: Escape, (in training) the tools' keys,
   // the step from both players' controls unless paused, its cues, then the
@@ -62,6 +65,7 @@ class BattleScreen : public Screen {
  private:
   void PlayEvents(const StepEvents& events);
   void DrawWatchStatus(const BoutWatch& watch);
+  void DrawSeekBar(const BoutWatch& watch);
 
   BoutSupervisor supervisor_;
   // Online: the frames left in which a second Escape leaves the match.
@@ -69,6 +73,12 @@ class BattleScreen : public Screen {
   int leaveAskedFrames_ = 0;
   bool escapeHeld_ = false;
 };
+
+// The watcher's seek bar, under the bout and above the watcher's lines:
+// where it lies, and the tick a point of it stands for.
+inline constexpr Rect kSeekBar{8, 441, 632, 447};
+uint32_t SeekBarTick(int x, uint32_t end);
+int SeekBarX(uint32_t tick, uint32_t end);
 
 // Helpers of the status display, open for tests: the bar length of a hit
 // point count (a quarter, ties to even) and a weapon record's line.

@@ -132,6 +132,22 @@ void LoadoutScreen::DrawOnline(Surface& back, const OnlineView& online) {
   if (const std::string path = online.PathWords(); !path.empty())
     ping = TextWith(TextKey::OnlinePathAndPing, {path, std::to_string(online.RoundTripMs())});
   c.TextOut(636 - c.TextWidth(ping), 462, ping);
+  // Above the other's record, clear of the buttons: the delay played (the
+  // larger of the two), what the ping suggests, and how to change this side's.
+  c.Font.Size = 11;
+  int y = 72;
+  for (const std::string& line : {online.DelayLine(), Text(TextKey::OnlineDelayRule), online.SuggestionLine(),
+                                  online.OwnReady() ? std::string() : Text(TextKey::OnlineDelayKeys)}) {
+    if (line.empty()) continue;
+    c.TextOut(kLeft + 8, y, line);
+    y += 15;
+  }
+  if (const auto left = online.InterruptedSecondsLeft()) {
+    c.Font.Size = 14;
+    c.Font.Color = Color{255, 255, 96};
+    const std::string notice = TextWith(TextKey::OnlineInterrupted, {std::to_string(*left)});
+    c.TextOut((640 - c.TextWidth(notice)) / 2, 8, notice);
+  }
   c.Release();
 }
 

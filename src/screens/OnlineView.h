@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace varnel {
@@ -24,6 +25,13 @@ class OnlineView {
   virtual std::string ResultLine() const = 0;
   // The indicator F1 toggles in the bout ("" while hidden).
   virtual std::string IndicatorLine() const = 0;
+  // While the other side is not heard: the seconds the match still waits.
+  virtual std::optional<int> InterruptedSecondsLeft() const = 0;
+  // The loadout's lines on the input delay: the one played (the larger of
+  // the two sides') with each side's, and what the ping suggests ("" until
+  // it is measured).
+  virtual std::string DelayLine() const = 0;
+  virtual std::string SuggestionLine() const = 0;
 };
 
 }  // namespace varnel

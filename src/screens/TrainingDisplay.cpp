@@ -207,13 +207,17 @@ void BattleScreen::DrawTraining(const TrainingTools& tools) {
   if (tools.reach) DrawReach(c, state);
   if (tools.inputs) DrawInputs(c, {tools.History(0), tools.History(1)});
   std::string status = DummyText(tools.Dummy());
+  // Slow motion stays named while it lasts: its speed as a symbol.
+  if (tools.Slowness() > 1)
+    status = "×1/" + std::to_string(tools.Slowness()) + (status.empty() ? "" : "  " + status);
   if (tools.Paused()) status = Text(TextKey::TrainingPaused) + (status.empty() ? "" : "  " + status);
   if (!status.empty()) Label(c, 320 - c.TextWidth(status) / 2, kStatusY, status, Color{255, 224, 64});
   if (tools.help) Label(c, 2, 462, Text(TextKey::TrainingHelp));
   if (!tools.help && !tools.helpFound) Label(c, 2, 462, Text(TextKey::TrainingToolsHint));
-  const TextKey signs[] = {TextKey::TrainingSavedSign,        TextKey::TrainingLoadedSign,
-                           TextKey::TrainingNothingSavedSign, TextKey::TrainingRefilledSign,
-                           TextKey::TrainingAutoRefillOnSign, TextKey::TrainingAutoRefillOffSign};
+  const TextKey signs[] = {
+      TextKey::TrainingSavedSign,     TextKey::TrainingLoadedSign,       TextKey::TrainingNothingSavedSign,
+      TextKey::TrainingRefilledSign,  TextKey::TrainingAutoRefillOnSign, TextKey::TrainingAutoRefillOffSign,
+      TextKey::TrainingFullSpeedSign, TextKey::TrainingHalfSpeedSign,    TextKey::TrainingQuarterSpeedSign};
   if (tools.ShownSign() != TrainingTools::Sign::None) {
     const std::string sign = Text(signs[static_cast<int>(tools.ShownSign()) - 1]);
     Label(c, 320 - c.TextWidth(sign) / 2, kSignY, sign, Color{128, 255, 160});

@@ -25,35 +25,44 @@ void BoutSession::Start(const TWeapon& player1, const TWeapon& player2, const Si
   Round = NewRounds(rules);
   LastTick = MatchEvents{};
   LastInput = TickInput{};
-  steps_ = 0;
+  syncTest_.reset();
 }
 
 StepEvents BoutSession::Step(const TickInput& input) {
-  if (SyncTestDepth > 0) ring_[steps_ % kMaxSyncTestDepth] = Saved{State, Round, input};
+  if (SyncTestDepth > 0 && !FirstMismatch) SyncTest(input);
   LastTick = StepMatch(State, Round, input);
   StepEvents events = LastTick.step;
   events.boutOver = LastTick.matchOver;
   LastInput = input;
-  ++steps_;
-  if (SyncTestDepth > 0 && !FirstMismatch) SyncTest();
+  if (syncTest_ && !FirstMismatch) {
+    // Played here and run again there: the two must hash alike.
+    const auto& m = syncTest_->SyncTestMismatch();
+    const uint64_t played = MatchHash(), there = rollback::MatchGame::Hash(syncTest_->Current());
+    if (m)
+      FirstMismatch = Mismatch{static_cast<uint32_t>(m->tick), m->played, m->rerun};
+    else if (played != there)
+      FirstMismatch = Mismatch{static_cast<uint32_t>(syncTest_->Tick()), played, there};
+  }
   return events;
 }
 
 void BoutSession::Restore(const BattleState& state, const TickInput& last) {
   State = state;
   LastInput = last;
-  steps_ = 0;
+  syncTest_.reset();
 }
 
-// Re-runs the last min(N, steps) steps from their saved state.
-void BoutSession::SyncTest() {
-  const uint32_t depth = std::min<uint32_t>(static_cast<uint32_t>(SyncTestDepth), steps_);
-  const uint32_t first = steps_ - depth;
-  BattleState rerun = ring_[first % kMaxSyncTestDepth].before;
-  RoundState round = ring_[first % kMaxSyncTestDepth].round;
-  for (uint32_t i = first; i < steps_; ++i) StepMatch(rerun, round, ring_[i % kMaxSyncTestDepth].input);
-  const uint64_t played = MatchHash(), again = varnel::MatchHash(rerun, round);
-  if (played != again) FirstMismatch = Mismatch{steps_, played, again};
+// The tick through the sync test: from the bout's start or its last restore;
+// a state changed from outside in between is what the test must catch, so
+// the session is told of it (its saved states stay as they were).
+void BoutSession::SyncTest(const TickInput& input) {
+  using SyncSession = rollback::RollbackSession<rollback::MatchGame>;
+  const MatchState now{State, Round};
+  if (!syncTest_)
+    syncTest_.emplace(now, SyncSession::Config{0, 0, SyncTestDepth});
+  else if (rollback::MatchGame::Hash(syncTest_->Current()) != rollback::MatchGame::Hash(now))
+    syncTest_->ChangedOutside(now);
+  syncTest_->AdvanceSyncTest(input);
 }
 
 }  // namespace varnel

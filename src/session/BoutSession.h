@@ -6,19 +6,22 @@
 
 #include "battle/Battle.h"
 #include "battle/MatchRules.h"
+#include "rollback/MatchGame.h"
+#include "rollback/RollbackSession.h"
 #include "session/TWeapon.h"
 
 namespace varnel {
 
 // The running bout: its state, the two weapon records it was made from (the
 // names the status line and the trace show), and the step the battle screen
-// runs once a tick. With a sync-test depth N it also checks, after every
-// step, that restoring the state of N steps earlier and stepping it again
-// with the same inputs gives the same hash; the events of those re-run steps
-// are dropped, so no cue sounds twice.
+// runs once a tick. With a sync-test depth N every tick also goes through
+// the rollback session's sync test, which after each step restores the
+// state of N steps earlier and runs them again through the same rollback
+// the online bout uses: it must end on the hash the bout has. The events
+// are the bout's own step's, so no cue sounds twice.
 class BoutSession {
  public:
-  static constexpr int kMaxSyncTestDepth = 8;
+  static constexpr int kMaxSyncTestDepth = rollback::kMaxPrediction;
 
   // A first difference found by the sync test.
   struct Mismatch {
@@ -53,16 +56,10 @@ class BoutSession {
   std::optional<Mismatch> FirstMismatch;
 
  private:
-  void SyncTest();
+  void SyncTest(const TickInput& input);
 
-  // The states before each of the last steps and those steps' inputs.
-  struct Saved {
-    BattleState before;
-    RoundState round;
-    TickInput input;
-  };
-  std::array<Saved, kMaxSyncTestDepth> ring_{};
-  uint32_t steps_ = 0;
+  // The sync test's session, from the bout's start or its last restore.
+  std::optional<rollback::RollbackSession<rollback::MatchGame>> syncTest_;
 };
 
 }  // namespace varnel

@@ -19,29 +19,37 @@ enum class TextKey : uint8_t {
   MenuTraining,
   MenuCpu,
   MenuReplays,
-  // The replays page: its buttons and status line, and a row of its list
-  // (%1 the date, %2 the mode, %3 and %4 the weapons, %5 who won).
+  // The replays page: its buttons and status line, and a row of its list.
   ReplaysWatch,
   ReplaysDelete,
   ReplaysBack,
   ReplaysNone,
   ReplaysCannotWatch,
   ReplaysCannotDelete,
-  // After a first press of 削除: a second one deletes.
-  ReplaysDeleteAgain,
+  // 削除 pressed once: its caption then, and the status line naming the row
+  // (%1) a second press deletes.
+  ReplaysDeleteSure,
+  ReplaysDeleteAsk,
+  // Keeping a replay from the prune: the button (to keep, to let go), a row's
+  // mark, and a rename that failed.
+  ReplaysKeep,
+  ReplaysUnkeep,
+  ReplayKeptMark,
+  ReplaysCannotKeep,
+  // A row: %1 the date, %2 the mode, %3 and %4 who played, %5 the length, %6 who
+  // won; training's row has one player: %3 the player, %4 the length, %5.
   ReplayRow,
+  ReplayRowTraining,
+  ReplayCpuPlayer,
+  ReplayNumberedPlayer,
+  ReplayWon,
   ReplayRowUnreadable,
   ReplayModeTraining,
   ReplayModeVersus,
   ReplayModeCpu,
   ReplayModeOnline,
   ReplayStopped,
-  ReplayPlayer1Won,
-  ReplayPlayer2Won,
   ReplayDraw,
-  ReplayKnife,
-  ReplayMagic,
-  ReplaySword,
   // A watched replay: the keys, the line under them (%1 and %2: seconds),
   // and where it no longer matches (%1: seconds, %2: why).
   WatchKeys,
@@ -107,6 +115,14 @@ enum class TextKey : uint8_t {
   OnlineChoosing,
   OnlineReady,
   OnlineWaitingForOther,
+  // The bout or loadout while the other side is not heard (%1 seconds left).
+  OnlineInterrupted,
+  // The loadout's delay line (%1 the delay played, %2 this side's, %3 the
+  // other's) and keys, and the page's and loadout's advice (%1 ping, %2 delay).
+  OnlineDelayLine,
+  OnlineDelayRule,
+  OnlineDelayKeys,
+  OnlineDelaySuggested,
   // The controls page: the device row, the actions (left, right, up, down,
   // jump, attack in that order), its buttons.
   ControlsDevice,
@@ -200,6 +216,9 @@ enum class TextKey : uint8_t {
   TrainingRefilledSign,
   TrainingAutoRefillOnSign,
   TrainingAutoRefillOffSign,
+  TrainingFullSpeedSign,
+  TrainingHalfSpeedSign,
+  TrainingQuarterSpeedSign,
   // F2's line for a magic shot: %1 the frame it was cast in, %2 the frames it flew, %3 how far.
   TrainingShot,
   // The same while the shot flies, and once it has flown off (%1 the cast frame).
@@ -209,7 +228,9 @@ enum class TextKey : uint8_t {
   TrainingDamage,
   // F11's distance between the anchors, %1 in pixels.
   TrainingDistance,
-  // The online bout's indicator (%1 ping, %2 rollback depth, %3 stalls).
+  // The online bout's indicator (%1 ping, %2 delay, %3 this side's frame
+  // advantage, %4 this frame's rollback, %5 the worst of the last second,
+  // %6 loss in per cent).
   OnlineIndicator,
   // Online, while another window has the focus: the match goes on, this
   // side's keys read as released.

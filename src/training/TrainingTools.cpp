@@ -99,8 +99,16 @@ TrainingTools::Actions TrainingTools::ReadKeys(const platform::KeyboardState& ke
   if (Pressed(keys, kInputsKey)) inputs = !inputs;
   if (Pressed(keys, kReachKey)) reach = !reach;
   if (Pressed(keys, kPauseKey)) {
-    paused_ = !paused_;
-    advance_ = false;
+    const bool shift = keys.VkDown(kLeftShift) || keys.VkDown(kRightShift);
+    if (shift) {
+      // Shift+F4: full speed, half, a quarter, and round again.
+      slow_ = slow_ == 1 ? 2 : slow_ == 2 ? 4 : 1;
+      slowFrames_ = 0;
+      ShowSign(slow_ == 1 ? Sign::FullSpeed : slow_ == 2 ? Sign::HalfSpeed : Sign::QuarterSpeed);
+    } else {
+      paused_ = !paused_;
+      advance_ = false;
+    }
   }
   if (Pressed(keys, kAdvanceKey) && paused_) advance_ = true;
   if (Pressed(keys, kSaveKey)) {
@@ -143,7 +151,10 @@ TrainingTools::Actions TrainingTools::ReadKeys(const platform::KeyboardState& ke
 }
 
 bool TrainingTools::TakeStep() {
-  if (!paused_) return true;
+  // In slow motion the bout steps in one frame of every two or four; the
+  // frames between show the last step, as a pause does.
+  slowSkipped_ = !paused_ && slow_ > 1 && ++slowFrames_ % slow_ != 0;
+  if (!paused_) return !slowSkipped_;
   const bool step = advance_;
   advance_ = false;
   return step;
@@ -194,8 +205,9 @@ std::string TrainingTools::TraceJson() const {
   AppendBool(s, "paused", paused_);
   AppendBool(s, "saved", saved_.has_value());
   AppendBool(s, "autoRefill", autoRefill);
-  const char* signs[] = {"none",     "saved",        "loaded",       "nothingSaved",
-                         "refilled", "autoRefillOn", "autoRefillOff"};
+  s += "\"slow\":" + std::to_string(slow_) + ",";
+  const char* signs[] = {"none",         "saved",         "loaded",    "nothingSaved", "refilled",
+                         "autoRefillOn", "autoRefillOff", "fullSpeed", "halfSpeed",    "quarterSpeed"};
   s += "\"sign\":\"";
   s += signs[static_cast<int>(ShownSign())];
   s += "\",";

@@ -73,7 +73,22 @@ class TrainingTools {
   // F12 has been pressed once: the line naming it is no longer needed.
   bool helpFound = false;
   // The short sign of what F6, F7 or F8 just did, shown for a while.
-  enum class Sign : uint8_t { None, Saved, Loaded, NothingSaved, Refilled, AutoRefillOn, AutoRefillOff };
+  enum class Sign : uint8_t {
+    None,
+    Saved,
+    Loaded,
+    NothingSaved,
+    Refilled,
+    AutoRefillOn,
+    AutoRefillOff,
+    FullSpeed,
+    HalfSpeed,
+    QuarterSpeed
+  };
+  // Shift+F4's slow motion: the bout steps in one frame of this many.
+  int Slowness() const { return slow_; }
+  // This frame ran no step for the slow motion.
+  bool SlowSkipped() const { return slowSkipped_; }
   Sign ShownSign() const { return signFrames_ > 0 ? sign_ : Sign::None; }
   bool Paused() const { return paused_; }
   const TrainingDummy& Dummy() const { return dummy_; }
@@ -96,6 +111,8 @@ class TrainingTools {
 
   bool paused_ = false, advance_ = false;
   Sign sign_ = Sign::None;
+  int slow_ = 1, slowFrames_ = 0;
+  bool slowSkipped_ = false;
   int signFrames_ = 0;
   struct Saved {
     BattleState state;

@@ -8,9 +8,14 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,17 +23,45 @@
 
 namespace varnel::testing {
 
-// A UDP port on 127.0.0.1 that nothing uses right now.
+// A UDP port that nothing uses right now, IPv4 and IPv6 (a host listens on
+// both). It is taken below the system's range of ephemeral ports, so no
+// socket bound to port 0 meanwhile (a relay, a guest, another test) can take
+// it before the program that is given it binds it.
 inline int FreePort() {
-  int s = socket(AF_INET, SOCK_DGRAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t n = sizeof a;
-  bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  getsockname(s, reinterpret_cast<sockaddr*>(&a), &n);
-  close(s);
-  return ntohs(a.sin_port);
+  static std::atomic<uint32_t> calls{0};
+  // Never the same port twice from one program (its tests pick at once).
+  static std::mutex given;
+  static std::set<int> handed;
+  std::mt19937 rng(static_cast<uint32_t>(getpid()) * 7919u + calls++ * 104729u +
+                   static_cast<uint32_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+  auto bindable = [](int family, int port) {
+    int s = socket(family, SOCK_DGRAM, 0);
+    if (s < 0) return family == AF_INET6;  // no IPv6 here: only IPv4 counts
+    int ok = 0;
+    if (family == AF_INET) {
+      sockaddr_in a{};
+      a.sin_family = AF_INET;
+      a.sin_port = htons(static_cast<uint16_t>(port));
+      ok = bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    } else {
+      int only = 1;
+      setsockopt(s, IPPROTO_IPV6, IPV6_V6ONLY, &only, sizeof only);
+      sockaddr_in6 a{};
+      a.sin6_family = AF_INET6;
+      a.sin6_port = htons(static_cast<uint16_t>(port));
+      ok = bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+    }
+    close(s);
+    return ok != 0;
+  };
+  for (int tries = 0; tries < 1000; ++tries) {
+    const int port = 20000 + static_cast<int>(rng() % 12000);
+    std::lock_guard<std::mutex> lock(given);
+    if (handed.count(port) || !bindable(AF_INET, port) || !bindable(AF_INET6, port)) continue;
+    handed.insert(port);
+    return port;
+  }
+  return 0;
 }
 
 // One peer's files: its replay, trace, standard error and process id.

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <time.h>
+
+#include <utility>
+
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -26,7 +30,19 @@ struct PeerRun {
   int64_t malformed = 0;  // of those, the ones no honest peer sends
   bool finished = false;
   int maxDepth = 0;
+  // Per bout frame: 0 stepped, 1 stalled, 2 waited for the clock; and the
+  // rollback depth of that frame.
+  std::vector<uint8_t> frameKinds;
+  std::vector<uint8_t> frameRollbacks;
+  double cpuSeconds = 0;      // this peer's thread, over the bout
+  double decidedSeconds = 0;  // from the bout's start until it was decided here
 };
+
+inline double ThreadCpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
 
 // Plays one toy bout over a match link at 60 frames a second: each side
 // chooses, is ready, and begins when it knows both are. After the
@@ -40,8 +56,9 @@ PeerRun PlayScripted(net::MatchLink& link, uint32_t seed, std::chrono::seconds l
   PeerRun run;
   auto start = Clock::now();
   auto next = start;
+  std::chrono::nanoseconds postpone{0};
   auto pace = [&] {
-    next += kFrame;
+    next += kFrame + std::exchange(postpone, std::chrono::nanoseconds(0));
     std::this_thread::sleep_until(next);
     return Clock::now() - start < limit;
   };
@@ -62,13 +79,21 @@ PeerRun PlayScripted(net::MatchLink& link, uint32_t seed, std::chrono::seconds l
     return run;
   }
   std::vector<Controls> script = ScriptedControls(seed, 4000);
-  net::OnlineBout<Game> bout(link, ToyGame::State{}, flow.Bout());
+  net::OnlineBout<Game> bout(link, typename Game::State{}, flow.Bout(), flow.BoutDelay());
   auto& s = bout.GetSession();
   auto boutStart = Clock::now();
+  const double cpuStart = ThreadCpuSeconds();
   int after = 0;
   while (pace()) {
     const auto& r = bout.Frame(script[size_t(s.LocalNewest() + 1)]);
+    postpone = std::chrono::nanoseconds(r.postponeNs);
     ++run.frames;
+    if (s.DecidedTick() && run.decidedSeconds == 0)
+      run.decidedSeconds = std::chrono::duration<double>(Clock::now() - boutStart).count();
+    if (!s.DecidedTick() || r.stepped || r.rollback) {
+      run.frameKinds.push_back(r.stepped ? 0 : r.stalled ? 1 : 2);
+      run.frameRollbacks.push_back(static_cast<uint8_t>(r.rollback));
+    }
     for (const auto& c : r.confirmed) run.confirmedHashes.push_back(c.hash);
     // Stopped or over: a little longer, so the last messages get out.
     if (bout.Stopped() && ++after > 30) break;
@@ -76,6 +101,7 @@ PeerRun PlayScripted(net::MatchLink& link, uint32_t seed, std::chrono::seconds l
     if (bout.Finished() && ++after > 30) break;
   }
   run.seconds = std::chrono::duration<double>(Clock::now() - boutStart).count();
+  run.cpuSeconds = ThreadCpuSeconds() - cpuStart;
   run.stats = s.Stats();
   run.desync = bout.DesyncTick();
   run.drops = link.Drops().Total();

@@ -55,6 +55,16 @@ UdpRelay::UdpRelay(uint16_t hostPort, const RelaySettings& settings)
   thread_ = std::thread([this] { Run(); });
 }
 
+void UdpRelay::BlackOut(Way way, std::chrono::milliseconds length) {
+  const int64_t until = (Clock::now() + length).time_since_epoch().count();
+  if (way != Way::kToGuest) darkUntil_[0] = until;
+  if (way != Way::kToHost) darkUntil_[1] = until;
+}
+
+bool UdpRelay::Dark(bool toHost) const {
+  return Clock::now().time_since_epoch().count() < darkUntil_[toHost ? 0 : 1];
+}
+
 UdpRelay::~UdpRelay() {
   stop_ = true;
   thread_.join();
@@ -69,13 +79,24 @@ void UdpRelay::Run() {
   sockaddr_in guest{};
   bool haveGuest = false;
   sockaddr_in host = Loopback(hostPort_);
+  uint16_t hostPort = hostPort_;
   auto percent = [&](int p) { return int(rng() % 100) < p; };
+  const auto began = Clock::now();
+  // The bursts start at a seeded offset, so two settings do not share them.
+  const int burstOffset = settings_.burstEveryMs > 0 ? int(rng() % unsigned(settings_.burstEveryMs)) : 0;
+  auto inBurst = [&] {
+    if (settings_.burstEveryMs <= 0) return false;
+    auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - began).count();
+    return (ms + burstOffset) % settings_.burstEveryMs < settings_.burstMs;
+  };
+  const bool oneWay = settings_.toHostMs >= 0 && settings_.toGuestMs >= 0;
   auto schedule = [&](bool toHost, std::vector<uint8_t> data) {
-    if (cut_ || percent(settings_.lossPercent)) return;
+    if (cut_ || Dark(toHost) || inBurst() || percent(settings_.lossPercent)) return;
     int copies = percent(settings_.duplicatePercent) ? 2 : 1;
     for (int i = 0; i < copies; ++i) {
       int jitter = settings_.jitterMs;
-      int ms = settings_.roundTripMs / 2 + (jitter ? int(rng() % unsigned(2 * jitter + 1)) - jitter : 0);
+      int base = oneWay ? (toHost ? settings_.toHostMs : settings_.toGuestMs) : settings_.roundTripMs / 2;
+      int ms = base + (jitter ? int(rng() % unsigned(2 * jitter + 1)) - jitter : 0);
       if (percent(settings_.reorderPercent)) ms += 20 + int(rng() % 21);
       auto due = Clock::now() + std::chrono::milliseconds(std::max(ms, 0));
       queue.push(Pending{due, order++, toHost, data});
@@ -103,6 +124,7 @@ void UdpRelay::Run() {
       const Pending& p = queue.top();
       if (cut_) {
       } else if (p.toHost) {
+        if (hostPort != hostPort_) host = Loopback(hostPort = hostPort_);
         sendto(back_, p.data.data(), p.data.size(), 0, reinterpret_cast<const sockaddr*>(&host), sizeof host);
         ++forwarded_;
       } else if (haveGuest) {
