@@ -17,6 +17,7 @@
 #include "lobby/DirectCode.h"
 #include "lobby/Endpoint.h"
 #include "net/MatchLink.h"
+#include "reach/RoomPath.h"
 #include "platform/widgets/FocusNavigation.h"
 #include "support/ChildProcess.h"
 #include "support/NullPlatform.h"
@@ -312,7 +313,9 @@ TEST_F(OnlinePageTest, ANewErrorReplacesTheWordOfAMatchThatEnded) {
 }
 
 TEST_F(OnlinePageTest, ARoomsCodeOrLobbyThatCannotBeUsedSaysSoAndStartsNothing) {
-  const std::string direct = lobby::DirectCodeOf(*lobby::Endpoint::Parse("127.0.0.1:7650"));
+  // (A port nobody uses: the join below goes to it.)
+  const std::string free = "127.0.0.1:" + std::to_string(FreePort());
+  const std::string direct = lobby::DirectCodeOf(*lobby::Endpoint::Parse(free));
   struct Case {
     bool create;
     const char* lobby;
@@ -356,7 +359,16 @@ TEST_F(OnlinePageTest, ARoomsCodeOrLobbyThatCannotBeUsedSaysSoAndStartsNothing) 
   form->JoinRoomClick();
   EXPECT_FALSE(form->FindingRoom());
   ASSERT_TRUE(form->Online);
-  EXPECT_EQ(Status(), Said(TextKey::OnlineConnecting, {"127.0.0.1:7650"}));
+  EXPECT_EQ(Status(), Said(TextKey::OnlineConnecting, {free}));
+  // A match by address names no path at the loadout's foot; one through a room names its own.
+  EXPECT_EQ(form->Online->PathWords(), "");
+  for (auto [kind, words] : {std::pair{reach::PathKind::kDirect, TextKey::OnlinePathDirect},
+                             std::pair{reach::PathKind::kMapped, TextKey::OnlinePathMapped},
+                             std::pair{reach::PathKind::kPunched, TextKey::OnlinePathPunched},
+                             std::pair{reach::PathKind::kRelayed, TextKey::OnlinePathRelayed}}) {
+    form->Online->KeepRoom(nullptr, kind);
+    EXPECT_EQ(form->Online->PathWords(), Text(words));
+  }
 }
 
 TEST_F(OnlinePageTest, TheRoomsButtonsAndBoxesAreReachedByTheKeyboardFocus) {
