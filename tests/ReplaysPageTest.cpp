@@ -189,8 +189,9 @@ TEST(SeekBarTest, APointOfTheBarStandsForATickAndBack) {
       EXPECT_GE(SeekBarX(tick + 1, c.end), x) << x;
     }
     // A tick's own point is that tick, where a pixel is a tick or more.
-    if (c.end <= static_cast<uint32_t>(kSeekBar.Width()))
+    if (c.end <= static_cast<uint32_t>(kSeekBar.Width())) {
       for (uint32_t t = 0; t <= c.end; ++t) EXPECT_EQ(SeekBarTick(SeekBarX(t, c.end), c.end), t);
+    }
   }
 }
 
