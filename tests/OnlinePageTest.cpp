@@ -14,7 +14,12 @@
 #include "app/OnlinePlay.h"
 #include "app/TMenuPanel.h"
 #include "net/MatchFlow.h"
+#include "lobby/DirectCode.h"
+#include "lobby/Endpoint.h"
 #include "net/MatchLink.h"
+#include "reach/RoomPath.h"
+#include "platform/widgets/FocusNavigation.h"
+#include "support/ChildProcess.h"
 #include "support/NullPlatform.h"
 #include "support/ProgramPeer.h"
 #include "support/RunGame.h"
@@ -307,6 +312,76 @@ TEST_F(OnlinePageTest, ANewErrorReplacesTheWordOfAMatchThatEnded) {
   EXPECT_NE(Status(), Said(TextKey::OnlineBadPort));
 }
 
+TEST_F(OnlinePageTest, ARoomsCodeOrLobbyThatCannotBeUsedSaysSoAndStartsNothing) {
+  // (A port nobody uses: the join below goes to it.)
+  const std::string free = "127.0.0.1:" + std::to_string(FreePort());
+  const std::string direct = lobby::DirectCodeOf(*lobby::Endpoint::Parse(free));
+  struct Case {
+    bool create;
+    const char* lobby;
+    std::string code;
+    TextKey says;
+  } cases[] = {
+      {true, "", "", TextKey::OnlineNeedLobby},
+      {true, "nowhere:7700", "", TextKey::OnlineNeedLobby},
+      {true, "127.0.0.1", "", TextKey::OnlineNeedLobby},
+      {false, "127.0.0.1:7700", "", TextKey::OnlineBadRoomCode},
+      {false, "127.0.0.1:7700", "ABCDE", TextKey::OnlineBadRoomCode},
+      {false, "127.0.0.1:7700", "ABCDEFG", TextKey::OnlineBadRoomCode},
+      // The look-alikes of digits and of each other are no code's letters.
+      {false, "127.0.0.1:7700", "ABCDEO", TextKey::OnlineBadRoomCode},
+      {false, "127.0.0.1:7700", "abcdel", TextKey::OnlineBadRoomCode},
+      {false, "127.0.0.1:7700", "ABC1EF", TextKey::OnlineBadRoomCode},
+      // Twelve letters whose check does not hold.
+      {false, "", direct.substr(0, 11) + (direct[11] == 'A' ? "B" : "A"), TextKey::OnlineBadRoomCode},
+      {false, "", "abcdef", TextKey::OnlineNeedLobby},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.create ? "create " : "join ") + c.lobby + " " + c.code);
+    panel.LobbyEdit->SetText(c.lobby);
+    panel.CodeEdit->SetText(c.code);
+    form->DXWaveList.TakePlayed();
+    (c.create ? form->CreateRoomClick() : form->JoinRoomClick());
+    EXPECT_FALSE(form->Online);
+    EXPECT_FALSE(form->FindingRoom());
+    EXPECT_EQ(Status(), Said(c.says));
+    EXPECT_EQ(form->DXWaveList.TakePlayed(), std::vector<std::string>{"OK"});
+  }
+  // Any case, dashes between: the code as the lobby knows it, asked of the box's lobby.
+  panel.LobbyEdit->SetText(" 127.0.0.1:7700 ");
+  panel.CodeEdit->SetText("abc-def");
+  form->JoinRoomClick();
+  EXPECT_TRUE(form->FindingRoom());
+  EXPECT_EQ(Status(), Said(TextKey::OnlineRoomJoining, {"ABCDEF"}));
+  // Twelve letters need no lobby: they join the address they carry.
+  panel.LobbyEdit->SetText("");
+  panel.CodeEdit->SetText(direct);
+  form->JoinRoomClick();
+  EXPECT_FALSE(form->FindingRoom());
+  ASSERT_TRUE(form->Online);
+  EXPECT_EQ(Status(), Said(TextKey::OnlineConnecting, {free}));
+  // A match by address names no path at the loadout's foot; one through a room names its own.
+  EXPECT_EQ(form->Online->PathWords(), "");
+  for (auto [kind, words] : {std::pair{reach::PathKind::kDirect, TextKey::OnlinePathDirect},
+                             std::pair{reach::PathKind::kMapped, TextKey::OnlinePathMapped},
+                             std::pair{reach::PathKind::kPunched, TextKey::OnlinePathPunched},
+                             std::pair{reach::PathKind::kRelayed, TextKey::OnlinePathRelayed}}) {
+    form->Online->KeepRoom(nullptr, kind);
+    EXPECT_EQ(form->Online->PathWords(), Text(words));
+  }
+}
+
+TEST_F(OnlinePageTest, TheRoomsButtonsAndBoxesAreReachedByTheKeyboardFocus) {
+  const auto focusable = widgets::FocusNavigation::Focusable(*panel.OnlineSheet);
+  for (widgets::TControl* c : std::vector<widgets::TControl*>{panel.CreateRoomButton, panel.JoinRoomButton,
+                                                             panel.LobbyEdit, panel.CodeEdit})
+    EXPECT_NE(std::find(focusable.begin(), focusable.end(), c), focusable.end());
+  // From the create button the arrows go down to join, right to the code box.
+  EXPECT_EQ(widgets::FocusNavigation::Toward(*panel.OnlineSheet, panel.CreateRoomButton, 0, 1),
+            panel.JoinRoomButton);
+  EXPECT_EQ(widgets::FocusNavigation::Toward(*panel.OnlineSheet, panel.JoinRoomButton, 1, 0), panel.CodeEdit);
+}
+
 // --- The real program ----------------------------------------------------------------
 
 std::string Click(int tick, int x, int y) {
@@ -317,7 +392,8 @@ std::string Click(int tick, int x, int y) {
 const std::string kOpenPage = Click(2, 50, 150) + Click(5, 500, 368);
 // Points on the page.
 constexpr int kAddress[] = {500, 196}, kPort[] = {600, 232}, kHost[] = {445, 312}, kJoin[] = {560, 312},
-              kCancel[] = {500, 432};
+              kCancel[] = {500, 432}, kCreateRoom[] = {412, 55}, kJoinRoom[] = {412, 127},
+              kLobby[] = {595, 60}, kCode[] = {595, 127};
 // A click into a box, the caret to its end, the old text (at most five
 // characters) rubbed out and `text` typed: ticks `tick` to `tick + 8`.
 std::string Retype(int tick, const int (&box)[2], const std::string& text) {
@@ -411,6 +487,52 @@ TEST(OnlinePageProgram, APortInUseIsSaidAndACancelledHostFreesItsPort) {
   EXPECT_EQ(JsonField(JsonField(t[100], "net"), "role"), "\"host\"");
   EXPECT_EQ(JsonField(t[280], "net"), "null");
   EXPECT_EQ(JsonField(JsonField(t[400], "net"), "role"), "\"host\"");
+}
+
+TEST(OnlinePageProgram, ARoomMadeOnThePageIsJoinedByItsCodeOnAnotherAndBothMeetOnTheLoadout) {
+  testing::ChildProcess lobby({VARNEL_LOBBY_EXE, "--listen", "127.0.0.1:0"});
+  std::smatch listening = lobby.WaitFor("listening on (127\\.0\\.0\\.1:[0-9]+), no relay");
+  ASSERT_FALSE(listening.empty());
+  const std::string at = listening[1].str();
+  auto dir = testing::TempDir("online-page-room");
+  Peer host{dir, "host"}, guest{dir, "guest"};
+  const std::string port = std::to_string(FreePort());
+  const std::string hostReplay =
+      kOpenPage + Retype(8, kPort, port) + Retype(18, kLobby, at) + Click(30, kCreateRoom[0], kCreateRoom[1]);
+  auto h = std::async(std::launch::async, [&] { return host.Run(hostReplay, {"--frames", "600"}); });
+  // The code as the host's page shows it (and its standard error says).
+  std::string made;
+  for (int i = 0; i < 1000 && made.empty(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const std::string errors = host.Errors();
+    std::smatch room;
+    if (std::regex_search(errors, room, std::regex("online: room ([A-Z]{6})\n"))) made = room[1].str();
+  }
+  ASSERT_FALSE(made.empty()) << host.Errors();
+  std::string code = made;
+  std::transform(code.begin(), code.end(), code.begin(), [](char c) { return char(c - 'A' + 'a'); });
+  // The guest types it in small letters.
+  const std::string guestReplay =
+      kOpenPage + Retype(8, kLobby, at) + Retype(18, kCode, code) + Click(30, kJoinRoom[0], kJoinRoom[1]);
+  const auto config = dir / "guest-config";
+  const int g = guest.Run(guestReplay, {"--frames", "400", "--config", config.string()});
+  ASSERT_EQ(h.get(), 0) << host.Errors();
+  ASSERT_EQ(g, 0) << guest.Errors();
+  EXPECT_NE(guest.Errors().find("room " + made + ": the path is "), std::string::npos) << guest.Errors();
+  EXPECT_FALSE(lobby.WaitFor("room " + made + ": guest [0-9]+ joined").empty());
+  // The lobby typed is kept for the next time.
+  std::ifstream ini(config / "settings.ini");
+  const std::string kept((std::istreambuf_iterator<char>(ini)), std::istreambuf_iterator<char>());
+  EXPECT_NE(kept.find("lobby = " + at + "\n"), std::string::npos) << kept;
+  for (auto [side, role] : {std::pair{&host, "\"host\""}, std::pair{&guest, "\"guest\""}}) {
+    SCOPED_TRACE(side->name);
+    std::string loadout;
+    for (const std::string& l : side->Trace())
+      if (loadout.empty() && JsonField(l, "screen") == "2") loadout = l;
+    ASSERT_FALSE(loadout.empty()) << side->Errors();
+    EXPECT_EQ(JsonField(loadout, "playMode"), "2");
+    EXPECT_EQ(JsonField(JsonField(loadout, "net"), "role"), role);
+  }
 }
 
 }  // namespace

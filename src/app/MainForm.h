@@ -198,6 +198,10 @@ class TForm1 : public ScreenHost, public OnlineScreens {
   void PanelBack();
   void HostButtonClick();
   void JoinButtonClick();
+  // The page's rooms: made on the port box's port, or joined by the code
+  // box's code, through the lobby box's lobby.
+  void CreateRoomClick();
+  void JoinRoomClick();
   void OnlineCancelClick();
   void StepOnlineDelay(int delta);
   bool StartOnline(bool host, const std::string& address, int port, int delay, uint16_t localPort = 0);
@@ -209,7 +213,7 @@ class TForm1 : public ScreenHost, public OnlineScreens {
   std::string LobbyAddress(const std::string& given) const;
   void RoomFrame();
   bool FindingRoom() const { return roomPath_ != nullptr; }
-  void KeepOnlineBoxes(const std::string& address, int port);
+  void KeepOnlineBoxes(const std::string& address, int port, const std::string& lobby = "");
   void OnlineTitleFrame();
 
   // Plays cue index of DXWaveList without waiting.

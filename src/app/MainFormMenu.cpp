@@ -47,6 +47,8 @@ void TForm1::CreateMenuPanel() {
   MenuMode->OnlineSheet->OnShow = [this] { OnlineShow(); };
   MenuMode->HostButton->OnClick = [this] { HostButtonClick(); };
   MenuMode->JoinButton->OnClick = [this] { JoinButtonClick(); };
+  MenuMode->CreateRoomButton->OnClick = [this] { CreateRoomClick(); };
+  MenuMode->JoinRoomButton->OnClick = [this] { JoinRoomClick(); };
   MenuMode->DelayDown->OnClick = [this] { StepOnlineDelay(-1); };
   MenuMode->DelayUp->OnClick = [this] { StepOnlineDelay(1); };
   MenuMode->IpPicture->OnClick = [this] { MenuMode->Host.SetFocus(MenuMode->AddressEdit); };

@@ -79,6 +79,7 @@ void TForm1::OnlineShow() {
     onlinePageFilled_ = true;
     panel.AddressEdit->SetText(Preferences.Text("online.address"));
     panel.PortEdit->SetText(std::to_string(Preferences.Int("online.port")));
+    panel.LobbyEdit->SetText(Preferences.Text("online.lobby"));
     onlineDelay_ = Preferences.Int("online.delay");
   }
   OnlineTitleFrame();
@@ -107,9 +108,10 @@ bool TForm1::StartOnline(bool host, const std::string& address, int port, int de
 }
 
 // What the page started a match with is kept for the next time.
-void TForm1::KeepOnlineBoxes(const std::string& address, int port) {
+void TForm1::KeepOnlineBoxes(const std::string& address, int port, const std::string& lobby) {
   Settings next = Preferences;
   if (!address.empty()) next.Set("online.address", address);
+  if (!lobby.empty()) next.Set("online.lobby", lobby);
   next.SetInt("online.port", port);
   next.SetInt("online.delay", onlineDelay_);
   if (!(next == Preferences)) CommitSettings(next, nullptr);
@@ -146,6 +148,46 @@ void TForm1::JoinButtonClick() {
   }
   KeepOnlineBoxes(address, *port);
   StartOnline(false, address, *port, onlineDelay_);
+}
+
+// The lobby as the box has it, when it is one a room can go through.
+static std::optional<std::string> TypedLobby(const TMenuPanel& panel) {
+  const std::string typed = Trimmed(panel.LobbyEdit->Text());
+  const std::optional<lobby::Endpoint> at = lobby::Endpoint::Parse(typed);
+  if (!at || at->family != 4) return std::nullopt;
+  return typed;
+}
+
+void TForm1::CreateRoomClick() {
+  PlayCue(0);
+  const std::optional<int> port = PortOf(MenuMode->PortEdit->Text());
+  const std::optional<std::string> lobby = TypedLobby(*MenuMode);
+  if (!port || !lobby) {
+    RefuseOnlineStart(port ? TextKey::OnlineNeedLobby : TextKey::OnlineBadPort);
+    return;
+  }
+  // The code box is for the room this makes: the old code goes.
+  MenuMode->CodeEdit->SetText("");
+  KeepOnlineBoxes("", *port, *lobby);
+  StartRoom(true, *lobby, "", *port, onlineDelay_);
+}
+
+void TForm1::JoinRoomClick() {
+  PlayCue(0);
+  const std::string typed = Trimmed(MenuMode->CodeEdit->Text());
+  const std::optional<std::string> code = lobby::NormalizeRoomCode(typed);
+  if (!code && !lobby::EndpointOfDirectCode(typed)) {
+    RefuseOnlineStart(TextKey::OnlineBadRoomCode);
+    return;
+  }
+  // Twelve letters carry the host's own address: no lobby between.
+  const std::optional<std::string> lobby = TypedLobby(*MenuMode);
+  if (code && !lobby) {
+    RefuseOnlineStart(TextKey::OnlineNeedLobby);
+    return;
+  }
+  if (lobby) KeepOnlineBoxes("", Preferences.Int("online.port"), *lobby);
+  StartRoom(false, lobby.value_or(""), code.value_or(typed), 0, onlineDelay_);
 }
 
 // Closes what is pending (the port is free at once) and goes back to the
@@ -213,6 +255,7 @@ void TForm1::RoomFrame() {
     roomCodeSaid_ = code;
     std::fprintf(stderr, "varnel: online: room %s\n", code.c_str());
     onlineNotice_ = {TextKey::OnlineRoomWaiting, {code}};
+    MenuMode->CodeEdit->SetText(code);
   }
   std::optional<reach::RoomPath::Outcome> r = roomPath_->Result();
   if (!r) return;
@@ -233,7 +276,7 @@ void TForm1::RoomFrame() {
   bool started = roomHost_ ? StartOnline(true, "", r->localPort, onlineDelay_)
                            : StartOnline(false, address.substr(0, address.rfind(':')), r->remote.port,
                                          onlineDelay_, r->localPort);
-  if (started) Online->KeepRoom(std::move(room));
+  if (started) Online->KeepRoom(std::move(room), r->kind);
 }
 
 void TForm1::OnlineTitleFrame() {

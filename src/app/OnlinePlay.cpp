@@ -78,7 +78,17 @@ std::unique_ptr<OnlinePlay> OnlinePlay::Host(TForm1& form, OnlineScreens& screen
   return play;
 }
 
-void OnlinePlay::KeepRoom(std::unique_ptr<reach::RoomPath> room) { room_ = std::move(room); }
+void OnlinePlay::KeepRoom(std::unique_ptr<reach::RoomPath> room, reach::PathKind kind) {
+  room_ = std::move(room);
+  path_ = kind;
+}
+
+std::string OnlinePlay::PathWords() const {
+  if (!path_) return {};
+  static const TextKey kWords[] = {TextKey::OnlinePathDirect, TextKey::OnlinePathMapped, TextKey::OnlinePathPunched,
+                                   TextKey::OnlinePathRelayed};
+  return Text(kWords[size_t(*path_)]);
+}
 
 std::unique_ptr<OnlinePlay> OnlinePlay::Join(TForm1& form, OnlineScreens& screens, const std::string& host,
                                              int port, int delay, std::string* error, OnlineNotice* failure,

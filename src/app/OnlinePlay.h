@@ -12,6 +12,7 @@
 #include "app/OnlineNotice.h"
 #include "battle/Battle.h"
 #include "match/Match.h"
+#include "reach/PathFinder.h"
 #include "screens/OnlineView.h"
 #include "platform/KeyPresses.h"
 
@@ -107,7 +108,8 @@ class OnlinePlay : public BoutDriver, public OnlineView {
   std::string ResultLine() const override;
   // The room the match came through: kept while the match lives (its
   // router mapping), closed at the lobby when it ends.
-  void KeepRoom(std::unique_ptr<reach::RoomPath> room);
+  void KeepRoom(std::unique_ptr<reach::RoomPath> room, reach::PathKind kind);
+  std::string PathWords() const override;
 
  private:
   OnlinePlay(TForm1& form, OnlineScreens& screens, std::unique_ptr<net::MatchLink> link);
@@ -137,6 +139,7 @@ class OnlinePlay : public BoutDriver, public OnlineView {
   std::optional<std::pair<uint8_t, uint8_t>> sentChoice_;
   RollbackCues cues_;
   std::unique_ptr<reach::RoomPath> room_;
+  std::optional<reach::PathKind> path_;
   RematchPrompt prompt_;
   BoutTraceLines traceLines_;
 };

@@ -107,6 +107,19 @@ TMenuPanel::TMenuPanel(platform::EventBackend* events, platform::FontBackend* fo
   OnlineStatus = Place<widgets::TLabel>(OnlineSheet, 24, 346, 225, 48, "", kMincho, 13, false);
   OnlineStatus->WordWrap = true;
   OnlineCancelButton = Place<widgets::TButton>(OnlineSheet, 56, 416, 161, 33, "", kMincho, 19, true);
+  // The columns either side of the picture: the buttons at its left, the
+  // lobby and the code at its right, the code in letters big enough to read
+  // out over a call.
+  CreateRoomButton = Place<widgets::TButton>(OnlineSheet, 4, 40, 83, 30, "", kMincho, 13, true);
+  JoinRoomButton = Place<widgets::TButton>(OnlineSheet, 4, 112, 83, 30, "", kMincho, 13, true);
+  LobbyLabel = Place<widgets::TLabel>(OnlineSheet, 184, 34, 86, 14, "", kMincho, 13, false);
+  LobbyEdit = Place<widgets::TEdit>(OnlineSheet, 184, 50, 87, 20, "", kMincho, 13, false);
+  CodeLabel = Place<widgets::TLabel>(OnlineSheet, 184, 96, 86, 14, "", kMincho, 13, false);
+  CodeEdit = Place<widgets::TEdit>(OnlineSheet, 184, 112, 87, 30, "", kMincho, 17, true);
+  for (widgets::TEdit* edit : {LobbyEdit, CodeEdit}) {
+    edit->Color = varnel::Color{0, 0, 0};
+    edit->Font.Color = varnel::Color{255, 255, 255};
+  }
 
   SetTexts();
 }
@@ -151,6 +164,10 @@ void TMenuPanel::SetTexts() {
   DelayLabel->Caption = Text(TextKey::OnlineDelay);
   HostButton->Caption = Text(TextKey::OnlineHost);
   JoinButton->Caption = Text(TextKey::OnlineJoin);
+  CreateRoomButton->Caption = Text(TextKey::OnlineCreateRoom);
+  JoinRoomButton->Caption = Text(TextKey::OnlineJoinRoom);
+  LobbyLabel->Caption = Text(TextKey::OnlineLobby);
+  CodeLabel->Caption = Text(TextKey::OnlineRoomCode);
 }
 
 TMenuPanel::OptionRow TMenuPanel::AddOptionRow(int top, const std::string& caption) {

@@ -119,6 +119,14 @@ class TMenuPanel : public widgets::TPageControl, public FrameOverlay {
   widgets::TButton* JoinButton;
   widgets::TLabel* OnlineStatus;
   widgets::TButton* OnlineCancelButton;
+  // Rooms by code, beside the match's picture: make one or join one through
+  // the lobby of the box (the code box shows the room's code once made).
+  widgets::TButton* CreateRoomButton;
+  widgets::TButton* JoinRoomButton;
+  widgets::TLabel* LobbyLabel;
+  widgets::TEdit* LobbyEdit;
+  widgets::TLabel* CodeLabel;
+  widgets::TEdit* CodeEdit;
 
   // The index of a page, or -1.
   int IndexOf(const widgets::TTabSheet* page) const;

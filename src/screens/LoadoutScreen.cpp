@@ -127,7 +127,10 @@ void LoadoutScreen::DrawOnline(Surface& back, const OnlineView& online) {
   c.Font.Size = 12;
   c.Font.Color = grey;
   // The link's round trip, right-aligned at the foot.
-  const std::string ping = "ping " + std::to_string(online.RoundTripMs()) + " ms";
+  // A match through a room says which way it found, beside the round trip.
+  std::string ping = "ping " + std::to_string(online.RoundTripMs()) + " ms";
+  if (const std::string path = online.PathWords(); !path.empty())
+    ping = TextWith(TextKey::OnlinePathAndPing, {path, std::to_string(online.RoundTripMs())});
   c.TextOut(636 - c.TextWidth(ping), 462, ping);
   // Above the other's record, clear of the buttons: the delay played (the
   // larger of the two), what the ping suggests, and how to change this side's.

@@ -16,6 +16,9 @@ class OnlineView {
   virtual bool OtherReady() const = 0;
   virtual std::string OtherName() const = 0;
   virtual int RoundTripMs() const = 0;
+  // How a match found through a room reaches the other side, in words for
+  // the player ("" for a match by address).
+  virtual std::string PathWords() const { return {}; }
   // The loadout's Start: this side is ready.
   virtual void Ready() = 0;
   // The line under the result: the keys, who waits for whom ("" for none).

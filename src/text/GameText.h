@@ -262,6 +262,20 @@ enum class TextKey : uint8_t {
   OnlineLobbySilent,
   OnlineNoPath,
   OnlineNoLobby,
+  // The online page's rooms: its buttons, its boxes' labels, and what it
+  // says of a code or a lobby it cannot use.
+  OnlineCreateRoom,
+  OnlineJoinRoom,
+  OnlineLobby,
+  OnlineRoomCode,
+  OnlineBadRoomCode,
+  OnlineNeedLobby,
+  // The loadout's foot for a match through a room: the way it found, the ping.
+  OnlinePathDirect,
+  OnlinePathMapped,
+  OnlinePathPunched,
+  OnlinePathRelayed,
+  OnlinePathAndPing,
   // Messages: the pad component's failures and a missing picture (%s: its name).
   InputCreateFailed,
   InputKeyboardFailed,
