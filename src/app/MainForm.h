@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "reach/RoomPath.h"
 #include "match/BoutRecording.h"
 #include "app/OnlineNotice.h"
 #include "app/OnlinePlay.h"
@@ -32,9 +33,6 @@
 #include "training/TrainingTools.h"
 
 namespace varnel {
-namespace reach {
-class RoomPath;
-}  // namespace reach
 
 struct Appearance;
 class BoutSupervisor;
@@ -263,7 +261,7 @@ class TForm1 : public ScreenHost, public OnlineScreens {
   int onlineDelay_ = 1;
   bool onlinePageFilled_ = false;
   OnlineNotice onlineNotice_;
-  std::unique_ptr<reach::RoomPath> roomPath_;  // a room's path being found
+  reach::RoomHandle roomPath_;  // a room's path being found
   bool roomHost_ = false;
   std::string roomCodeSaid_;
   // The rules of a replay about to be watched, while its bout is made.

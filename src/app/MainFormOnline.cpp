@@ -271,7 +271,7 @@ void TForm1::RoomFrame() {
   }
   std::fprintf(stderr, "varnel: online: room %s: the path is %s, %s\n", code.c_str(),
                reach::PathKindName(r->kind), r->remote.ToString().c_str());
-  std::unique_ptr<reach::RoomPath> room = std::move(roomPath_);
+  reach::RoomHandle room = std::move(roomPath_);
   std::string address = r->remote.ToString();
   bool started = roomHost_ ? StartOnline(true, "", r->localPort, onlineDelay_)
                            : StartOnline(false, address.substr(0, address.rfind(':')), r->remote.port,

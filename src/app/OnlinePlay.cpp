@@ -78,7 +78,7 @@ std::unique_ptr<OnlinePlay> OnlinePlay::Host(TForm1& form, OnlineScreens& screen
   return play;
 }
 
-void OnlinePlay::KeepRoom(std::unique_ptr<reach::RoomPath> room, reach::PathKind kind) {
+void OnlinePlay::KeepRoom(reach::RoomHandle room, reach::PathKind kind) {
   room_ = std::move(room);
   path_ = kind;
 }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "reach/RoomPath.h"
 #include "app/BoutTraceLines.h"
 #include "app/RematchPrompt.h"
 #include "app/RollbackCues.h"
@@ -26,9 +27,6 @@ class MatchFlow;
 namespace replay {
 struct ReplayHeader;
 }  // namespace replay
-namespace reach {
-class RoomPath;
-}  // namespace reach
 
 // What an online match asks of the screens around it: it switches no screen
 // and writes no record itself, it says what happened.
@@ -108,7 +106,7 @@ class OnlinePlay : public BoutDriver, public OnlineView {
   std::string ResultLine() const override;
   // The room the match came through: kept while the match lives (its
   // router mapping), closed at the lobby when it ends.
-  void KeepRoom(std::unique_ptr<reach::RoomPath> room, reach::PathKind kind);
+  void KeepRoom(reach::RoomHandle room, reach::PathKind kind);
   std::string PathWords() const override;
 
  private:
@@ -138,7 +136,7 @@ class OnlinePlay : public BoutDriver, public OnlineView {
   size_t boutFrames_ = 0;
   std::optional<std::pair<uint8_t, uint8_t>> sentChoice_;
   RollbackCues cues_;
-  std::unique_ptr<reach::RoomPath> room_;
+  reach::RoomHandle room_;
   std::optional<reach::PathKind> path_;
   RematchPrompt prompt_;
   BoutTraceLines traceLines_;

@@ -9,6 +9,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <deque>
 
 #include "lobby/LobbyCodec.h"
 #include "reach/PortMapper.h"
@@ -46,12 +48,12 @@ void SendTo(int fd, const lobby::Endpoint& to, std::span<const uint8_t> bytes) {
 
 }  // namespace
 
-std::unique_ptr<RoomPath> RoomPath::Host(const lobby::Endpoint& lobby, uint16_t port) {
-  return std::unique_ptr<RoomPath>(new RoomPath(lobby, true, "", port));
+RoomHandle RoomPath::Host(const lobby::Endpoint& lobby, uint16_t port) {
+  return RoomHandle(new RoomPath(lobby, true, "", port));
 }
 
-std::unique_ptr<RoomPath> RoomPath::Join(const lobby::Endpoint& lobby, const std::string& code) {
-  return std::unique_ptr<RoomPath>(new RoomPath(lobby, false, code, 0));
+RoomHandle RoomPath::Join(const lobby::Endpoint& lobby, const std::string& code) {
+  return RoomHandle(new RoomPath(lobby, false, code, 0));
 }
 
 RoomPath::RoomPath(const lobby::Endpoint& lobby, bool host, std::string code, uint16_t port)
@@ -213,6 +215,59 @@ void RoomPath::Run() {
   finder.ReleaseRelay();
   if (loop >= 0) close(loop);
   close(fd);
+}
+
+namespace {
+
+// The one thread that ends rooms, started with the first; its own end (the
+// program's exit) waits for the rooms still ending.
+class RoomEnder {
+ public:
+  static RoomEnder& Instance() {
+    static RoomEnder ender;
+    return ender;
+  }
+  void Take(RoomPath* room) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      rooms_.emplace_back(room);
+      if (!worker_.joinable()) worker_ = std::thread([this] { Run(); });
+    }
+    wake_.notify_one();
+  }
+  ~RoomEnder() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      quit_ = true;
+    }
+    wake_.notify_one();
+    if (worker_.joinable()) worker_.join();
+  }
+
+ private:
+  void Run() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      wake_.wait(lock, [this] { return quit_ || !rooms_.empty(); });
+      if (rooms_.empty()) return;
+      std::unique_ptr<RoomPath> room = std::move(rooms_.front());
+      rooms_.pop_front();
+      lock.unlock();
+      room.reset();
+      lock.lock();
+    }
+  }
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::unique_ptr<RoomPath>> rooms_;
+  bool quit_ = false;
+  std::thread worker_;
+};
+
+}  // namespace
+
+void EndRoomAside::operator()(RoomPath* room) const {
+  if (room) RoomEnder::Instance().Take(room);
 }
 
 }  // namespace varnel::reach

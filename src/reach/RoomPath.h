@@ -22,6 +22,15 @@
 namespace varnel::reach {
 
 class PortMapper;
+class RoomPath;
+
+// Ends a room on a thread of its own: its end may wait for the router
+// (finishing the bounded discovery, taking the mapping back), which the frame
+// loop must never do. The program's exit waits for the last room to end.
+struct EndRoomAside {
+  void operator()(RoomPath* room) const;
+};
+using RoomHandle = std::unique_ptr<RoomPath, EndRoomAside>;
 
 class RoomPath {
  public:
@@ -35,9 +44,9 @@ class RoomPath {
   };
 
   // A host on `port`: makes a room and waits for its guest.
-  static std::unique_ptr<RoomPath> Host(const lobby::Endpoint& lobby, uint16_t port);
+  static RoomHandle Host(const lobby::Endpoint& lobby, uint16_t port);
   // A guest joining room `code`.
-  static std::unique_ptr<RoomPath> Join(const lobby::Endpoint& lobby, const std::string& code);
+  static RoomHandle Join(const lobby::Endpoint& lobby, const std::string& code);
   ~RoomPath();
   RoomPath(const RoomPath&) = delete;
   RoomPath& operator=(const RoomPath&) = delete;
