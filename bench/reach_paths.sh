@@ -10,19 +10,7 @@ ROUNDS=${2:-5}
 . "$(dirname "$0")/../tests/netns/netbed.sh"
 bed_skip_unless_able
 bed_start
-bed_coturn "bench-secret"
-echo "bench-secret" >"$BED_DIR/relay-secret"
-bed_home 1 cone
-bed_home 2 restricted
-bed_home 3 symmetric
-bed_home 4 upnp
-bed_home 5 symmetric
-LOBBY=203.0.113.10:7350
-bed_bg srv "$BED_DIR/lobby.log" "$BUILD/varnel-lobby" --listen "$LOBBY" --relay 203.0.113.10:3478 \
-  --relay-secret-file "$BED_DIR/relay-secret"
-bed_wait_line "$BED_DIR/lobby.log" "listening on" || exit 1
-bed_wait_line "$BED_DIR/coturn.log" "IO method \(admin thread\)" 200 || exit 1
-bed_wait_line "$BED_DIR/miniupnpd-4.log" "Listening for NAT-PMP" 450 || exit 1
+bed_lobby_world "bench-secret" || exit 1
 
 # round HOSTHOME GUESTHOME: prints "connected_ms rtt_ms path" from the guest's lines.
 round() {

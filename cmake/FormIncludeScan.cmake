@@ -1,17 +1,6 @@
 # Fails when a file under SRC outside the form's own folder (app) includes the
 # form's header, app/MainForm.h.
-file(GLOB_RECURSE files RELATIVE ${SRC} ${SRC}/*.h ${SRC}/*.cpp)
-set(offenders)
-foreach(file IN LISTS files)
-  if(file MATCHES "^app/")
-    continue()
-  endif()
-  file(STRINGS ${SRC}/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"](.*/)?app/MainForm\\.h[>\"]")
-  if(lines)
-    list(APPEND offenders "${file}: ${lines}")
-  endif()
-endforeach()
-if(offenders)
-  list(JOIN offenders "\n  " shown)
-  message(FATAL_ERROR "app/MainForm.h included outside src/app:\n  ${shown}")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/IncludeScan.cmake)
+include_scan(${SRC} "^app/"
+             "^[ \t]*#[ \t]*include[ \t]*[<\"](.*/)?app/MainForm\\.h[>\"]"
+             "app/MainForm.h included outside src/app")

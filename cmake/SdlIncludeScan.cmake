@@ -1,17 +1,6 @@
 # Fails when a file under SRC outside the SDL backends (platform/sdl) and the
 # entry (main.cpp) includes an SDL header, in any spelling.
-file(GLOB_RECURSE files RELATIVE ${SRC} ${SRC}/*.h ${SRC}/*.cpp)
-set(offenders)
-foreach(file IN LISTS files)
-  if(file MATCHES "^platform/sdl/" OR file STREQUAL "main.cpp")
-    continue()
-  endif()
-  file(STRINGS ${SRC}/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]*/)?SDL[^/>\"]*[>\"]")
-  if(lines)
-    list(APPEND offenders "${file}: ${lines}")
-  endif()
-endforeach()
-if(offenders)
-  list(JOIN offenders "\n  " shown)
-  message(FATAL_ERROR "SDL included outside src/platform/sdl:\n  ${shown}")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/IncludeScan.cmake)
+include_scan(${SRC} "^(platform/sdl/|main\\.cpp$)"
+             "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]*/)?SDL[^/>\"]*[>\"]"
+             "SDL included outside src/platform/sdl")

@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <future>
+#include <optional>
 #include <thread>
 
 #include "app/MainForm.h"
@@ -72,6 +73,22 @@ struct OnlinePageTest : ::testing::Test {
     me.name = "guest";
     return me;
   }
+  // The page hosts on a free port and the guest joins it; both stand in the
+  // loadout after.
+  void HostAndJoinToTheLoadout() {
+    const int port = FreePort();
+    Fill("", std::to_string(port));
+    form->HostButtonClick();
+    std::string error;
+    link = net::MatchLink::Join("127.0.0.1", uint16_t(port), Guest(), &error);
+    ASSERT_TRUE(link) << error;
+    flow.emplace(*link);
+    Frames(std::chrono::seconds(5), &*flow, [&] { return form->ScreenMode == smLoadout; });
+    ASSERT_EQ(form->ScreenMode, smLoadout);
+  }
+  // The guest's side of HostAndJoinToTheLoadout (the flow holds the link).
+  std::unique_ptr<net::MatchLink> link;
+  std::optional<net::MatchFlow> flow;
 };
 
 TEST_F(OnlinePageTest, ThePageStandsAsLaidOutWithTheDefaultsAndThePictures) {
@@ -237,34 +254,26 @@ TEST_F(OnlinePageTest, AGuestThatDoesNotFitIsToldWhyAndThePageWaitsOn) {
 }
 
 TEST_F(OnlinePageTest, TheLoadoutShowsTheOthersChoiceAndAMatchEndedGoesBackToThePageSayingWhy) {
-  const int port = FreePort();
-  Fill("", std::to_string(port));
-  form->HostButtonClick();
-  std::string error;
-  auto link = net::MatchLink::Join("127.0.0.1", uint16_t(port), Guest(), &error);
-  ASSERT_TRUE(link) << error;
-  net::MatchFlow flow(*link);
-  Frames(std::chrono::seconds(5), &flow, [&] { return form->ScreenMode == smLoadout; });
-  ASSERT_EQ(form->ScreenMode, smLoadout);
+  ASSERT_NO_FATAL_FAILURE(HostAndJoinToTheLoadout());
   EXPECT_FALSE(EnemySelecting);  // the host edits player 1
   EXPECT_EQ(form->Online->OtherName(), "guest");
   // The guest's choice fills player 2's record as it is made, then its ready.
-  flow.Choose(wcKnife, 0);
-  Frames(std::chrono::seconds(3), &flow, [&] { return form->Online->OtherChosen(); });
+  flow->Choose(wcKnife, 0);
+  Frames(std::chrono::seconds(3), &*flow, [&] { return form->Online->OtherChosen(); });
   EXPECT_EQ(EnemyPlayer.Weapon.Category, wcKnife);
   EXPECT_FALSE(form->Online->OtherReady());
-  flow.Ready();
-  Frames(std::chrono::seconds(3), &flow, [&] { return form->Online->OtherReady(); });
+  flow->Ready();
+  Frames(std::chrono::seconds(3), &*flow, [&] { return form->Online->OtherReady(); });
   EXPECT_TRUE(form->Online->OtherReady());
   // Once this side is ready its record stays as the other side knows it.
   form->Online->Ready();
   EXPECT_TRUE(form->Online->OwnReady());
   form->DXDrawMouseDown(platform::PlatformEvent::mbLeft, 520, 40);  // the knife button
   EXPECT_EQ(MineWeapon.Category, wcSword);
-  Frames(std::chrono::seconds(3), &flow, [&] { return form->ScreenMode == smBattle; });
+  Frames(std::chrono::seconds(3), &*flow, [&] { return form->ScreenMode == smBattle; });
   ASSERT_EQ(form->ScreenMode, smBattle);
   // The guest ends the match: the title shows the online page with the reason.
-  flow.Leave();
+  flow->Leave();
   Frames(std::chrono::seconds(3), nullptr, [&] { return form->ScreenMode == smTitle; });
   ASSERT_EQ(form->ScreenMode, smTitle);
   form->DXTimerTimer(0);
@@ -281,16 +290,8 @@ TEST_F(OnlinePageTest, TheLoadoutShowsTheOthersChoiceAndAMatchEndedGoesBackToThe
 // After a match ended the page says why; what the player does next (a bad
 // port, then a good start) replaces that word rather than hiding under it.
 TEST_F(OnlinePageTest, ANewErrorReplacesTheWordOfAMatchThatEnded) {
-  const int port = FreePort();
-  Fill("", std::to_string(port));
-  form->HostButtonClick();
-  std::string error;
-  auto link = net::MatchLink::Join("127.0.0.1", uint16_t(port), Guest(), &error);
-  ASSERT_TRUE(link) << error;
-  net::MatchFlow flow(*link);
-  Frames(std::chrono::seconds(5), &flow, [&] { return form->ScreenMode == smLoadout; });
-  ASSERT_EQ(form->ScreenMode, smLoadout);
-  flow.Leave();
+  ASSERT_NO_FATAL_FAILURE(HostAndJoinToTheLoadout());
+  flow->Leave();
   Frames(std::chrono::seconds(3), nullptr, [&] { return form->ScreenMode == smTitle; });
   ASSERT_EQ(form->ScreenMode, smTitle);
   form->DXTimerTimer(0);

@@ -55,8 +55,9 @@ class BattleScreen : public Screen {
   void DrawRound(const RoundState& round);
   // Who won, and Space back to the title (online: a rematch or back).
   void DrawResult();
-  // The result's keys under the picture, offline.
-  void DrawResultKeys();
+  // A line of the result's keys under the picture, centred (offline and
+  // online alike).
+  void DrawResultLine(const std::string& line);
   // Last in the frame: the online indicator, the watcher's lines.
   void DrawOverlays();
 

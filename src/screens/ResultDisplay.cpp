@@ -5,9 +5,9 @@
 
 namespace varnel {
 
-// Where the online result's line stands, so both results read alike.
-void BattleScreen::DrawResultKeys() {
-  const std::string& line = Text(TextKey::ResultKeys);
+// Where a result's line of keys stands, so the local and online results
+// read alike.
+void BattleScreen::DrawResultLine(const std::string& line) {
   TCanvas& canvas = ctx_.draw.Canvas();
   canvas.Font.Name = "ＭＳ Ｐゴシック";
   canvas.Font.Size = 12;
@@ -35,21 +35,14 @@ void BattleScreen::DrawResult() {
   if (setup.Online()) {
     if (OnlineView* online = ctx_.host.OnlineSide()) {
       const std::string line = online->ResultLine();
-      if (line.empty()) return;
-      TCanvas& canvas = ctx_.draw.Canvas();
-      canvas.Font.Name = "ＭＳ Ｐゴシック";
-      canvas.Font.Size = 12;
-      canvas.Brush.Style = TCanvas::TBrushStyle::bsClear;
-      canvas.Font.Color = Color{255, 255, 255};
-      canvas.TextOut((640 - canvas.TextWidth(line)) / 2, 300, line);
-      canvas.Release();
+      if (!line.empty()) DrawResultLine(line);
     }
     return;
   }
   // While watching, Space is the watcher's pause and its own lines say the
   // keys; Escape leaves.
   if (setup.Watching()) return;
-  DrawResultKeys();
+  DrawResultLine(Text(TextKey::ResultKeys));
   if (HasState(InputState::Button3, ctx_.states)) ctx_.host.ChangeScreen(smBattle, smTitle);
 }
 

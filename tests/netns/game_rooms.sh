@@ -24,19 +24,7 @@ check() {
 }
 has() { grep -qE "$2" "$BED_DIR/$1" || { echo "  $1 lacks '$2':"; tail -5 "$BED_DIR/$1" | sed 's/^/    /'; return 1; }; }
 
-bed_coturn "bed-secret"  # the relay, which miniupnpd's STUN check asks too
-echo "bed-secret" >"$BED_DIR/relay-secret"
-bed_home 1 cone
-bed_home 2 restricted
-bed_home 3 symmetric
-bed_home 4 upnp
-bed_home 5 symmetric
-LOBBY=203.0.113.10:7350
-bed_bg srv "$BED_DIR/lobby.log" "$BUILD/varnel-lobby" --listen "$LOBBY" --relay 203.0.113.10:3478 \
-  --relay-secret-file "$BED_DIR/relay-secret"
-bed_wait_line "$BED_DIR/lobby.log" "listening on" || exit 1
-bed_wait_line "$BED_DIR/coturn.log" "IO method \(admin thread\)" 200 || exit 1
-bed_wait_line "$BED_DIR/miniupnpd-4.log" "Listening for NAT-PMP" 450 || exit 1
+bed_lobby_world "bed-secret" || exit 1  # the relay is the one miniupnpd's STUN check asks too
 
 # game HOME NAME FRAMES ARGS...: the game headless in hHOME, its own config folder.
 game() {

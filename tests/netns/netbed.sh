@@ -15,6 +15,10 @@
 #                             granting mappings by UPnP-IGD and NAT-PMP)
 #   bed_in NAME CMD...        runs CMD in namespace NAME (srv, rN, hN)
 #   bed_bg NAME LOG CMD...    the same in the background, killed at cleanup
+#   bed_lobby_world SECRET [KIND...]
+#                             coturn and varnel-lobby on the server, homes 1-5
+#                             (cone, restricted, symmetric, upnp, symmetric)
+#                             and one more home from 6 on per KIND; sets LOBBY
 
 BED_PREFIX="vr$$"
 BED_DIR=$(mktemp -d /tmp/varnel-netbed.XXXXXX)
@@ -194,4 +198,29 @@ bed_wait_line() {
   echo "no line matching '$pattern' in $file; it has:" >&2
   tail -20 "$file" >&2
   return 1
+}
+
+# The world the lobby tests share: the relay with SECRET, the five homes (and
+# any more KINDs), the lobby handing out that relay's credentials; returns once
+# all three servers say they are ready.
+bed_lobby_world() {
+  local secret=$1 n=6 kind
+  shift
+  bed_coturn "$secret"
+  echo "$secret" >"$BED_DIR/relay-secret"
+  bed_home 1 cone
+  bed_home 2 restricted
+  bed_home 3 symmetric
+  bed_home 4 upnp
+  bed_home 5 symmetric
+  for kind in "$@"; do
+    bed_home "$n" "$kind"
+    n=$((n + 1))
+  done
+  LOBBY=203.0.113.10:7350
+  bed_bg srv "$BED_DIR/lobby.log" "$BUILD/varnel-lobby" --listen "$LOBBY" --relay 203.0.113.10:3478 \
+    --relay-secret-file "$BED_DIR/relay-secret"
+  bed_wait_line "$BED_DIR/lobby.log" "listening on" || return 1
+  bed_wait_line "$BED_DIR/coturn.log" "IO method \(admin thread\)" 200 || return 1
+  bed_wait_line "$BED_DIR/miniupnpd-4.log" "Listening for NAT-PMP" 450 || return 1
 }

@@ -31,20 +31,7 @@ check() {  # what, then a command that must succeed
   fi
 }
 
-bed_coturn "bed-secret"
-echo "bed-secret" >"$BED_DIR/relay-secret"
-bed_home 1 cone
-bed_home 2 restricted
-bed_home 3 symmetric
-bed_home 4 upnp
-bed_home 5 symmetric
-bed_home 6 restricted
-LOBBY=203.0.113.10:7350
-bed_bg srv "$BED_DIR/lobby.log" "$BUILD/varnel-lobby" --listen "$LOBBY" --relay 203.0.113.10:3478 \
-  --relay-secret-file "$BED_DIR/relay-secret"
-bed_wait_line "$BED_DIR/lobby.log" "listening on" || exit 1
-bed_wait_line "$BED_DIR/coturn.log" "IO method \(admin thread\)" 200 || exit 1
-bed_wait_line "$BED_DIR/miniupnpd-4.log" "Listening for NAT-PMP" 450 || exit 1
+bed_lobby_world "bed-secret" restricted || exit 1
 
 # host HOME NAME EXPECT [ARGS]: starts a host in hHOME serving EXPECT peers; sets CODE.
 host() {

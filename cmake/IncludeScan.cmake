@@ -1,0 +1,20 @@
+# One scan for the layer checks that a build cannot make: fails when a file
+# under SRC whose path (relative to SRC) does not match SKIP has an include
+# line matching PATTERN. WHAT names the fault in the message.
+function(include_scan SRC SKIP PATTERN WHAT)
+  file(GLOB_RECURSE files RELATIVE ${SRC} ${SRC}/*.h ${SRC}/*.cpp)
+  set(offenders)
+  foreach(file IN LISTS files)
+    if(file MATCHES "${SKIP}")
+      continue()
+    endif()
+    file(STRINGS ${SRC}/${file} lines REGEX "${PATTERN}")
+    if(lines)
+      list(APPEND offenders "${file}: ${lines}")
+    endif()
+  endforeach()
+  if(offenders)
+    list(JOIN offenders "\n  " shown)
+    message(FATAL_ERROR "${WHAT}:\n  ${shown}")
+  endif()
+endfunction()
