@@ -8,23 +8,6 @@ namespace {
 using platform::PadControl;
 using Kind = PadControl::Kind;
 
-constexpr const char* kButtonNames[platform::kPadButtonCount] = {"a",
-                                                                 "b",
-                                                                 "x",
-                                                                 "y",
-                                                                 "back",
-                                                                 "guide",
-                                                                 "start",
-                                                                 "leftstick",
-                                                                 "rightstick",
-                                                                 "leftshoulder",
-                                                                 "rightshoulder",
-                                                                 "dpup",
-                                                                 "dpdown",
-                                                                 "dpleft",
-                                                                 "dpright"};
-constexpr const char* kAxisNames[platform::kPadAxisCount] = {"leftx",  "lefty",       "rightx",
-                                                             "righty", "lefttrigger", "righttrigger"};
 constexpr const char* kHatNames[] = {"up", "right", "down", "left"};
 
 bool ReadIndex(std::string_view digits, uint8_t& index) {
@@ -46,11 +29,11 @@ std::string PadControlName(const PadControl& c) {
       return "";
     case Kind::Button:
       if (c.raw) return "button" + std::to_string(i);
-      return i < platform::kPadButtonCount ? kButtonNames[i] : "";
+      return i < platform::kPadButtonCount ? platform::kPadButtonNames[i] : "";
     case Kind::AxisMinus:
     case Kind::AxisPlus:
       if (c.raw) return "axis" + std::to_string(i) + sign;
-      return i < platform::kPadAxisCount ? kAxisNames[i] + sign : "";
+      return i < platform::kPadAxisCount ? platform::kPadAxisNames[i] + sign : "";
     default:
       return "hat" + std::to_string(i) + kHatNames[static_cast<int>(c.kind) - static_cast<int>(Kind::HatUp)];
   }
@@ -58,12 +41,12 @@ std::string PadControlName(const PadControl& c) {
 
 std::optional<PadControl> PadControlFromName(std::string_view name) {
   for (int i = 0; i < platform::kPadButtonCount; ++i)
-    if (name == kButtonNames[i]) return PadControl{Kind::Button, static_cast<uint8_t>(i), false};
+    if (name == platform::kPadButtonNames[i]) return PadControl{Kind::Button, static_cast<uint8_t>(i), false};
   if (name.size() > 1 && (name.back() == '-' || name.back() == '+')) {
     const Kind kind = name.back() == '-' ? Kind::AxisMinus : Kind::AxisPlus;
     std::string_view stem = name.substr(0, name.size() - 1);
     for (int i = 0; i < platform::kPadAxisCount; ++i)
-      if (stem == kAxisNames[i]) return PadControl{kind, static_cast<uint8_t>(i), false};
+      if (stem == platform::kPadAxisNames[i]) return PadControl{kind, static_cast<uint8_t>(i), false};
     uint8_t index = 0;
     if (stem.starts_with("axis") && ReadIndex(stem.substr(4), index)) return PadControl{kind, index, true};
     return std::nullopt;

@@ -48,6 +48,24 @@ enum PadAxis : uint8_t {
   kPadRightTrigger,
   kPadAxisCount
 };
+// Their names as the controller mappings (and the settings) spell them.
+inline constexpr const char* kPadButtonNames[kPadButtonCount] = {"a",
+                                                                 "b",
+                                                                 "x",
+                                                                 "y",
+                                                                 "back",
+                                                                 "guide",
+                                                                 "start",
+                                                                 "leftstick",
+                                                                 "rightstick",
+                                                                 "leftshoulder",
+                                                                 "rightshoulder",
+                                                                 "dpup",
+                                                                 "dpdown",
+                                                                 "dpleft",
+                                                                 "dpright"};
+inline constexpr const char* kPadAxisNames[kPadAxisCount] = {"leftx",  "lefty",       "rightx",
+                                                             "righty", "lefttrigger", "righttrigger"};
 
 // The game pads attached now, each by the name its maker gave it, for the
 // players who chose a pad by name. Pads are numbered 0..Count()-1 in the

@@ -4,6 +4,8 @@
 #include <cctype>
 #include <unordered_map>
 
+#include "platform/ControllerBackend.h"
+
 namespace varnel::platform {
 namespace {
 
@@ -42,40 +44,15 @@ bool Binding(std::string_view v) {
 
 // An element name of the common layout, optionally a half axis (+leftx).
 bool Element(std::string_view e) {
-  static constexpr std::string_view kNames[] = {"a",
-                                                "b",
-                                                "x",
-                                                "y",
-                                                "back",
-                                                "guide",
-                                                "start",
-                                                "leftstick",
-                                                "rightstick",
-                                                "leftshoulder",
-                                                "rightshoulder",
-                                                "dpup",
-                                                "dpdown",
-                                                "dpleft",
-                                                "dpright",
-                                                "misc1",
-                                                "misc2",
-                                                "misc3",
-                                                "misc4",
-                                                "misc5",
-                                                "misc6",
-                                                "paddle1",
-                                                "paddle2",
-                                                "paddle3",
-                                                "paddle4",
-                                                "touchpad",
-                                                "leftx",
-                                                "lefty",
-                                                "rightx",
-                                                "righty",
-                                                "lefttrigger",
-                                                "righttrigger"};
+  // Beyond the game's own buttons and axes, the layout's others.
+  static constexpr std::string_view kOthers[] = {"misc1",   "misc2",   "misc3",   "misc4",
+                                                 "misc5",   "misc6",   "paddle1", "paddle2",
+                                                 "paddle3", "paddle4", "touchpad"};
   if (!e.empty() && (e.front() == '+' || e.front() == '-')) e.remove_prefix(1);
-  return std::find(std::begin(kNames), std::end(kNames), e) != std::end(kNames);
+  auto named = [e](const auto& names) {
+    return std::find(std::begin(names), std::end(names), e) != std::end(names);
+  };
+  return named(kPadButtonNames) || named(kPadAxisNames) || named(kOthers);
 }
 
 // Whether a line is a mapping, and its system ("" when it names none).
