@@ -9,7 +9,6 @@
 #include "app/MainForm.h"
 #include "battle/Battle.h"
 #include "cpu/CpuPlayer.h"
-#include "screens/Battle.h"
 #include "input/Ddidex.h"
 #include "input/TDXInput.h"
 #include "platform/Platform.h"
@@ -17,6 +16,7 @@
 #include "platform/sdl/SdlFonts.h"
 #include "rollback/BattleGame.h"
 #include "rollback/RollbackSession.h"
+#include "screens/Battle.h"
 #include "screens/WeaponCatalogue.h"
 #include "view/BoutView.h"
 
@@ -182,69 +182,24 @@ void BM_CpuPlanChoice(benchmark::State& state) {
 }
 BENCHMARK(BM_CpuPlanChoice)->Unit(benchmark::kMicrosecond);
 
-// The dearest level-5 decision found: player 2 under the CPU with the
-// second-jump sword (every plan allowed), player 1 casting and striking
-// low without pause. The CPU plays the first 20 seconds; the decision that
-// took the most bout steps (all plans against all guesses, the ticks it has
-// not seen played forward) is timed again and again from a copy of the CPU
-// as it was just before it.
-void BM_CpuWorstChoice(benchmark::State& state) {
+// Plays the CPU (level 5, player 2) for 20 seconds against player 1 holding
+// `held`, with the weapons of the two catalogue rows, each bout begun by
+// `place`; then times again and again, from a copy of the CPU as it was just
+// before it, the decision that took the most bout steps.
+void TimeWorstDecision(benchmark::State& state, std::pair<uint8_t, int> p1, std::pair<uint8_t, int> p2,
+                       uint16_t held, void (*place)(BattleState&)) {
   BusyBout bout(false);
   BattleDef def;
   for (const WeaponRow& row : CatalogueRows()) {
     const FighterDef f{row.index, row.category, row.power, row.size, row.special};
-    if (row.category == wcMagic && row.index == 1) def.fighters[0] = f;
-    if (row.category == wcSword && row.index == 3) def.fighters[1] = f;
-  }
-  def.art[0] = ArtOf(bout.Form().BodyList, bout.Form().EffectList);
-  def.art[1] = ArtOf(bout.Form().MirrorList, bout.Form().MirrorEffect);
-  BattleState s = NewBout(def);
-  CpuPlayer cpu(1, 5, 1);
-  std::unique_ptr<CpuPlayer> worstCpu;
-  BattleState worstState;
-  TickInput last, worstLast;
-  long worstSteps = 0;
-  for (int tick = 0; tick < 20 * 60; ++tick) {
-    TickInput in;
-    in.player[0].bits = Controls::kDown | Controls::kAttack;
-    const CpuPlayer before = cpu;
-    in.player[1] = cpu.Decide(s, last);
-    if (cpu.LastSteps() > worstSteps) {
-      worstSteps = cpu.LastSteps();
-      worstCpu = std::make_unique<CpuPlayer>(before);
-      worstState = s, worstLast = last;
-    }
-    last = in;
-    if (Step(s, in).boutOver) s = NewBout(def);
-  }
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto copy = std::make_unique<CpuPlayer>(*worstCpu);
-    state.ResumeTiming();
-    benchmark::DoNotOptimize(copy->Decide(worstState, worstLast));
-  }
-  state.counters["steps"] = static_cast<double>(worstSteps);
-}
-BENCHMARK(BM_CpuWorstChoice)->Unit(benchmark::kMicrosecond);
-
-// The dearest kind of level-5 decision there is: close in, where it looks
-// furthest, against a player with a habit (one more guess, the habit played
-// out). Player 1 holds the up attack from close by for 20 seconds while the
-// CPU plays; the decision that took the most steps is timed again from a
-// copy of the CPU as it was just before it.
-void BM_CpuWorstHabitChoice(benchmark::State& state) {
-  BusyBout bout(false);
-  BattleDef def;
-  for (const WeaponRow& row : CatalogueRows()) {
-    const FighterDef f{row.index, row.category, row.power, row.size, row.special};
-    if (row.category == wcSword && row.index == 0) def.fighters[0] = f;
-    if (row.category == wcSword && row.index == 3) def.fighters[1] = f;
+    if (row.category == p1.first && row.index == p1.second) def.fighters[0] = f;
+    if (row.category == p2.first && row.index == p2.second) def.fighters[1] = f;
   }
   def.art[0] = ArtOf(bout.Form().BodyList, bout.Form().EffectList);
   def.art[1] = ArtOf(bout.Form().MirrorList, bout.Form().MirrorEffect);
   auto fresh = [&] {
     BattleState s = NewBout(def);
-    s.Fighters[0].X = s.Fighters[1].X - 120;
+    place(s);
     return s;
   };
   BattleState s = fresh();
@@ -255,7 +210,7 @@ void BM_CpuWorstHabitChoice(benchmark::State& state) {
   long worstSteps = 0;
   for (int tick = 0; tick < 20 * 60; ++tick) {
     TickInput in;
-    in.player[0].bits = Controls::kUp | Controls::kAttack;
+    in.player[0].bits = held;
     const CpuPlayer before = cpu;
     in.player[1] = cpu.Decide(s, last);
     if (cpu.LastSteps() > worstSteps) {
@@ -273,6 +228,24 @@ void BM_CpuWorstHabitChoice(benchmark::State& state) {
     benchmark::DoNotOptimize(copy->Decide(worstState, worstLast));
   }
   state.counters["steps"] = static_cast<double>(worstSteps);
+}
+
+// The dearest level-5 decision found: player 2 under the CPU with the
+// second-jump sword (every plan allowed), player 1 casting and striking
+// low without pause (all plans against all guesses, the ticks it has not
+// seen played forward).
+void BM_CpuWorstChoice(benchmark::State& state) {
+  TimeWorstDecision(state, {wcMagic, 1}, {wcSword, 3}, Controls::kDown | Controls::kAttack,
+                    [](BattleState&) {});
+}
+BENCHMARK(BM_CpuWorstChoice)->Unit(benchmark::kMicrosecond);
+
+// The dearest kind of level-5 decision there is: close in, where it looks
+// furthest, against a player with a habit (one more guess, the habit played
+// out): player 1 holds the up attack from 120 px.
+void BM_CpuWorstHabitChoice(benchmark::State& state) {
+  TimeWorstDecision(state, {wcSword, 0}, {wcSword, 3}, Controls::kUp | Controls::kAttack,
+                    [](BattleState& s) { s.Fighters[0].X = s.Fighters[1].X - 120; });
 }
 BENCHMARK(BM_CpuWorstHabitChoice)->Unit(benchmark::kMicrosecond);
 
